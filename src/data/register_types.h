@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Kelvane {
+
+/// Makes the types of this library, and of those below it, known to content. May be called more than once.
+void RegisterDataTypes();
+
+}  // namespace Kelvane

@@ -1,0 +1,11 @@
+#include "idle/register_types.h"
+
+#include "template/register_types.h"
+
+namespace Template {
+
+void RegisterIdleTypes() {
+    Template::RegisterTemplateTypes();
+}
+
+}  // namespace Template
