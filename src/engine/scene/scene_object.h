@@ -23,6 +23,8 @@ class SceneObject final : public Object {
 public:
     /// A new, active object at the top of the active scene, or at the origin of `parent`.
     static SceneObject& Create(std::string name = "Game Object", SceneObject* parent = nullptr);
+    /// A new root of that scene, active unless the scene is the templates'.
+    static SceneObject& Create(std::string name, Scene& scene);
     static void Describe(TypeBuilder<SceneObject>& type);
     ~SceneObject() override;
 

@@ -58,8 +58,12 @@ public:
     Scene& Active();
     void SetActive(Scene& scene) { active = scene; }
 
-    /// Both throw unless the object is a root.
+    /// Both throw unless the object is a root. Moving into a playing scene wakes what is active.
     void Move(SceneObject& root, Scene& scene);
+    /// Moves several roots, in order, into the scene, and only then wakes them, so that each can find the others.
+    void Adopt(Scene& scene, std::span<SceneObject* const> roots);
+    /// Holds object templates and whatever is being built from content: nothing in it is active or wakes.
+    Scene& Templates() { return *templates; }
     void KeepAcrossLoads(SceneObject& root) { Move(root, *kept); }
 
     /// Like `SceneObject::SearchChildren`, over every scene.

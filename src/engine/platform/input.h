@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/maths.h"
+
+namespace Engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+BOOST_DESCRIBE_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Cancelled)
+
+/// One finger during one frame. Positions are screen pixels from the bottom left.
+struct Touch {
+    int fingerId = 0;  ///< Small and reused: the lowest free number when the finger went down. The mouse is 0.
+    Vector2 position;
+    Vector2 deltaPosition;  ///< Since the last frame.
+    TouchPhase phase = TouchPhase::Began;
+    double startTime = 0;  ///< Real time when it began.
+};
+
+enum class Key { Back, Enter, Backspace, Left, Right, Up, Down, Shift, Control, Space, Tab, Delete, Home, End };
+BOOST_DESCRIBE_ENUM(Key, Back, Enter, Backspace, Left, Right, Up, Down, Shift, Control, Space, Tab, Delete, Home, End)
+
+/// The state of the fingers and keys for the present frame, filled in at the start of each frame by the window or by
+/// whoever drives the application (tests, the playtest tool). Reach it as `App().Service<Input>()`.
+class Input {
+public:
+    /// Every finger that is down, or was lifted or cancelled this frame, in the order they went down. A finger has its
+    /// own frame for `Began` and for `Ended` or `Cancelled`, however quick the press.
+    std::span<const Touch> Touches() const { return touches; }
+    int TouchCount() const { return static_cast<int>(touches.size()); }
+
+    bool KeyHeld(Key key) const { return held & Bit(key); }
+    bool KeyPressed(Key key) const { return pressed & Bit(key); }
+    bool KeyReleased(Key key) const { return released & Bit(key); }
+    /// Text typed this frame, UTF-8.
+    const std::string& TypedText() const { return typed; }
+
+    /// Pixels of the screen, and its density in dots per inch.
+    Vector2 ScreenSize() const { return screenSize; }
+    float Dpi() const { return dpi; }
+
+    /// For the window and the drivers of a test: the next frame's state.
+    void SetTouches(std::vector<Touch> value) { touches = std::move(value); }
+    void SetKeys(std::uint32_t heldNow) {
+        pressed = heldNow & ~held;
+        released = held & ~heldNow;
+        held = heldNow;
+    }
+    void SetTypedText(std::string text) { typed = std::move(text); }
+    void SetScreen(Vector2 size, float dotsPerInch) {
+        screenSize = size;
+        dpi = dotsPerInch;
+    }
+    static constexpr std::uint32_t Bit(Key key) { return 1u << static_cast<int>(key); }
+
+private:
+    std::vector<Touch> touches;
+    std::uint32_t held = 0, pressed = 0, released = 0;
+    std::string typed;
+    Vector2 screenSize{540, 960};
+    float dpi = 160;
+};
+
+}  // namespace Engine
