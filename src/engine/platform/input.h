@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enumeration.h"
 #include "engine/core/maths.h"
 
 namespace Engine {
