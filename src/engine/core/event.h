@@ -66,7 +66,7 @@ protected:
     void Visit(FunctionRef<void(Detail::Subscription&)> call) const;
 
 private:
-    using List = std::vector<std::shared_ptr<Detail::Subscription>>;
+    struct List;
     std::shared_ptr<List> subscriptions;
 };
 

@@ -87,6 +87,7 @@ private:
     friend class SceneObject;
     friend class Scenes;
     friend class Scheduler;
+    friend class ObjectCopier;
 
     /// Delivers whichever of wake, enabled and disabled is due.
     void Refresh();

@@ -87,14 +87,13 @@ struct Routine::promise_type {
 
     std::suspend_always Begin(Wait kind, double until = 0);
     bool WaitIsOver(bool atEndOfFrame);
-    void Run(bool atEndOfFrame);
 
     Wait wait = Wait::Nothing;
     std::int64_t waitFrame = 0;
     double waitUntil = 0;
     std::shared_ptr<AsyncOperation> operation;
     Routine inner;
-    std::exception_ptr error;
+    std::exception_ptr error, innerError;
 };
 
 namespace Detail {

@@ -132,6 +132,7 @@ public:
 private:
     friend class Scenes;
     friend class ObjectBuilder;
+    friend class ObjectCopier;
 
     SceneObject(std::string name, Scene& scene);
 
