@@ -68,6 +68,8 @@ TEST(TypeInfo, InvokesMethodsByNameWithMatchingArguments) {
 }
 
 TEST(TypeInfo, CopiesDeeplyAndSkipsTransientFields) {
+    // A derived class is copied as itself only once its table exists, which registering makes sure of.
+    Register<Circle>();
     Holder original;
     original.sizes = {1, 2, 3};
     auto circle = std::make_unique<Circle>();
