@@ -19,6 +19,9 @@ namespace Engine {
 /// How a language writes numbers and dates. As constructed, it is the invariant culture.
 struct Culture {
     static const Culture& Invariant();
+    /// The culture of a locale such as "de-DE" or "pt_BR", from the system's locale data. One that it has no data
+    /// for is the invariant culture under that name.
+    static Culture FromLocale(std::string_view localeName);
 
     std::string name;
     std::string decimalSeparator = ".";
@@ -34,11 +37,17 @@ struct Culture {
                                               "July",    "August",   "September", "October", "November", "December"};
     std::array<std::string, 7> dayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                            "Thursday", "Friday", "Saturday"};
+    std::array<std::string, 12> abbreviatedMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<std::string, 7> abbreviatedDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 };
 
 /// `format` is a letter with an optional precision ("N0", "F2", "D4", "G17", "E3", "P0", "X2"), a picture of `0`, `#`,
 /// `,`, `.` and `%` with any text around it ("0.##", "#,0", "00"), or empty for the shortest form within 15 digits (7
-/// for a float). Halves round away from zero. Throws `FormatError` for an unknown letter.
+/// for a float). The value is first rounded to 15 significant digits (7 for a float; 17 and 9 where "G" or "E" asks
+/// for more), then to what the format shows; halves round away from zero each time, and what rounds to zero has no
+/// sign. Not-a-number and the infinities are "NaN", "Infinity" and "-Infinity". Throws `FormatError` for an unknown
+/// letter.
 std::string FormatNumber(double value, std::string_view format = {}, const Culture& culture = Culture::Invariant());
 std::string FormatNumber(float value, std::string_view format = {}, const Culture& culture = Culture::Invariant());
 std::string FormatNumber(std::int64_t value, std::string_view format = {},

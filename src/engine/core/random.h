@@ -14,6 +14,7 @@ public:
     std::uint64_t NextBits();
     /// In [0, 1).
     float Value();
+    /// In [minimum, maximum].
     float Range(float minimum, float maximum);
     /// In [minimum, end); `minimum` when the range is empty.
     int Range(int minimum, int end);
