@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/content/content_node.h"
+#include "engine/core/colour.h"
+#include "engine/core/curve.h"
 #include "engine/scene/data_asset.h"
 
 namespace Engine {
@@ -49,6 +51,10 @@ public:
     void SetScope(SceneObject* object, std::vector<SceneObject*>* sceneRoots);
     /// Fills in an asset and its rows from its file, and enables them.
     void ReadAsset(const ContentNode& document, DataAsset& asset);
+    /// An asset's document with its parameters in place and the file it starts from (`template`) laid under it.
+    ContentNode ExpandAsset(const ContentNode& document);
+    /// Readies the assets written in place while reading objects, once all their fields are read.
+    void Finish();
 
 private:
     struct PendingRow {
@@ -58,12 +64,20 @@ private:
     };
 
     void ReadInteger(const ContentNode& node, const ValueType& type, void* value);
+    void ReadOwned(const ContentNode& node, const ValueType& type, void* value);
+    void ReadColour(const ContentNode& node, Colour& colour);
+    void ReadCurve(const ContentNode& node, Curve& curve);
+    Object* ResolveAsset(const ContentNode& node, const TypeInfo& type);
+    void DeclareSheet(const ContentNode& node, const std::string& name, const std::string& scope,
+                      std::vector<PendingRow>& pending);
+    void DeclareInclude(const ContentNode& node, const std::string& name, std::vector<PendingRow>& pending, int depth);
+    /// Runs `OnAfterRestoring` on what was made, then enables it; `owner` comes after its rows.
+    void Ready(const ContentNode& at);
     void ReadContainer(const ContentNode& node, const ValueType& type, void* value);
     void ReadReference(const ContentNode& node, const ValueType& type, void* value);
     void ReadMember(const ContentNode& node, Instance record, const Member& member);
     std::shared_ptr<DataAsset> ReadInlineAsset(const ContentNode& node, const TypeInfo& declared);
-    bool ResolveInScene(const std::string& path, const ValueType& type, void* value) const;
-    bool ResolveRow(const std::string& name, const ValueType& type, void* value);
+    bool ResolveInScene(const ContentNode& node, const std::string& path, const ValueType& type, void* value) const;
     void DeclareRows(const ContentNode& rows, const std::string& scope, std::vector<PendingRow>& pending, int depth);
     void DeclareRow(ContentNode node, const std::string& name, const std::string& scope,
                     std::vector<PendingRow>& pending);
@@ -76,8 +90,11 @@ private:
 
     DataAsset* owner = nullptr;  ///< The asset whose file is being read.
     std::vector<std::string> typePrefixes;
-    std::string rowScope;   ///< "shop." while reading the rows included as `shop`.
-    std::string valuePath;  ///< The row and fields that lead to the value being read.
+    std::string rowScope;                             ///< "shop." while reading the rows included as `shop`.
+    std::string valuePath;                            ///< The row and fields that lead to the value being read.
+    std::vector<std::shared_ptr<DataAsset>> created;  ///< Rows and assets written in place, not yet enabled.
+    std::vector<std::string> expanding;               ///< Asset files whose `template` is being laid under them.
+    const ContentNode* palette = nullptr;
 };
 
 }  // namespace Engine

@@ -84,6 +84,8 @@ private:
     Object* LoadFile(const std::string& name, const TypeInfo& type);
     /// Exempts an asset, and the file it is a row of, from `UnloadUnused`.
     void Pin(DataAsset& asset);
+    /// Keeps an asset that content wrote in place of a reference outside any asset file, until the end.
+    void Keep(std::shared_ptr<DataAsset> asset);
     void ReleaseAll();
 
     std::unique_ptr<State> state;
