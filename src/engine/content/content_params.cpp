@@ -70,7 +70,6 @@ const ContentNode* ContentParams::Find(std::string_view name) const {
 }
 
 void ContentParams::Substitute(ContentNode& node, std::initializer_list<std::string_view> skipped) const {
-    if (Empty()) return;
     if (!Replace(node, skipped, true)) {
         // A whole document or entry that stands for nothing is nothing, keeping its place.
         node = node.Blank(ContentNode::Kind::Null);

@@ -23,7 +23,6 @@ public:
 
     void Set(std::string name, ContentNode value);
     const ContentNode* Find(std::string_view name) const;
-    bool Empty() const { return values.empty() && (!outer || outer->Empty()); }
 
     /// Replaces the parameters in the node and all below it, except below the keys `skipped` of a map. A key whose
     /// parameter is `~` is left out. An unknown parameter is logged and left as written.

@@ -372,7 +372,11 @@ void ContentReader::ReadReference(const ContentNode& node, const ValueType& type
         if (!type.SetTarget(value, found)) {
             node.Fail(fmt::format("expected a {}, found the {} '{}'", declared.name, found->GetType().name, name));
         }
-        if (type.kind == ValueType::Kind::Reference) resources.Pin(static_cast<DataAsset&>(*found));
+        // A reference does not own, so what it names must outlive `UnloadUnused`, unless it lies in the same file.
+        const bool sameFile =
+            owner && (found == owner || std::any_of(owner->Rows().begin(), owner->Rows().end(),
+                                                    [&](const auto& row) { return row.get() == found; }));
+        if (type.kind == ValueType::Kind::Reference && !sameFile) resources.Pin(static_cast<DataAsset&>(*found));
         return;
     }
     if (ResolveInScene(node, name, type, value)) return;
@@ -601,6 +605,13 @@ void ContentReader::DeclareInclude(const ContentNode& node, const std::string& n
     const ContentNode& file = node.At("file");
     const ContentNode* document = resources.Document(file.AsText());
     if (!document) file.Fail(fmt::format("there is no file '{}' to include", file.text));
+    const std::string including = node.file ? *node.file : std::string();
+    if (document->file && (*document->file == including ||
+                           std::find(expanding.begin(), expanding.end(), *document->file) != expanding.end())) {
+        file.Fail(fmt::format("the file '{}' includes itself", file.text));
+    }
+    expanding.push_back(including);
+    const ScopeExit done([&] { expanding.pop_back(); });
     ContentNode included = *document;
     ContentParams::Declare(document->Find("params"), node.Find("with")).Substitute(included);
     if (const ContentNode* uses = included.Find("uses")) Use(*uses);
