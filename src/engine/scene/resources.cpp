@@ -171,7 +171,9 @@ Object* Resources::LoadFile(const std::string& name, const TypeInfo& type) {
     if (isAsset || (!type.IsA(TypeOf<SceneObject>()) && !type.IsA(TypeOf<Component>()))) {
         if (auto found = state->assets.find(name); found != state->assets.end()) {
             Object* asset = found->second.asset.get();
-            return asset->GetType().IsA(type) ? asset : nullptr;
+            if (!asset->IsDestroyed()) return asset->GetType().IsA(type) ? asset : nullptr;
+            // A destroyed asset is read afresh.
+            state->assets.erase(found);
         }
         for (const TypeInfo* kind : RegisteredTypes()) {
             if (kind != &type && !kind->IsA(type)) continue;
@@ -225,7 +227,8 @@ Object* Resources::LoadFile(const std::string& name, const TypeInfo& type) {
     }
     if (!root) {
         const ContentNode* document = Document(name);
-        if (!document) return nullptr;
+        // A tagged file is a data asset, not a template.
+        if (!document || !document->tag.empty()) return nullptr;
         ObjectBuilder builder(*this);
         root = builder.BuildTemplate(name, *document, [&](SceneObject& built) { state->templates[name] = &built; });
     }
