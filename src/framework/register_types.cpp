@@ -1,11 +1,22 @@
 #include "framework/register_types.h"
 
 #include "foundation/register_types.h"
+#include "framework/execution/execution_manager.h"
+#include "framework/hierarchy/initialiser.h"
+#include "framework/logging/debug_logging_configuration.h"
+#include "framework/logging/status_logging.h"
+#include "framework/notifications/notification_behaviour.h"
+#include "framework/notifications/notification_manager.h"
 
 namespace Kelvane {
 
 void RegisterFrameworkTypes() {
     Kelvane::RegisterFoundationTypes();
+    Register<EngineBehaviour, EngineDataAsset, ExtendedSerialisationBehaviour, SceneNestedObject,
+             Execution::EngineAsyncExecution, Hierarchy::KelvaneRoot, Hierarchy::ManagerRoot, Hierarchy::Initialiser,
+             BaseManager, Manager, ExecutionManager, NotificationManager, BaseNotificationBehaviour,
+             BaseNotificationObject, DebugLoggingConfiguration, DebugLoggingConfigurationManager, StatusLoggingManager,
+             DebugManager>();
 }
 
 }  // namespace Kelvane

@@ -1,0 +1,35 @@
+#include "framework/execution/engine_async_execution.h"
+
+namespace Kelvane::Execution {
+
+void UpdateCollection::AddDelegate(const std::shared_ptr<UpdateExecutor>& executor) {
+    delegates.Add(executor);
+    ++totalDelegates;
+}
+
+void UpdateCollection::RemoveDelegate(const std::shared_ptr<UpdateExecutor>& executor) {
+    delegates.Remove(executor);
+}
+
+void UpdateCollection::RunPass() {
+    auto walk = delegates.Enumerate();
+    for (const auto& executor : walk) {
+        if (executor->HandleUpdate() == UpdateState::Finished) delegates.Remove(executor);
+    }
+    walk.End();
+    maxDelegates = std::max(maxDelegates, delegates.Count());
+}
+
+void EngineAsyncExecution::AddUpdateDelegate(const std::shared_ptr<UpdateExecutor>& executor, UpdateType type) {
+    auto& collection = collections.at(static_cast<std::size_t>(type));
+    if (!collection) collection = std::make_unique<UpdateCollection>();
+    collection->AddDelegate(executor);
+}
+
+void EngineAsyncExecution::RemoveUpdateDelegate(const std::shared_ptr<UpdateExecutor>& executor, UpdateType type) {
+    auto& collection = collections.at(static_cast<std::size_t>(type));
+    if (!collection) throw KeyNotFoundError("The given key '" + std::string(EnumName(type)) + "' was not present.");
+    collection->RemoveDelegate(executor);
+}
+
+}  // namespace Kelvane::Execution

@@ -1,0 +1,51 @@
+#include "framework/execution/execution_manager.h"
+
+namespace Kelvane::Execution {
+
+void ExecutionQueue::Enqueue(std::shared_ptr<IExecutable> unit) {
+    const std::lock_guard guard(lock);
+    if (shutDown) throw InvalidOperationError("Execution Queue has been shutdown and will no longer process the queue");
+    executionQueue.push_back(std::move(unit));
+}
+
+void ExecutionQueue::Remove(const IExecutable& unit) {
+    const std::lock_guard guard(lock);
+    removedSet.insert(&unit);
+}
+
+void ExecutionQueue::Process() {
+    std::deque<std::shared_ptr<IExecutable>> batch;
+    std::unordered_set<const IExecutable*> removed;
+    {
+        const std::lock_guard guard(lock);
+        if (executionQueue.empty()) return;
+        batch.swap(executionQueue);
+        removed.swap(removedSet);
+    }
+    for (const auto& unit : batch) {
+        if (!unit || removed.contains(unit.get())) continue;
+        try {
+            unit->Execute();
+        } catch (...) {
+            // Dropped on purpose: one unit's failure must not cost the others their turn.
+        }
+    }
+}
+
+void ExecutionQueue::Shutdown() {
+    std::deque<std::shared_ptr<IExecutable>> dropped;
+    const std::lock_guard guard(lock);
+    dropped.swap(executionQueue);
+    shutDown = true;
+}
+
+void ExecutionManager::OnWake() {
+    Manager::OnWake();
+}
+
+void ExecutionManager::OnShutdown() {
+    executionQueue->Shutdown();
+    Manager::OnShutdown();
+}
+
+}  // namespace Kelvane::Execution
