@@ -3,6 +3,7 @@
 #include "foundation/register_types.h"
 #include "framework/execution/execution_manager.h"
 #include "framework/hierarchy/initialiser.h"
+#include "framework/hierarchy/kelvane_root.h"
 #include "framework/logging/debug_logging_configuration.h"
 #include "framework/logging/status_logging.h"
 #include "framework/notifications/notification_behaviour.h"
