@@ -226,16 +226,18 @@ TEST_F(ResourcesTest, UnloadUnusedKeepsWhatIsOwnedOrPinned) {
     LoadResource<Catalogue>("probe/lamps");
     AddFile("probe/pinning.yaml", "!Catalogue\nrows: { p: !LampRow { next: probe/pinned#r } }\n");
     const auto pinning = LoadResource<Catalogue>("probe/pinning");
-    const Catalogue* free = LoadResource<Catalogue>("probe/free").get();
-    const Catalogue* lamps = LoadResource<Catalogue>("probe/lamps").get();
+    // Ids, not addresses: a reloaded asset may well be allocated where the unloaded one was.
+    const int free = LoadResource<Catalogue>("probe/free")->InstanceId();
+    const int lamps = LoadResource<Catalogue>("probe/lamps")->InstanceId();
     const Catalogue* pinned = LoadResource<Catalogue>("probe/pinned").get();
 
     Files().UnloadUnused();
     EXPECT_EQ(LoadResource<Catalogue>("probe/kept"), kept);
     EXPECT_EQ(LoadResource<LampRow>("probe/held#r"), row);
     EXPECT_EQ(LoadResource<Catalogue>("probe/pinned").get(), pinned) << "a Ref from content pins the file";
-    EXPECT_NE(LoadResource<Catalogue>("probe/free").get(), free);
-    EXPECT_NE(LoadResource<Catalogue>("probe/lamps").get(), lamps) << "rows that refer to each other do not count";
+    EXPECT_NE(LoadResource<Catalogue>("probe/free")->InstanceId(), free);
+    EXPECT_NE(LoadResource<Catalogue>("probe/lamps")->InstanceId(), lamps)
+        << "rows that refer to each other do not count";
 }
 
 TEST_F(ResourcesTest, FilesAreListedAndDocumentsCached) {
