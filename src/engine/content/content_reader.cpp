@@ -304,8 +304,8 @@ void ContentReader::ReadColour(const ContentNode& node, Colour& colour) {
     } else {
         if (!palette) palette = resources.Document("palette");
         const ContentNode* entry = nullptr;
-        for (const ContentNode& item : palette ? palette->items : std::vector<ContentNode>{}) {
-            if (EqualsIgnoreCase(item.key, text)) entry = &item;
+        for (std::size_t index = 0; palette && !entry && index < palette->items.size(); ++index) {
+            if (EqualsIgnoreCase(palette->items[index].key, text)) entry = &palette->items[index];
         }
         if (!entry) node.Fail(fmt::format("there is no colour '{}' in the palette; expected {}", text, expected));
         if (entry->IsScalar()) parsed = Colour::Parse(entry->text);
@@ -450,8 +450,10 @@ bool ContentReader::ResolveInScene(const ContentNode& node, const std::string& p
     for (SceneObject* anchor = scopeObject; anchor; anchor = anchor->Parent()) {
         if (SceneObject* found = FindBelow(*anchor, parts)) return SetObjectOrComponent(*found, component, type, value);
     }
-    for (SceneObject* root : scopeRoots ? *scopeRoots : std::vector<SceneObject*>{}) {
-        if (SceneObject* found = FindBelow(*root, parts)) return SetObjectOrComponent(*found, component, type, value);
+    for (std::size_t index = 0; scopeRoots && index < scopeRoots->size(); ++index) {
+        if (SceneObject* found = FindBelow(*(*scopeRoots)[index], parts)) {
+            return SetObjectOrComponent(*found, component, type, value);
+        }
     }
     return false;
 }
