@@ -4,10 +4,12 @@
 #include "framework/execution/execution_manager.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/hierarchy/kelvane_root.h"
+#include "framework/hierarchy/locators.h"
 #include "framework/logging/debug_logging_configuration.h"
 #include "framework/logging/status_logging.h"
 #include "framework/notifications/notification_behaviour.h"
 #include "framework/notifications/notification_manager.h"
+#include "framework/notifications/notification_play_audio_clip.h"
 
 namespace Kelvane {
 
@@ -16,8 +18,8 @@ void RegisterFrameworkTypes() {
     Register<EngineBehaviour, EngineDataAsset, ExtendedSerialisationBehaviour, SceneNestedObject,
              Execution::EngineAsyncExecution, Hierarchy::KelvaneRoot, Hierarchy::ManagerRoot, Hierarchy::Initialiser,
              BaseManager, Manager, ExecutionManager, NotificationManager, BaseNotificationBehaviour,
-             BaseNotificationObject, DebugLoggingConfiguration, DebugLoggingConfigurationManager, StatusLoggingManager,
-             DebugManager>();
+             BaseNotificationObject, VirtualPrefabChild, DebugLoggingConfiguration, DebugLoggingConfigurationManager,
+             StatusLoggingManager, DebugManager>();
 }
 
 }  // namespace Kelvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/notifications/notification.h"
+
+namespace Kelvane {
+
+/// How to play one clip. Shared by reference: whoever posts it may change a field for every holder.
+struct AudioClipProperties {
+    static void Describe(TypeBuilder<AudioClipProperties>& type) {
+        type.Field("clipName", &AudioClipProperties::clipName)
+            .Field("playOnAwake", &AudioClipProperties::playOnAwake)
+            .Field("looped", &AudioClipProperties::looped)
+            .Field("volume", &AudioClipProperties::volume)
+            .Field("spatialBlend", &AudioClipProperties::spatialBlend)
+            .Field("releaseClipOnCancel", &AudioClipProperties::releaseClipOnCancel)
+            .Field("audioMixer", &AudioClipProperties::audioMixer)
+            .Field("audioMixerGroup", &AudioClipProperties::audioMixerGroup);
+    }
+
+    std::string clipName;  ///< The clip's resource name.
+    bool playOnAwake = false;
+    bool looped = false;
+    float volume = 1;
+    float spatialBlend = 0;  ///< 0 for a sound that is not positional.
+    bool releaseClipOnCancel = false;
+    std::string audioMixer;  ///< Names of the mixer and group to route through, or empty.
+    std::string audioMixerGroup;
+};
+
+/// Asks the audio manager to play a clip, on an object or nowhere in particular, after a delay in seconds.
+class NotificationPlayAudioClip final : public BaseNotification {
+public:
+    NotificationPlayAudioClip(std::shared_ptr<AudioClipProperties> properties, SceneObject* parent, float delay)
+        : properties(std::move(properties)), parent(parent), delay(delay) {}
+
+    std::shared_ptr<AudioClipProperties> properties;
+    Ref<SceneObject> parent;
+    float delay;
+};
+
+}  // namespace Kelvane
