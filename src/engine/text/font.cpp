@@ -1,0 +1,138 @@
+#include "engine/text/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+namespace {
+
+/// FreeType's library handle, made once and never changed after, so it needs no owner of its own.
+FT_Library Library() {
+    static const FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0) return static_cast<FT_Library>(nullptr);
+        // The distance reaches this many pixels at the base size each side of the edge.
+        FT_UInt spread = 8;
+        FT_Property_Set(made, "sdf", "spread", &spread);
+        FT_Property_Set(made, "bsdf", "spread", &spread);
+        return made;
+    }();
+    return library;
+}
+
+const std::filesystem::path fontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+
+}  // namespace
+
+struct Font::Face {
+    ~Face() {
+        if (shaper) hb_font_destroy(shaper);
+        if (face) FT_Done_Face(face);
+    }
+
+    FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
+};
+
+void Font::Describe(TypeBuilder<Font>& type) {
+    type.Base<DataAsset>().Field("file", &Font::file).Field("fallbacks", &Font::fallbacks).Primary("file");
+}
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromFile(std::string file) {
+    auto font = MakeAsset<Font>();
+    font->SetName(std::filesystem::path(file).stem().string());
+    font->file = std::move(file);
+    return font;
+}
+
+void Font::AddFallback(std::shared_ptr<Font> font) {
+    if (!font || font.get() == this) throw ArgumentError("A font cannot fall back on nothing or on itself");
+    fallbacks.push_back(std::move(font));
+}
+
+std::filesystem::path Font::FindFontFile(const std::string& name) {
+    const std::filesystem::path given(name);
+    if (given.has_parent_path() || name.empty()) return given;
+    std::error_code error;
+    for (const auto& folder : fontFolders) {
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (error) break;
+            if (it->path().filename() == given) return it->path();
+        }
+    }
+    return given;
+}
+
+Font::Face* Font::Load() const {
+    if (face || triedLoading) return face.get();
+    triedLoading = true;
+    const std::filesystem::path path = FindFontFile(file);
+    auto loaded = std::make_unique<Face>();
+    if (!Library() || FT_New_Face(Library(), path.c_str(), 0, &loaded->face) != 0) {
+        Log::Error(fmt::format("Cannot read the font file \"{}\"", file));
+        return nullptr;
+    }
+    FT_Set_Pixel_Sizes(loaded->face, 0, baseSize);
+    loaded->shaper = hb_ft_font_create_referenced(loaded->face);
+    // Unhinted outlines scale evenly to every size, which is what distance fields need.
+    hb_ft_font_set_load_flags(loaded->shaper, FT_LOAD_NO_HINTING);
+    face = std::move(loaded);
+    return face.get();
+}
+
+bool Font::IsLoaded() const {
+    return Load() != nullptr;
+}
+
+float Font::Ascender() const {
+    const Face* loaded = Load();
+    return loaded ? static_cast<float>(loaded->face->size->metrics.ascender) / 64 : 0;
+}
+
+float Font::Descender() const {
+    const Face* loaded = Load();
+    return loaded ? static_cast<float>(loaded->face->size->metrics.descender) / 64 : 0;
+}
+
+float Font::LineHeight() const {
+    const Face* loaded = Load();
+    return loaded ? static_cast<float>(loaded->face->size->metrics.height) / 64 : 0;
+}
+
+std::uint32_t Font::GlyphIndex(char32_t codePoint) const {
+    const Face* loaded = Load();
+    return loaded ? FT_Get_Char_Index(loaded->face, codePoint) : 0;
+}
+
+const Font& Font::FontFor(char32_t codePoint) const {
+    if (GlyphIndex(codePoint) != 0) return *this;
+    for (const auto& fallback : fallbacks) {
+        if (!fallback) continue;
+        const Font& found = fallback->FontFor(codePoint);
+        if (found.GlyphIndex(codePoint) != 0) return found;
+    }
+    return *this;
+}
+
+void* Font::FreeTypeFace() const {
+    const Face* loaded = Load();
+    return loaded ? loaded->face : nullptr;
+}
+
+void* Font::HarfBuzzFont() const {
+    const Face* loaded = Load();
+    return loaded ? loaded->shaper : nullptr;
+}
+
+}  // namespace Engine

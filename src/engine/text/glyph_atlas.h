@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+namespace Engine {
+
+class Font;
+class Texture;
+
+/// One glyph as drawn into the atlas: where it lies, in texture coordinates from 0 to 1, and where its box sits
+/// relative to the pen on the baseline, in pixels at `Font::baseSize`, spread included.
+struct AtlasGlyph {
+    int page = 0;
+    Vector2 uvMin, uvMax;
+    Vector2 offset;  ///< Of the box's lower-left corner from the pen.
+    Vector2 size;
+    bool empty = true;  ///< A space, or a glyph that could not be drawn: nothing to draw.
+};
+
+/// The distance-field glyphs of every font, drawn on first use into shared pages and kept: making one takes a few
+/// milliseconds, reading it again nothing. A texture's alpha holds the distance, 0.5 on the outline, rising inside by
+/// `1 / (2 * spread)` a pixel at the base size. Reach it as `App().Service<GlyphAtlas>()`; main thread only.
+class GlyphAtlas {
+public:
+    static constexpr int pageSize = 1024;
+    /// Pixels at the base size over which the distance runs from the edge to either extreme.
+    static constexpr int spread = 8;
+
+    GlyphAtlas();
+    ~GlyphAtlas();
+
+    /// The glyph, drawing it first if needed. A glyph that cannot be drawn comes back empty.
+    const AtlasGlyph& Glyph(const Font& font, std::uint32_t glyphIndex);
+    /// Draws now the glyphs that `text` shapes to, so that showing it later costs nothing.
+    void Bake(const Font& font, std::string_view text);
+
+    const std::vector<std::shared_ptr<Texture>>& Pages() const { return pages; }
+    /// Glyphs drawn so far, and the time that took.
+    int GlyphsMade() const { return glyphsMade; }
+    double MillisecondsSpent() const { return millisecondsSpent; }
+    /// Moves on whenever a glyph is added.
+    std::uint32_t Version() const { return version; }
+
+private:
+    struct Key {
+        const Font* font;
+        std::uint32_t glyph;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.font) ^ (std::hash<std::uint32_t>()(key.glyph) * 0x9E3779B1u);
+        }
+    };
+
+    AtlasGlyph Make(const Font& font, std::uint32_t glyphIndex);
+    /// A free place of that size: the page and its lower-left corner in pixels.
+    bool Place(int width, int height, int& page, int& x, int& y);
+
+    std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs;
+    std::vector<std::shared_ptr<Texture>> pages;
+    /// The shelf being filled on the last page.
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int glyphsMade = 0;
+    double millisecondsSpent = 0;
+    std::uint32_t version = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/enumeration.h"
+#include "engine/core/geometry.h"
+
+namespace Engine {
+
+class Font;
+class GlyphAtlas;
+
+/// Where a block of text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCentre,
+    UpperRight,
+    MiddleLeft,
+    MiddleCentre,
+    MiddleRight,
+    LowerLeft,
+    LowerCentre,
+    LowerRight
+};
+BOOST_DESCRIBE_ENUM(TextAnchor, UpperLeft, UpperCentre, UpperRight, MiddleLeft, MiddleCentre, MiddleRight, LowerLeft,
+                    LowerCentre, LowerRight)
+
+/// What to do with a line that is wider than the rectangle, and with lines below its bottom.
+enum class HorizontalWrap { Wrap, Overflow };
+BOOST_DESCRIBE_ENUM(HorizontalWrap, Wrap, Overflow)
+enum class VerticalWrap { Truncate, Overflow };
+BOOST_DESCRIBE_ENUM(VerticalWrap, Truncate, Overflow)
+
+/// How to lay out one text. Sizes are pixels.
+struct TextSettings {
+    const Font* font = nullptr;
+    float size = 32;
+    float lineSpacing = 1;  ///< Times the font's own line height.
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    HorizontalWrap horizontalWrap = HorizontalWrap::Wrap;
+    VerticalWrap verticalWrap = VerticalWrap::Overflow;
+    /// With auto-size the largest whole size from `minimumSize` to `maximumSize` whose text fits is chosen.
+    bool autoSize = false;
+    float minimumSize = 10, maximumSize = 64;
+    /// The rectangle's size; a width of 0 or less does not wrap.
+    Vector2 extent;
+};
+
+/// One glyph placed in the rectangle, whose lower-left corner is the origin.
+struct PlacedGlyph {
+    Vector2 min, max;
+    Vector2 uvMin, uvMax;
+    int page = 0;
+    int character = 0;  ///< Byte offset in the text of the character it draws.
+};
+
+/// A laid-out text: its glyphs, line by line from the top, and the size it took.
+struct TextLayout {
+    std::vector<PlacedGlyph> glyphs;
+    struct Line {
+        int firstCharacter = 0;  ///< Byte offsets: the line shows [first, end).
+        int endCharacter = 0;
+        float width = 0;
+        float baseline = 0;  ///< From the rectangle's bottom.
+    };
+    std::vector<Line> lines;
+    float size = 0;    ///< The size used: the one asked for, or the one auto-size chose.
+    Vector2 extent;    ///< Of the block of lines.
+    bool fits = true;  ///< False when some text had to be dropped or overflows the rectangle.
+};
+
+/// Shapes text with its font and fallbacks, wraps it at spaces (or anywhere between ideographs, and inside a word
+/// that alone is too wide), aligns it and places every glyph, drawing into the atlas those it has not seen. A "\n"
+/// starts a new line. Without a font or with one that is not loaded the layout is empty.
+TextLayout LayOutText(std::string_view text, const TextSettings& settings, GlyphAtlas& atlas);
+
+/// The width of the longest line without wrapping, and the height of all lines wrapped at `width` (none for 0).
+Vector2 MeasureText(std::string_view text, const TextSettings& settings, float width = 0);
+
+}  // namespace Engine
