@@ -1,0 +1,123 @@
+#include "engine/canvas/canvas.h"
+
+#include "engine/canvas/canvas_system.h"
+#include "engine/canvas/rect_transform.h"
+
+namespace Engine {
+
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Base<Component>()
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Field("planeDistance", &Canvas::planeDistance);
+}
+
+void Canvas::SetRenderMode(RenderMode value) {
+    if (value == renderMode) return;
+    renderMode = value;
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+int Canvas::SortingOrder() const {
+    if (IsRootCanvas() || overrideSorting) return sortingOrder;
+    const Canvas* parent = GetObject().Parent()->GetComponentInParent<Canvas>(true);
+    return parent ? parent->SortingOrder() : sortingOrder;
+}
+
+void Canvas::SetSortingOrder(int value) {
+    if (value == sortingOrder) return;
+    sortingOrder = value;
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (value == overrideSorting) return;
+    overrideSorting = value;
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+float Canvas::ScaleFactor() const {
+    if (IsRootCanvas()) return scaleFactor;
+    const Canvas* parent = GetObject().Parent()->GetComponentInParent<Canvas>(true);
+    return parent ? parent->ScaleFactor() : scaleFactor;
+}
+
+void Canvas::SetScaleFactor(float value) {
+    if (!(value > 0)) throw ArgumentError("A canvas's scale factor must be above 0");
+    scaleFactor = value;
+}
+
+void Canvas::SetWorldCamera(ICanvasCamera* camera) {
+    worldCamera = camera;
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+ICanvasCamera* Canvas::EventCamera() const {
+    const Canvas& root = const_cast<Canvas*>(this)->RootCanvas();
+    return root.renderMode == RenderMode::Overlay ? nullptr : root.worldCamera;
+}
+
+bool Canvas::IsRootCanvas() const {
+    const SceneObject* parent = GetObject().Parent();
+    return !parent || !parent->GetComponentInParent<Canvas>(true);
+}
+
+Canvas& Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (SceneObject* step = GetObject().Parent(); step; step = step->Parent()) {
+        if (auto* canvas = step->GetComponent<Canvas>()) root = canvas;
+    }
+    return *root;
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+    const ICanvasCamera* camera = EventCamera();
+    return camera ? Vector2(camera->WorldToScreenPoint(world)) : Vector2(world);
+}
+
+void Canvas::FitScreen(Vector2 screenSize) {
+    auto& rect = GetObject().GetOrAddComponent<RectTransform>();
+    const float scale = scaleFactor;
+    SceneObject& object = GetObject();
+    if (renderMode != RenderMode::World) rect.SetRootSize(screenSize / scale);
+    if (renderMode == RenderMode::Camera && worldCamera) {
+        // Fill the camera's view at the plane: the screen's pixels map to the plane through the camera's ray.
+        const Ray centre = worldCamera->ScreenRay(screenSize / 2.f);
+        const Ray corner = worldCamera->ScreenRay(Vector2(0));
+        const Vector3 forward = worldCamera->CameraRotation() * Engine::Axis::forward;
+        const float along = glm::dot(centre.direction, forward);
+        const Vector3 middle = centre.PointAt(planeDistance / std::max(along, 1e-6f));
+        const float cornerAlong = glm::dot(corner.direction, forward);
+        const Vector3 low = corner.PointAt(planeDistance / std::max(cornerAlong, 1e-6f));
+        const Vector3 offset = glm::inverse(worldCamera->CameraRotation()) * (middle - low);
+        const float unitsPerPixel = std::abs(offset.x) * 2 / std::max(screenSize.x, 1.f);
+        object.SetPosition(middle);
+        object.SetRotation(worldCamera->CameraRotation());
+        object.SetLocalScale(Vector3(unitsPerPixel * scale));
+    } else if (renderMode != RenderMode::World || !worldCamera) {
+        object.SetLocalPosition(Vector3(screenSize / 2.f, 0));
+        object.SetLocalRotation(Quaternion());
+        object.SetLocalScale(Vector3(scale));
+    }
+}
+
+void Canvas::OnWake() {
+    GetObject().GetOrAddComponent<RectTransform>();
+}
+
+void Canvas::OnEnabled() {
+    CanvasSystem::Of().AddCanvas(*this);
+}
+
+void Canvas::OnDisabled() {
+    if (auto* system = App().FindService<CanvasSystem>()) system->RemoveCanvas(*this);
+}
+
+void Canvas::OnParentChanged() {
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+}  // namespace Engine

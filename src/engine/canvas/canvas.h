@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/geometry.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+/// What a camera offers the canvases that it shows. The renderer's camera implements it.
+class ICanvasCamera {
+public:
+    virtual ~ICanvasCamera() = default;
+    /// Screen pixels from the bottom left, and the distance in front of the camera.
+    virtual Vector3 WorldToScreenPoint(Vector3 world) const = 0;
+    virtual Ray ScreenRay(Vector2 screen) const = 0;
+    virtual Vector3 CameraPosition() const = 0;
+    virtual Quaternion CameraRotation() const = 0;
+    virtual Vector2 ScreenSize() const = 0;
+};
+
+/// The root of a tree of UI elements, or a nested canvas inside one that sorts apart from it. An overlay canvas is
+/// the screen itself: world x and y are screen pixels. A camera canvas stands `planeDistance` in front of its camera
+/// and fills its view; a world canvas sits in the scene like any object and is drawn through its camera. Without a
+/// camera the latter two behave as overlays.
+class Canvas final : public Component {
+public:
+    enum class RenderMode { Overlay, Camera, World };
+    BOOST_DESCRIBE_NESTED_ENUM(RenderMode, Overlay, Camera, World)
+
+    static void Describe(TypeBuilder<Canvas>& type);
+
+    RenderMode GetRenderMode() const { return renderMode; }
+    void SetRenderMode(RenderMode value);
+    /// Higher draws later, over lower; nested canvases inherit their root's unless they override it.
+    int SortingOrder() const;
+    void SetSortingOrder(int value);
+    bool OverrideSorting() const { return overrideSorting; }
+    void SetOverrideSorting(bool value);
+    /// Screen pixels per canvas unit, set by a `CanvasScaler` or by hand; nested canvases use their root's.
+    float ScaleFactor() const;
+    void SetScaleFactor(float value);
+    /// How many pixels of a sprite make one canvas unit at scale 1.
+    float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
+    void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit = value; }
+    float PlaneDistance() const { return planeDistance; }
+
+    ICanvasCamera* WorldCamera() const { return worldCamera; }
+    void SetWorldCamera(ICanvasCamera* camera);
+    /// The camera that events go through: none for overlays.
+    ICanvasCamera* EventCamera() const;
+
+    bool IsRootCanvas() const;
+    Canvas& RootCanvas();
+    /// Where a point of the world appears on the screen.
+    Vector2 WorldToScreen(Vector3 world) const;
+
+    /// For the canvas system: places a root canvas over the screen, in canvas units.
+    void FitScreen(Vector2 screenSize);
+
+    void OnWake() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnParentChanged() override;
+
+private:
+    RenderMode renderMode = RenderMode::Overlay;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    float scaleFactor = 1;
+    float referencePixelsPerUnit = 100;
+    float planeDistance = 100;
+    ICanvasCamera* worldCamera = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,269 @@
+#include "engine/canvas/canvas_system.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/layout.h"
+#include "engine/canvas/masks.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/platform/input.h"
+
+namespace Engine {
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const Vector2 min = glm::max(a.Min(), b.Min()), max = glm::min(a.Max(), b.Max());
+    return Rect::FromCorners(min, glm::max(min, max));
+}
+
+std::uint32_t Faded(std::uint32_t colour, float alpha) {
+    if (alpha >= 1) return colour;
+    const auto a = static_cast<std::uint32_t>(std::lround(static_cast<float>(colour >> 24) * Clamp01(alpha)));
+    return (colour & 0x00FFFFFFu) | (a << 24);
+}
+
+}  // namespace
+
+CanvasSystem::CanvasSystem() {
+    layoutPhase = App().During(Phase::Layout, [this] { Update(); });
+}
+
+CanvasSystem::~CanvasSystem() = default;
+
+CanvasSystem& CanvasSystem::Of() {
+    return App().Service<CanvasSystem>();
+}
+
+void CanvasSystem::NotifyChanged() {
+    if (auto* application = Application::Current()) {
+        if (auto* system = application->FindService<CanvasSystem>()) system->stale = true;
+    }
+}
+
+void CanvasSystem::NotifyHierarchyChanged() {
+    NotifyChanged();
+}
+
+void CanvasSystem::NotifyRectChanged(RectTransform& rect, bool resized) {
+    for (Component* component : rect.GetObject().Components()) {
+        if (auto* listener = dynamic_cast<IRectListener*>(component)) listener->OnRectChanged(resized);
+    }
+    if (resized) LayoutRebuilder::MarkForRebuild(rect);
+    NotifyChanged();
+}
+
+void CanvasSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases.begin(), canvases.end(), &canvas) == canvases.end()) canvases.push_back(&canvas);
+    stale = true;
+}
+
+void CanvasSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases, &canvas);
+    stale = true;
+}
+
+void CanvasSystem::Update() {
+    WillRenderCanvases();
+    const Vector2 screen = App().Service<Input>().ScreenSize();
+    for (Canvas* canvas : std::vector<Canvas*>(canvases)) {
+        if (!canvas->IsRootCanvas()) continue;
+        if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
+            scaler->Handle(*canvas, screen);
+        }
+        canvas->FitScreen(screen);
+    }
+    LayoutRebuilder::RebuildDirty();
+
+    // Walk every root canvas, placing what changed, and refill the list only if something did.
+    layers.clear();
+    drawn.clear();
+    bool changed = stale;
+    stale = false;
+    int order = 0;
+    for (Canvas* canvas : canvases) {
+        if (!canvas->IsRootCanvas() || !canvas->GetObject().ActiveInHierarchy()) continue;
+        const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
+        layers.push_back({renderOrder, canvas->SortingOrder(), order++, {}});
+        Walk(canvas->GetObject(), static_cast<int>(layers.size()) - 1, 1, {}, false, *canvas);
+    }
+    changed = changed || placedAny || drawn != lastDrawn;
+    placedAny = false;
+    if (!changed) return;
+    std::swap(drawn, lastDrawn);
+    Build();
+}
+
+void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root) {
+    if (!object.ActiveInHierarchy()) return;
+    bool hideOwn = false;
+    Rect childClip = clip;
+    bool childClipped = clipped;
+    for (Component* component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && canvas != &root && canvas->OverrideSorting()) {
+            layers.push_back({layers[layer].renderOrder, canvas->SortingOrder(), static_cast<int>(layers.size()), {}});
+            layer = static_cast<int>(layers.size()) - 1;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+            alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+        } else if (auto* mask = dynamic_cast<RectMask*>(component)) {
+            const Rect area = object.GetOrAddComponent<RectTransform>().ScreenRect();
+            childClip = clipped ? Intersect(clip, area) : area;
+            childClipped = true;
+            if (auto* shaped = dynamic_cast<Mask*>(mask)) hideOwn = !shaped->ShowGraphic();
+        }
+    }
+    if (alpha <= 0) return;
+    if (!hideOwn) {
+        for (Component* component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component);
+            if (graphic && graphic->IsActiveAndEnabled()) {
+                Place(*graphic, layer, alpha, clip, clipped && graphic->Maskable(), root);
+            }
+        }
+    }
+    for (SceneObject* child : object.Children()) Walk(*child, layer, alpha, childClip, childClipped, root);
+}
+
+void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root) {
+    const UiMesh& mesh = graphic.Mesh();
+    graphic.depth = -1;
+    if (mesh.indices.empty()) return;
+    const std::uint32_t pose = graphic.GetObject().PoseVersion();
+    const bool throughCamera = root.EventCamera() != nullptr;
+    const Rect shownClip = clipped ? clip : Rect{};
+    if (graphic.placedMesh != graphic.meshVersion || graphic.placedPose != pose || graphic.placedAlpha != alpha ||
+        graphic.placedClip != shownClip || throughCamera) {
+        graphic.placedMesh = graphic.meshVersion;
+        graphic.placedPose = pose;
+        graphic.placedAlpha = alpha;
+        graphic.placedClip = shownClip;
+        const Matrix4& world = graphic.GetObject().LocalToWorld();
+        graphic.placed.resize(mesh.vertices.size());
+        Vector2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const UiVertex& vertex = mesh.vertices[i];
+            const Vector2 screen = root.WorldToScreen(TransformPoint(world, Vector3(vertex.position, 0)));
+            graphic.placed[i] = {screen, vertex.uv, Faded(vertex.colour, alpha)};
+            min = glm::min(min, screen);
+            max = glm::max(max, screen);
+        }
+        graphic.placedBounds = Rect::FromCorners(min, max);
+        placedAny = true;
+    }
+    Rect bounds = graphic.placedBounds;
+    if (clipped) {
+        if (!bounds.Overlaps(clip)) return;
+        bounds = Intersect(bounds, clip);
+    }
+    graphic.depth = 0;
+    drawn.push_back(&graphic);
+    const auto addItem = [&](const Texture* texture, std::uint32_t first, std::uint32_t count) {
+        if (count > 0) layers[layer].items.push_back({&graphic, texture, first, count, shownClip, bounds});
+    };
+    if (mesh.sections.empty()) {
+        addItem(graphic.MainTexture(), 0, static_cast<std::uint32_t>(mesh.indices.size()));
+        return;
+    }
+    for (std::size_t s = 0; s < mesh.sections.size(); ++s) {
+        const std::uint32_t end = s + 1 < mesh.sections.size() ? mesh.sections[s + 1].firstIndex
+                                                               : static_cast<std::uint32_t>(mesh.indices.size());
+        addItem(mesh.sections[s].texture, mesh.sections[s].firstIndex, end - mesh.sections[s].firstIndex);
+    }
+}
+
+void CanvasSystem::Build() {
+    ++stats.drawListBuilds;
+    UiDrawList& list = App().Service<UiDrawList>();
+    list.Clear();
+    std::vector<Layer*> sorted;
+    for (Layer& layer : layers) sorted.push_back(&layer);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Layer* a, const Layer* b) {
+        if (a->renderOrder != b->renderOrder) return a->renderOrder < b->renderOrder;
+        return a->sortingOrder < b->sortingOrder;
+    });
+
+    struct Key {
+        const Texture* texture;
+        UiShading shading;
+        float outlineWidth;
+        std::uint32_t outlineColour;
+        float softness;
+        Rect clip;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    const auto keyOf = [](const Item& item) {
+        const UiMaterial* material = item.graphic->GetMaterial();
+        const UiShading shading = item.graphic->Shading();
+        const bool field = shading == UiShading::DistanceField && material;
+        return Key{item.texture,
+                   shading,
+                   field ? material->outlineWidth : 0,
+                   field ? material->outlineColour.Packed() : 0,
+                   field ? material->softness : 0,
+                   item.clip};
+    };
+
+    int depthCounter = 0;
+    for (Layer* layer : sorted) {
+        auto& items = layer->items;
+        keys.clear();
+        for (Item& item : items) {
+            const Key key = keyOf(item);
+            auto found = std::find(keys.begin(), keys.end(), key);
+            item.key = static_cast<int>(found - keys.begin());
+            if (found == keys.end()) keys.push_back(key);
+        }
+        // An item must come after every earlier one it overlaps, and after it in a later batch unless they share one.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            int depth = 0;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (!items[i].bounds.Overlaps(items[j].bounds)) continue;
+                depth = std::max(depth, items[j].depth + (items[j].key == items[i].key ? 0 : 1));
+            }
+            items[i].depth = depth;
+        }
+        std::vector<std::size_t> order(items.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
+            return items[a].key < items[b].key;
+        });
+        int lastKey = -1;
+        for (std::size_t index : order) {
+            Item& item = items[index];
+            Graphic& graphic = *item.graphic;
+            graphic.depth = depthCounter++;
+            const auto base = static_cast<std::uint32_t>(list.vertices.size());
+            const UiMesh& mesh = graphic.mesh;
+            // Only the vertices this range uses are copied; for most graphics that is all of them.
+            std::uint32_t low = std::numeric_limits<std::uint32_t>::max(), high = 0;
+            for (std::uint32_t i = 0; i < item.indexCount; ++i) {
+                low = std::min(low, mesh.indices[item.firstIndex + i]);
+                high = std::max(high, mesh.indices[item.firstIndex + i]);
+            }
+            list.vertices.insert(list.vertices.end(), graphic.placed.begin() + low, graphic.placed.begin() + high + 1);
+            if (item.key != lastKey || list.batches.empty()) {
+                const Key& key = keys[item.key];
+                UiBatch batch;
+                batch.texture = key.texture;
+                batch.shading = key.shading;
+                batch.clip = key.clip;
+                batch.outlineWidth = key.outlineWidth;
+                batch.outlineColour = key.outlineColour;
+                batch.softness = key.softness;
+                batch.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+                list.batches.push_back(batch);
+                lastKey = item.key;
+            }
+            for (std::uint32_t i = 0; i < item.indexCount; ++i) {
+                list.indices.push_back(base + mesh.indices[item.firstIndex + i] - low);
+            }
+            list.batches.back().indexCount += item.indexCount;
+        }
+    }
+}
+
+}  // namespace Engine

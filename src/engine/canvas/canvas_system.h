@@ -1,0 +1,82 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/render/draw_list.h"
+
+namespace Engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class SceneObject;
+
+/// Runs the canvases once a frame, in `Phase::Layout`: scales the root canvases to the screen, rebuilds the layouts
+/// that are dirty, and fills `App().Service<UiDrawList>()` from every graphic that is drawn. Graphics build their
+/// meshes only when dirty, and the list is filled again only when something drawn changed. Within one canvas,
+/// graphics that do not overlap are drawn out of order so that those sharing a texture join one batch. Reach it as
+/// `CanvasSystem::Of()`.
+class CanvasSystem {
+public:
+    CanvasSystem();
+    ~CanvasSystem();
+
+    static CanvasSystem& Of();
+    /// These do nothing when the application has no canvas system.
+    static void NotifyChanged();
+    static void NotifyHierarchyChanged();
+    static void NotifyRectChanged(RectTransform& rect, bool resized);
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    /// Enabled canvases, roots and nested, in the order they were enabled.
+    const std::vector<Canvas*>& Canvases() const { return canvases; }
+
+    /// Lays out and fills the draw list now, as the frame does; nearly free when nothing changed.
+    void Update();
+
+    struct Statistics {
+        int meshBuilds = 0;
+        int layoutRebuilds = 0;
+        int drawListBuilds = 0;
+    };
+    const Statistics& Stats() const { return stats; }
+    void CountMeshBuild() { ++stats.meshBuilds; }
+    void CountLayoutRebuild() { ++stats.layoutRebuilds; }
+
+    /// Raised before layout, once a frame: for code that keeps elements in step with the screen.
+    Event<> WillRenderCanvases;
+
+private:
+    struct Item {
+        Graphic* graphic;
+        const Texture* texture;
+        std::uint32_t firstIndex, indexCount;
+        Rect clip;
+        Rect bounds;
+        int key = 0;
+        int depth = 0;
+    };
+    struct Layer {
+        int renderOrder;  ///< Overlays after the others.
+        int sortingOrder;
+        int order;
+        std::vector<Item> items;
+    };
+
+    void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root);
+    void Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root);
+    void Build();
+
+    std::vector<Canvas*> canvases;
+    std::deque<Layer> layers;
+    std::vector<const Graphic*> drawn, lastDrawn;
+    bool stale = true;
+    bool placedAny = false;
+    Statistics stats;
+    Connection layoutPhase;
+};
+
+}  // namespace Engine
