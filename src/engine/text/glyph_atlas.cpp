@@ -43,10 +43,10 @@ AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex) {
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
     int page = 0, x = 0, y = 0;
-    if (width == 0 || height == 0 || !Place(width, height, page, x, y)) return glyph;
+    if (width == 0 || height == 0 || !packer.Place(width, height, page, x, y)) return glyph;
 
     // FreeType writes rows from the top; the texture keeps them from the bottom.
-    Texture& texture = *pages[page];
+    Texture& texture = *packer.Pages()[page];
     const auto pixels = texture.Pixels();
     for (int row = 0; row < height; ++row) {
         const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
@@ -67,30 +67,6 @@ AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex) {
     ++version;
     millisecondsSpent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return glyph;
-}
-
-bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
-    constexpr int gap = 2;
-    if (width + gap > pageSize || height + gap > pageSize) return false;
-    if (pages.empty() || shelfX + width + gap > pageSize) {
-        shelfY += shelfHeight;
-        shelfX = 0;
-        shelfHeight = 0;
-    }
-    if (pages.empty() || shelfY + height + gap > pageSize) {
-        auto texture = MakeAsset<Texture>(pageSize, pageSize);
-        texture->SetName(fmt::format("glyphs {}", pages.size()));
-        // Distances below the outline read as transparent white, so that filtering at a glyph's border stays clean.
-        std::fill(texture->Pixels().begin(), texture->Pixels().end(), 0x00FFFFFFu);
-        pages.push_back(std::move(texture));
-        shelfX = shelfY = shelfHeight = 0;
-    }
-    page = static_cast<int>(pages.size()) - 1;
-    x = shelfX + gap / 2;
-    y = shelfY + gap / 2;
-    shelfX += width + gap;
-    shelfHeight = std::max(shelfHeight, height + gap);
-    return true;
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/text/shelf_packer.h"
 
 namespace Engine {
 
@@ -28,7 +29,7 @@ struct AtlasGlyph {
 /// `1 / (2 * spread)` a pixel at the base size. Reach it as `App().Service<GlyphAtlas>()`; main thread only.
 class GlyphAtlas {
 public:
-    static constexpr int pageSize = 1024;
+    static constexpr int pageSize = 2048;
     /// Pixels at the base size over which the distance runs from the edge to either extreme.
     static constexpr int spread = 8;
 
@@ -40,7 +41,7 @@ public:
     /// Draws now the glyphs that `text` shapes to, so that showing it later costs nothing.
     void Bake(const Font& font, std::string_view text);
 
-    const std::vector<std::shared_ptr<Texture>>& Pages() const { return pages; }
+    const std::vector<std::shared_ptr<Texture>>& Pages() const { return packer.Pages(); }
     /// Glyphs drawn so far, and the time that took.
     int GlyphsMade() const { return glyphsMade; }
     double MillisecondsSpent() const { return millisecondsSpent; }
@@ -60,13 +61,10 @@ private:
     };
 
     AtlasGlyph Make(const Font& font, std::uint32_t glyphIndex);
-    /// A free place of that size: the page and its lower-left corner in pixels.
-    bool Place(int width, int height, int& page, int& x, int& y);
 
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs;
-    std::vector<std::shared_ptr<Texture>> pages;
-    /// The shelf being filled on the last page.
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    /// Distances below the outline read as transparent white, so that filtering at a glyph's border stays clean.
+    ShelfPacker packer{pageSize, "glyphs", 0x00FFFFFFu};
     int glyphsMade = 0;
     double millisecondsSpent = 0;
     std::uint32_t version = 0;
