@@ -128,7 +128,6 @@ void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, 
 
 void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root) {
     const UiMesh& mesh = graphic.Mesh();
-    graphic.depth = -1;
     if (mesh.indices.empty()) return;
     const std::uint32_t pose = graphic.GetObject().PoseVersion();
     const bool throughCamera = root.EventCamera() != nullptr;
@@ -157,7 +156,6 @@ void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& c
         if (!bounds.Overlaps(clip)) return;
         bounds = Intersect(bounds, clip);
     }
-    graphic.depth = 0;
     drawn.push_back(&graphic);
     const auto addItem = [&](const Texture* texture, std::uint32_t first, std::uint32_t count) {
         if (count > 0) layers[layer].items.push_back({&graphic, texture, first, count, shownClip, bounds});
@@ -175,6 +173,7 @@ void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& c
 
 void CanvasSystem::Build() {
     ++stats.drawListBuilds;
+    ++buildId;
     UiDrawList& list = App().Service<UiDrawList>();
     list.Clear();
     std::vector<Layer*> sorted;
@@ -236,6 +235,7 @@ void CanvasSystem::Build() {
             Item& item = items[index];
             Graphic& graphic = *item.graphic;
             graphic.depth = depthCounter++;
+            graphic.depthBuild = buildId;
             const auto base = static_cast<std::uint32_t>(list.vertices.size());
             const UiMesh& mesh = graphic.mesh;
             // Only the vertices this range uses are copied; for most graphics that is all of them.

@@ -45,6 +45,8 @@ public:
     const Statistics& Stats() const { return stats; }
     void CountMeshBuild() { ++stats.meshBuilds; }
     void CountLayoutRebuild() { ++stats.layoutRebuilds; }
+    /// Moves on each time the draw list is filled.
+    std::uint32_t BuildId() const { return buildId; }
 
     /// Raised before layout, once a frame: for code that keeps elements in step with the screen.
     Event<> WillRenderCanvases;
@@ -75,6 +77,7 @@ private:
     std::vector<const Graphic*> drawn, lastDrawn;
     bool stale = true;
     bool placedAny = false;
+    std::uint32_t buildId = 0;
     Statistics stats;
     Connection layoutPhase;
 };

@@ -86,6 +86,11 @@ void Graphic::PopulateMesh(UiMesh& target) {
     target.AddQuad(rect.Min(), rect.Max(), Vector2(0), Vector2(1), GetColour().Packed());
 }
 
+int Graphic::Depth() const {
+    auto* system = App().FindService<CanvasSystem>();
+    return system && depthBuild == system->BuildId() ? depth : -1;
+}
+
 void Graphic::OnWake() {
     GetRectTransform();
 }

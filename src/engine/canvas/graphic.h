@@ -81,7 +81,7 @@ public:
     /// Moves on each time the mesh is built.
     std::uint32_t MeshVersion() const { return meshVersion; }
     /// Its place among the graphics of its canvas, front ones higher; -1 when not drawn.
-    int Depth() const { return depth; }
+    int Depth() const;
 
     void OnWake() override;
     void OnEnabled() override;
@@ -105,6 +105,7 @@ private:
     bool meshDirty = true;
     std::uint32_t meshVersion = 0;
     int depth = -1;
+    std::uint32_t depthBuild = 0;
     /// The mesh on the screen, and what it was placed with.
     std::vector<UiVertex> placed;
     Rect placedBounds;

@@ -1,0 +1,167 @@
+#include "engine/canvas/text.h"
+
+#include "engine/canvas/rect_transform.h"
+#include "engine/render/texture.h"
+#include "engine/text/font.h"
+#include "engine/text/font_library.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace Engine {
+
+void Text::Describe(TypeBuilder<Text>& type) {
+    type.Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("horizontalWrap", &Text::horizontalWrap)
+        .Field("verticalWrap", &Text::verticalWrap)
+        .Field("autoSize", &Text::autoSize)
+        .Field("minimumSize", &Text::minimumSize)
+        .Field("maximumSize", &Text::maximumSize)
+        .Primary("text")
+        .Shorthand("text");
+}
+
+void Text::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    SetAllDirty();
+}
+
+void Text::SetFont(std::shared_ptr<Font> value) {
+    if (value == font) return;
+    font = std::move(value);
+    SetAllDirty();
+}
+
+void Text::SetFontSize(float value) {
+    if (value == fontSize) return;
+    fontSize = value;
+    SetAllDirty();
+}
+
+void Text::SetAlignment(TextAnchor value) {
+    if (value == alignment) return;
+    alignment = value;
+    SetVerticesDirty();
+}
+
+void Text::SetLineSpacing(float value) {
+    if (value == lineSpacing) return;
+    lineSpacing = value;
+    SetAllDirty();
+}
+
+void Text::SetHorizontalWrap(HorizontalWrap value) {
+    if (value == horizontalWrap) return;
+    horizontalWrap = value;
+    SetAllDirty();
+}
+
+void Text::SetVerticalWrap(VerticalWrap value) {
+    if (value == verticalWrap) return;
+    verticalWrap = value;
+    SetAllDirty();
+}
+
+void Text::SetAutoSize(bool value, float minimum, float maximum) {
+    if (value == autoSize && minimum == minimumSize && maximum == maximumSize) return;
+    autoSize = value;
+    minimumSize = minimum;
+    maximumSize = maximum;
+    SetAllDirty();
+}
+
+const Font* Text::ShownFont() const {
+    return font ? font.get() : App().Service<FontLibrary>().DefaultFont().get();
+}
+
+TextSettings Text::Settings(Vector2 extent) const {
+    TextSettings settings;
+    settings.font = ShownFont();
+    settings.size = fontSize;
+    settings.lineSpacing = lineSpacing;
+    settings.anchor = alignment;
+    settings.horizontalWrap = horizontalWrap;
+    settings.verticalWrap = verticalWrap;
+    settings.autoSize = autoSize;
+    settings.minimumSize = minimumSize;
+    settings.maximumSize = maximumSize;
+    settings.extent = extent;
+    return settings;
+}
+
+const Texture* Text::MainTexture() const {
+    const auto& pages = App().Service<GlyphAtlas>().Pages();
+    return pages.empty() ? nullptr : pages.front().get();
+}
+
+float Text::PreferredWidth() const {
+    if (text.empty()) return 0;
+    return std::ceil(MeasureText(text, Settings({}), 0).x);
+}
+
+float Text::PreferredHeight() const {
+    if (text.empty()) return 0;
+    const float width = horizontalWrap == HorizontalWrap::Wrap ? GetRectTransform().Size().x : 0;
+    return std::ceil(MeasureText(text, Settings({}), width).y);
+}
+
+void Text::PopulateMesh(UiMesh& mesh) {
+    const Rect& rect = GetRectTransform().LocalRect();
+    GlyphAtlas& atlas = App().Service<GlyphAtlas>();
+    layout = LayOutText(text, Settings(rect.Size()), atlas);
+    const std::uint32_t packed = GetColour().Packed();
+    int page = -1;
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        if (glyph.page != page) {
+            page = glyph.page;
+            mesh.sections.push_back({static_cast<std::uint32_t>(mesh.indices.size()), atlas.Pages()[page].get()});
+        }
+        mesh.AddQuad(glyph.min + rect.Min(), glyph.max + rect.Min(), glyph.uvMin, glyph.uvMax, packed);
+    }
+    // One page needs no sections: the main texture is the first page.
+    if (mesh.sections.size() == 1 && mesh.sections.front().texture == MainTexture()) mesh.sections.clear();
+}
+
+void DistanceFieldText::Describe(TypeBuilder<DistanceFieldText>& type) {
+    type.Base<Text>()
+        .Field("outlineWidth", &DistanceFieldText::outlineWidth)
+        .Field("outlineColour", &DistanceFieldText::outlineColour)
+        .Field("softness", &DistanceFieldText::softness);
+}
+
+void DistanceFieldText::SetOutline(float width, Colour colour) {
+    if (width == outlineWidth && colour == outlineColour) return;
+    outlineWidth = width;
+    outlineColour = colour;
+    ownMaterial.reset();
+    SetMaterialDirty();
+}
+
+void DistanceFieldText::SetSoftness(float value) {
+    if (value == softness) return;
+    softness = value;
+    ownMaterial.reset();
+    SetMaterialDirty();
+}
+
+const UiMaterial* DistanceFieldText::GetMaterial() const {
+    if (material) return material.get();
+    if (!ownMaterial) {
+        ownMaterial = MakeAsset<UiMaterial>();
+        ownMaterial->outlineWidth = outlineWidth;
+        ownMaterial->outlineColour = outlineColour;
+        ownMaterial->softness = softness;
+    }
+    return ownMaterial.get();
+}
+
+void DistanceFieldText::OnFieldsChanged() {
+    ownMaterial.reset();
+    Text::OnFieldsChanged();
+}
+
+}  // namespace Engine
