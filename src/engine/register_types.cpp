@@ -1,11 +1,33 @@
 #include "engine/register_types.h"
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/controls.h"
+#include "engine/canvas/event_system.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/layout_groups.h"
+#include "engine/canvas/masks.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/recycling_list.h"
+#include "engine/canvas/scroll_view.h"
+#include "engine/canvas/sprite.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/data_asset.h"
+#include "engine/text/font.h"
 
 namespace Engine {
 
 void RegisterTypes() {
     Register<DataAsset>();
+    Register<Font, Sprite, UiMaterial>();
+    Register<RectTransform, Canvas, CanvasScaler, CanvasGroup, RectMask, Mask>();
+    Register<Graphic, Image, RawImage, Text, DistanceFieldText, Shadow, Outline>();
+    Register<LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup,
+             GridLayoutGroup, ContentSizeFitter, AspectRatioFitter>();
+    Register<EventSystem, InputModule, GraphicRaycaster>();
+    Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, InputField>();
 }
 
 }  // namespace Engine

@@ -29,6 +29,12 @@ void Graphic::SetColour(Colour value) {
     SetVerticesDirty();
 }
 
+void Graphic::SetTint(Colour value) {
+    if (value == tint) return;
+    tint = value;
+    SetVerticesDirty();
+}
+
 UiShading Graphic::Shading() const {
     const UiMaterial* shown = GetMaterial();
     return shown && shown->greyscale ? UiShading::Greyscale : UiShading::Plain;
@@ -83,7 +89,7 @@ const UiMesh& Graphic::Mesh() {
 
 void Graphic::PopulateMesh(UiMesh& target) {
     const Rect& rect = GetRectTransform().LocalRect();
-    target.AddQuad(rect.Min(), rect.Max(), Vector2(0), Vector2(1), GetColour().Packed());
+    target.AddQuad(rect.Min(), rect.Max(), Vector2(0), Vector2(1), DrawnColour().Packed());
 }
 
 int Graphic::Depth() const {

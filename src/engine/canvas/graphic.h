@@ -55,6 +55,11 @@ public:
 
     virtual Colour GetColour() const { return colour; }
     virtual void SetColour(Colour value);
+    /// Multiplies the colour when drawn, for transitions that must not change the colour itself.
+    Colour Tint() const { return tint; }
+    void SetTint(Colour value);
+    /// The colour times the tint: what meshes use.
+    Colour DrawnColour() const { return GetColour() * tint; }
     /// White when null.
     virtual const Texture* MainTexture() const { return nullptr; }
     virtual UiShading Shading() const;
@@ -95,6 +100,7 @@ protected:
 
     Colour colour = Colour::White();
     std::shared_ptr<UiMaterial> material;
+    Colour tint = Colour::White();
     bool raycastTarget = true;
     bool maskable = true;
 

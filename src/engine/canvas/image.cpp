@@ -124,7 +124,7 @@ void Image::PopulateMesh(UiMesh& mesh) {
     shape.rect = shape.reference = rect.LocalRect();
     shape.pivot = rect.Pivot();
     shape.pixelsPerUnit = PixelsPerUnit();
-    shape.colour = GetColour().Packed();
+    shape.colour = DrawnColour().Packed();
     shape.preserveAspect = preserveAspect;
     shape.fillCentre = fillCentre;
     shape.fillMethod = fillMethod;
@@ -192,7 +192,7 @@ void RawImage::SetUvRect(Rect value) {
 
 void RawImage::PopulateMesh(UiMesh& mesh) {
     const Rect& rect = GetRectTransform().LocalRect();
-    mesh.AddQuad(rect.Min(), rect.Max(), uvRect.Min(), uvRect.Max(), GetColour().Packed());
+    mesh.AddQuad(rect.Min(), rect.Max(), uvRect.Min(), uvRect.Max(), DrawnColour().Packed());
 }
 
 void Shadow::Describe(TypeBuilder<Shadow>& type) {

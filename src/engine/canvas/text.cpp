@@ -113,7 +113,7 @@ void Text::PopulateMesh(UiMesh& mesh) {
     const Rect& rect = GetRectTransform().LocalRect();
     GlyphAtlas& atlas = App().Service<GlyphAtlas>();
     layout = LayOutText(text, Settings(rect.Size()), atlas);
-    const std::uint32_t packed = GetColour().Packed();
+    const std::uint32_t packed = DrawnColour().Packed();
     int page = -1;
     for (const PlacedGlyph& glyph : layout.glyphs) {
         if (glyph.page != page) {
