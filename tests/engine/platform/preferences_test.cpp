@@ -101,7 +101,8 @@ struct StoredValue {
     bool operator==(const StoredValue&) const = default;
 };
 
-class PreferencesTest : public testing::Test {
+// On an application of its own, for the log that tests check, but with a store apart from it.
+class PreferencesTest : public Testing::EngineTest {
 protected:
     fs::path File() const { return folder.Path() / "preferences.db"; }
 
