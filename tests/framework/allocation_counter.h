@@ -1,13 +1,9 @@
 #pragma once
 
+#include "support/allocations.h"
+
 namespace Kelvane::Testing {
 
-/// Counts the allocations this thread makes while it lives.
-class AllocationCounter {
-public:
-    AllocationCounter();
-    ~AllocationCounter();
-    long Count() const;
-};
+using ::Testing::AllocationCounter;
 
 }  // namespace Kelvane::Testing

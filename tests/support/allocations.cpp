@@ -5,17 +5,9 @@
 
 namespace {
 
-thread_local std::int64_t allocations = 0;
+thread_local long allocations = 0;
 
 }  // namespace
-
-namespace Testing {
-
-std::int64_t AllocationCount() {
-    return allocations;
-}
-
-}  // namespace Testing
 
 // Every form of `new` without an alignment ends here, and every `delete` in `free`.
 void* operator new(std::size_t size) {
@@ -31,3 +23,15 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+
+namespace Testing {
+
+AllocationCounter::AllocationCounter() : start(allocations) {}
+
+AllocationCounter::~AllocationCounter() = default;
+
+long AllocationCounter::Count() const {
+    return allocations - start;
+}
+
+}  // namespace Testing

@@ -1,10 +1,17 @@
 #pragma once
 
-#include <cstdint>
-
 namespace Testing {
 
-/// How many times this thread has called `operator new` since it started: a test takes the difference.
-std::int64_t AllocationCount();
+/// Counts the allocations through `operator new` that this thread makes while it lives.
+class AllocationCounter {
+public:
+    AllocationCounter();
+    AllocationCounter(const AllocationCounter&) = delete;
+    ~AllocationCounter();
+    long Count() const;
+
+private:
+    long start;
+};
 
 }  // namespace Testing

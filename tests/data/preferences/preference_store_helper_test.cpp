@@ -81,13 +81,13 @@ TEST_F(PreferenceStoreHelperTest, ReadsTextInThePermissiveForm) {
 TEST_F(PreferenceStoreHelperTest, AnAbsentDoubleIsTheDefaultAndReadingItAllocatesNothing) {
     Store().SetInt("integer", 3);
     PreferenceStoreHelper::SetDouble("money", 1234.5678);
-    const std::int64_t before = Testing::AllocationCount();
+    const Testing::AllocationCounter allocations;
     EXPECT_EQ(PreferenceStoreHelper::GetDouble("absent", 2.5), 2.5);
     EXPECT_EQ(PreferenceStoreHelper::GetDouble("integer", 2.5), 2.5);
     EXPECT_EQ(PreferenceStoreHelper::GetDouble("absent", std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(PreferenceStoreHelper::GetDouble("money", 0), 1234.5678);
     EXPECT_TRUE(PreferenceStoreHelper::GetBoolean("integer", false));
-    EXPECT_EQ(Testing::AllocationCount(), before);
+    EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST_F(PreferenceStoreHelperTest, PlayerPreferencesAreStrictAboutMissingKeys) {

@@ -177,23 +177,23 @@ TEST_F(PreferencesTest, KeepsEachKindAndGivesTheDefaultForAnotherKind) {
 TEST_F(PreferencesTest, ReadsAllocateNothing) {
     auto store = Open();
     const std::string longKey(100, 'k');
-    store->SetInt(longKey + "i", 1);
-    store->SetFloat(longKey + "f", 2);
-    store->SetString(longKey + "s", std::string(100, 'v'));
-    const std::string absent = longKey + "absent";
+    const std::string keyI = longKey + "i", keyF = longKey + "f", keyS = longKey + "s", absent = longKey + "absent";
+    store->SetInt(keyI, 1);
+    store->SetFloat(keyF, 2);
+    store->SetString(keyS, std::string(100, 'v'));
 
-    const std::int64_t before = Testing::AllocationCount();
+    const Testing::AllocationCounter allocations;
     int sum = 0;
-    for (const std::string suffix : {"i", "f", "s"}) {
-        const std::string key = longKey + suffix;
-        const std::int64_t start = Testing::AllocationCount();
+    for (const char* suffix : {"i", "f", "s"}) {
+        const std::string_view key = suffix[0] == 'i' ? keyI : suffix[0] == 'f' ? keyF : keyS;
         sum += store->GetInt(key) + static_cast<int>(store->GetFloat(key)) +
                static_cast<int>(store->GetString(key).size()) + store->HasKey(key);
         sum += store->GetInt(absent) + store->HasKey(absent) + static_cast<int>(store->GetString(absent).size());
-        EXPECT_EQ(Testing::AllocationCount() - start, 0) << suffix;
     }
+    EXPECT_EQ(allocations.Count(), 0);
     EXPECT_EQ(sum, 1 + 2 + 100 + 3);
-    EXPECT_GT(Testing::AllocationCount(), before);  // The counter works: making the keys allocated.
+    std::string madeHere(100, 'x');
+    EXPECT_EQ(allocations.Count(), 1);  // The counter counts.
 }
 
 TEST_F(PreferencesTest, RefusesASecondProgramOnTheSameFolder) {
