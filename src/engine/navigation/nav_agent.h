@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/navigation/nav_mesh.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+BOOST_DESCRIBE_ENUM(NavPathStatus, Complete, Partial, Invalid)
+
+/// Walks its object over the walkable surface to a destination: it accelerates, turns smoothly, rounds corners and
+/// drifts softly round other agents, and comes to rest exactly at the destination. Paths are found at once, in
+/// `SetDestination`. Without a baked surface it walks straight.
+///
+/// An agent without a path reads as `Complete` with nothing remaining: arriving clears the path, so an agent that has
+/// arrived and one that was never sent anywhere look the same. Moving the object from outside re-seats the agent
+/// there and drops its path; an agent that does not drive its object leaves it alone.
+class NavAgent final : public Component {
+public:
+    static void Describe(TypeBuilder<NavAgent>& type);
+
+    /// Snapped to the surface, and reached through a path found now. False, and no path, when the agent cannot be
+    /// placed on the surface or the way is closed from the start.
+    bool SetDestination(Vector3 target);
+    /// The end of the present path, on the surface; the agent's position when it has none.
+    Vector3 Destination() const;
+    bool HasPath() const { return !corners.empty(); }
+    NavPathStatus PathStatus() const { return status; }
+    /// Along the path, from where the agent stands; 0 without a path.
+    float RemainingDistance() const;
+    void ResetPath();
+    /// Moves the agent, and its object if it drives it, without walking; drops the path.
+    void Warp(Vector3 position);
+    /// Where the agent stands, which is its object's position while it drives it.
+    Vector3 Position() const { return position; }
+
+    Vector3 Velocity() const { return velocity; }
+    float Speed() const { return speed; }
+    void SetSpeed(float value) { speed = value; }
+    float Radius() const { return radius; }
+    /// A stopped agent keeps its path but does not move.
+    bool IsStopped() const { return stopped; }
+    void SetStopped(bool value);
+    bool UpdatePosition() const { return updatePosition; }
+    void SetUpdatePosition(bool value) { updatePosition = value; }
+    bool UpdateRotation() const { return updateRotation; }
+    void SetUpdateRotation(bool value) { updateRotation = value; }
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class Navigation;
+
+    /// Notices whether the object was moved from outside since the agent last placed it.
+    void Follow();
+    void Seat(Vector3 at);
+    void Arrive();
+    /// One step of walking; `drift` is the sideways push of neighbours, in units per second.
+    void Walk(float deltaTime, Vector3 drift);
+    void Place();
+
+    float speed = 3.5f;
+    float acceleration = 8;
+    float angularSpeed = 360;  ///< Degrees per second.
+    float radius = 0.3f;
+    float avoidance = 1;  ///< How strongly it drifts round others; 0 for not at all.
+    bool updatePosition = true;
+    bool updateRotation = true;
+    bool stopped = false;
+
+    Vector3 position{0};
+    Vector3 placed{0};  ///< Where it last put its object, or found it.
+    Vector3 velocity{0};
+    Vector3 heading = Axis::forward;
+    Vector3 target{0};  ///< The destination as asked, to settle on when it is this close to the surface's.
+    float currentSpeed = 0;
+    std::vector<Vector3> corners;
+    std::vector<float> lengthAfter;  ///< Of the path beyond each corner.
+    std::size_t next = 0;
+    NavPathStatus status = NavPathStatus::Complete;
+    std::uint64_t polygon = 0;
+    int slot = -1;
+    bool seated = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/maths.h"
+
+namespace Engine {
+
+/// What the walkable surface is baked from: boxes in the world, each given by its eight corners in the order of
+/// `BoxCollider::WorldCorners`.
+struct NavBakeInput {
+    using Box = std::array<Vector3, 8>;
+
+    std::vector<Box> ground;     ///< Their upward faces can be walked on.
+    std::vector<Box> obstacles;  ///< Nobody walks where these stand, nor closer to them than the agents' radius.
+};
+
+/// How finely the surface is baked, and for what size of agent, in world units.
+struct NavBakeSettings {
+    float cellSize = 0.15f;
+    float cellHeight = 0.05f;
+    float agentRadius = 0.3f;
+    float agentHeight = 1.8f;
+    float maximumClimb = 0.3f;
+    float maximumSlope = 45;  ///< In degrees.
+};
+
+/// Where the surface was found near a point.
+struct NavPoint {
+    Vector3 position;
+    std::uint64_t polygon = 0;
+};
+
+/// A path over the surface: the corners of the shortest way, from the start to the end.
+struct NavRoute {
+    std::vector<Vector3> corners;
+    bool complete = false;  ///< False when the end could not be reached and the path stops as close as it could.
+};
+
+/// One static walkable surface and the queries over it. Baking it takes time in proportion to the area over the
+/// cell size squared; queries are quick. Main thread only.
+class NavMesh {
+public:
+    /// Throws `InvalidOperationError` when there is nothing to bake or the bake fails.
+    static std::unique_ptr<NavMesh> Bake(const NavBakeInput& input, const NavBakeSettings& settings);
+    ~NavMesh();
+
+    /// The nearest point of the surface within `reach` of `point` along each axis, if any.
+    std::optional<NavPoint> Nearest(Vector3 point, Vector3 reach) const;
+    /// The same within a distance: a point no further than `distance` away.
+    std::optional<NavPoint> Sample(Vector3 point, float distance) const;
+    /// The shortest way between two points of the surface, or as close to the end as it gets.
+    NavRoute FindRoute(const NavPoint& start, const NavPoint& end) const;
+    /// Slides from a point of the surface towards another, stopping at the surface's edge.
+    NavPoint MoveAlong(const NavPoint& from, Vector3 to) const;
+    /// The number of polygons, for tests and diagnostics.
+    int PolygonCount() const;
+
+private:
+    struct State;
+    explicit NavMesh(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> state;
+};
+
+}  // namespace Engine

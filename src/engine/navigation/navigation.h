@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh.h"
+
+namespace Engine {
+
+class NavMeshSurface;
+
+/// The application's walkable surface and its agents, which it walks in `Phase::Navigation`. Reach it through
+/// `App().Service<Navigation>()`.
+class Navigation {
+public:
+    Navigation();
+    ~Navigation();
+
+    /// The baked surface of the active `NavMeshSurface`, baked now if it has not been; null without one.
+    const NavMesh* Mesh();
+    /// The nearest point of the surface no further than `distance` away; without a surface, the point itself.
+    std::optional<Vector3> SamplePosition(Vector3 point, float distance);
+    /// Makes the surface bake again when next needed.
+    void Invalidate() { baked = false; }
+
+    const std::vector<NavAgent*>& Agents() const { return agents; }
+
+private:
+    friend class NavAgent;
+    friend class NavMeshSurface;
+
+    void Step();
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+
+    Ref<NavMeshSurface> surface;
+    std::unique_ptr<NavMesh> mesh;
+    bool baked = false;
+    std::vector<NavAgent*> agents;
+    /// Agents by cell of a grid over the ground, rebuilt every step for the neighbour search.
+    std::vector<int> cellStart, cellAgents;
+    std::vector<Vector3> drifts;
+    Connection stepping;
+};
+
+}  // namespace Engine
