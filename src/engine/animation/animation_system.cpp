@@ -1,0 +1,77 @@
+#include "engine/animation/animation_system.h"
+
+#include "engine/animation/animator.h"
+#include "engine/animation/clip_player.h"
+
+namespace Engine {
+
+template <class T>
+void AnimationSystem::AddTo(std::vector<T*>& list, T& item, int& slot) {
+    slot = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+// While the lists are walked, a removal leaves a gap, closed afterwards.
+template <class T>
+void AnimationSystem::RemoveFrom(std::vector<T*>& list, int& slot, bool walking) {
+    if (slot < 0) return;
+    if (walking) {
+        list[slot] = nullptr;
+    } else {
+        list[slot] = list.back();
+        if (list[slot]) list[slot]->slot = slot;
+        list.pop_back();
+    }
+    slot = -1;
+}
+
+template <class T>
+void AnimationSystem::CloseGaps(std::vector<T*>& list) {
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot = static_cast<int>(i);
+}
+
+AnimationSystem::AnimationSystem() {
+    stepping = App().During(Phase::Animation, [this] { Step(); });
+}
+
+void AnimationSystem::Add(Animator& animator) {
+    AddTo(animators, animator, animator.slot);
+}
+
+void AnimationSystem::Remove(Animator& animator) {
+    RemoveFrom(animators, animator.slot, walking);
+}
+
+void AnimationSystem::Add(ClipPlayer& player) {
+    AddTo(players, player, player.slot);
+}
+
+void AnimationSystem::Remove(ClipPlayer& player) {
+    RemoveFrom(players, player.slot, walking);
+}
+
+void AnimationSystem::Step() {
+    const FrameTime& time = App().Time();
+    // A pose or a state's behaviour may switch objects off, and with them other animators.
+    walking = true;
+    for (std::size_t i = 0; i < animators.size(); ++i) {
+        Animator* animator = animators[i];
+        if (!animator) continue;
+        const float deltaTime = animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
+        const bool posed = !inView || inView(animator->GetObject());
+        Guarded(animator, [&] { animator->Advance(deltaTime, passed, posed); });
+    }
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        ClipPlayer* player = players[i];
+        if (!player) continue;
+        const bool posed = !inView || inView(player->GetObject());
+        Guarded(player, [&] { player->Advance(time.DeltaTime(), passed, posed); });
+    }
+    walking = false;
+    CloseGaps(animators);
+    CloseGaps(players);
+    SendEvents(passed);
+}
+
+}  // namespace Engine

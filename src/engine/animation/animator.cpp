@@ -1,0 +1,252 @@
+#include "engine/animation/animator.h"
+
+#include "engine/animation/animation_system.h"
+
+namespace Engine {
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Base<Component>()
+        .Field("controller", &Animator::controller)
+        .Field("bones", &Animator::bones)
+        .Field("speed", &Animator::speed)
+        .Field("unscaledTime", &Animator::unscaledTime);
+}
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::SetController(std::shared_ptr<AnimatorController> value) {
+    controller = std::move(value);
+    current = previous = {};
+    parameters.clear();
+    if (pose) pose->Unbind();
+    if (IsAwake()) Start();
+}
+
+const AnimatorParameter* Animator::FindParameter(std::string_view name) const {
+    for (const AnimatorParameter& parameter : parameters) {
+        if (parameter.name == name) return &parameter;
+    }
+    return nullptr;
+}
+
+AnimatorParameter* Animator::FindParameter(std::string_view name) {
+    return const_cast<AnimatorParameter*>(std::as_const(*this).FindParameter(name));
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const AnimatorParameter* parameter = FindParameter(name);
+    return parameter ? parameter->value : 0;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    return Truncate(GetFloat(name));
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    return GetFloat(name) != 0;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (AnimatorParameter* parameter = FindParameter(name)) parameter->value = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (AnimatorParameter* parameter = FindParameter(name)) parameter->value = static_cast<float>(value);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    SetFloat(name, value ? 1.f : 0.f);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    SetFloat(name, 1);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    SetFloat(name, 0);
+}
+
+void Animator::Play(std::string_view state, int layer, float normalisedTime) {
+    if (!controller) return;
+    const int index = controller->FindState(state);
+    if (layer != 0 || index < 0) {
+        Log::Warning(fmt::format("{}: the animator has no state \"{}\" on layer {}", GetObject().Path(), state, layer));
+        return;
+    }
+    Enter(index, normalisedTime, 0);
+}
+
+void Animator::CrossFade(std::string_view state, float seconds, float normalisedTime) {
+    if (!controller) return;
+    const int index = controller->FindState(state);
+    if (index < 0) {
+        Log::Warning(fmt::format("{}: the animator has no state \"{}\"", GetObject().Path(), state));
+        return;
+    }
+    Enter(index, normalisedTime, seconds);
+}
+
+void Animator::Update(float seconds) {
+    Advance(seconds, passedByHand, true);
+    SendEvents(passedByHand);
+}
+
+std::string_view Animator::CurrentState() const {
+    if (!controller || current.state < 0) return {};
+    return controller->states[current.state].name;
+}
+
+float Animator::NormalisedTime() const {
+    const float length = current.clip ? current.clip->Length() : 0;
+    return length > 0 ? static_cast<float>(current.time / length) : current.ended ? 1.f : 0.f;
+}
+
+SceneObject* Animator::GetBoneTransform(HumanBone bone) const {
+    const Ref<SceneObject>* found = bones.Find(std::string(EnumName(bone)));
+    return found ? found->Get() : nullptr;
+}
+
+void Animator::OnWake() {
+    pose = std::make_unique<Engine::Pose>(GetObject());
+    Start();
+}
+
+void Animator::OnEnabled() {
+    App().Service<AnimationSystem>().Add(*this);
+}
+
+void Animator::OnDisabled() {
+    if (AnimationSystem* system = App().FindService<AnimationSystem>()) system->Remove(*this);
+}
+
+void Animator::Start() {
+    if (!controller || controller->states.empty()) return;
+    parameters.clear();
+    for (const AnimatorParameterDefinition& definition : controller->parameters) {
+        parameters.push_back({definition.name, definition.type, definition.value});
+    }
+    const int first = controller->defaultState.empty() ? 0 : controller->FindState(controller->defaultState);
+    Enter(std::max(first, 0), 0, 0);
+}
+
+void Animator::Enter(int state, float normalisedTime, float fadeSeconds) {
+    if (fadeSeconds > 0 && current.state >= 0) {
+        previous = current;
+        fadeElapsed = 0;
+        fadeLength = fadeSeconds;
+    } else {
+        previous = {};
+    }
+    current = {state, 0, nullptr, false};
+    ChooseClip(current);
+    current.time = static_cast<double>(normalisedTime) * (current.clip ? current.clip->Length() : 0);
+    // A behaviour may change the state again, or destroy the figure.
+    const std::vector<std::shared_ptr<StateBehaviour>> behaviours = controller->states[state].behaviours;
+    const std::string name = controller->states[state].name;
+    for (const std::shared_ptr<StateBehaviour>& behaviour : behaviours) {
+        if (behaviour) Guarded(this, [&] { behaviour->OnStateEnter(*this, name); });
+    }
+}
+
+void Animator::ChooseClip(Playing& playing) {
+    const AnimatorStateDefinition& state = controller->states[playing.state];
+    std::shared_ptr<AnimationClip> chosen = state.clip;
+    if (!state.variants.empty()) {
+        const int last = static_cast<int>(state.variants.size()) - 1;
+        chosen = state.variants[Clamp(RoundToInt(GetFloat(state.variantParameter)), 0, last)];
+    }
+    if (chosen == playing.clip) return;
+    // A new variant goes on at the same share of its clip.
+    if (playing.clip && chosen && playing.clip->Length() > 0) {
+        playing.time = playing.time / playing.clip->Length() * chosen->Length();
+    }
+    playing.clip = std::move(chosen);
+}
+
+void Animator::PlayOn(Playing& playing, float deltaTime, std::vector<PassedEvent>& passed) {
+    const AnimatorStateDefinition& state = controller->states[playing.state];
+    ChooseClip(playing);
+    if (!playing.clip || playing.ended) return;
+    float rate = state.speed * speed;
+    if (!state.speedParameter.empty()) rate *= GetFloat(state.speedParameter);
+    if (rate <= 0) return;
+    const double from = playing.time;
+    playing.time += static_cast<double>(deltaTime) * rate;
+    PassEvents(playing.clip, from, playing.time, GetObject(), passed);
+    const double length = playing.clip->Length();
+    if (!playing.clip->Loops() && playing.time >= length) {
+        playing.time = length;
+        playing.ended = true;
+    }
+}
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+    const AnimatorParameter* parameter = FindParameter(condition.parameter);
+    if (!parameter) return false;
+    switch (condition.mode) {
+        case AnimatorConditionMode::If: return parameter->value != 0;
+        case AnimatorConditionMode::IfNot: return parameter->value == 0;
+        case AnimatorConditionMode::Greater: return parameter->value > condition.threshold;
+        case AnimatorConditionMode::Less: return parameter->value < condition.threshold;
+        case AnimatorConditionMode::Equals: return parameter->value == condition.threshold;
+        case AnimatorConditionMode::NotEqual: return parameter->value != condition.threshold;
+    }
+    return false;
+}
+
+void Animator::TakeTransition() {
+    const std::string_view here = CurrentState();
+    const AnimatorTransition* taken = nullptr;
+    int target = -1;
+    // Transitions from any state come first.
+    for (bool fromAny : {true, false}) {
+        for (const AnimatorTransition& transition : controller->transitions) {
+            if (transition.from.empty() != fromAny || (!fromAny && transition.from != here)) continue;
+            if (fromAny && transition.to == here && !transition.toSelf) continue;
+            if (transition.exitTime && NormalisedTime() < *transition.exitTime) continue;
+            if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                             [&](const AnimatorCondition& condition) { return Holds(condition); })) {
+                continue;
+            }
+            target = controller->FindState(transition.to);
+            if (target < 0) continue;
+            taken = &transition;
+            break;
+        }
+        if (taken) break;
+    }
+    if (!taken) return;
+    for (const AnimatorCondition& condition : taken->conditions) {
+        AnimatorParameter* parameter = FindParameter(condition.parameter);
+        if (parameter && parameter->type == AnimatorParameterType::Trigger) parameter->value = 0;
+    }
+    Enter(target, taken->offset, taken->duration);
+}
+
+void Animator::Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed) {
+    if (!controller || current.state < 0 || deltaTime < 0) return;
+    PlayOn(current, deltaTime, passed);
+    if (previous.state >= 0) {
+        PlayOn(previous, deltaTime, passed);
+        fadeElapsed += deltaTime;
+        if (fadeElapsed >= fadeLength) previous = {};
+    }
+    // One cross-fade runs to its end before the next can start.
+    if (previous.state < 0) TakeTransition();
+    if (posed && pose) Compose();
+}
+
+void Animator::Compose() {
+    pose->Clear();
+    const auto timeOf = [](const Playing& playing) {
+        const double length = playing.clip->Length();
+        return static_cast<float>(playing.clip->Loops() && length > 0 ? std::fmod(playing.time, length) : playing.time);
+    };
+    const float weight = previous.state >= 0 && fadeLength > 0 ? Clamp01(fadeElapsed / fadeLength) : 1;
+    if (previous.state >= 0 && previous.clip) pose->Add(previous.clip, timeOf(previous), 1 - weight);
+    if (current.clip) pose->Add(current.clip, timeOf(current), weight);
+    pose->Apply();
+}
+
+}  // namespace Engine

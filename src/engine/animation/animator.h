@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator_controller.h"
+#include "engine/animation/pose.h"
+#include "engine/core/ordered_map.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+/// The parts of a figure that code can ask an animator for by role.
+enum class HumanBone {
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    LeftShoulder,
+    LeftUpperArm,
+    LeftLowerArm,
+    LeftHand,
+    RightShoulder,
+    RightUpperArm,
+    RightLowerArm,
+    RightHand,
+    LeftUpperLeg,
+    LeftLowerLeg,
+    LeftFoot,
+    RightUpperLeg,
+    RightLowerLeg,
+    RightFoot,
+};
+BOOST_DESCRIBE_ENUM(HumanBone, Hips, Spine, Chest, Neck, Head, LeftShoulder, LeftUpperArm, LeftLowerArm, LeftHand,
+                    RightShoulder, RightUpperArm, RightLowerArm, RightHand, LeftUpperLeg, LeftLowerLeg, LeftFoot,
+                    RightUpperLeg, RightLowerLeg, RightFoot)
+
+/// One parameter's present value. A flag or trigger is set when `value` is not 0; an integer is held exactly.
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float value = 0;
+};
+
+/// Runs a state machine of clips from an `AnimatorController` on the objects at and below its own, in
+/// `Phase::Animation`: cross-fades between states as its parameters decide. Setting or reading a parameter it does
+/// not have does nothing and gives 0. Triggers stay set until a transition uses them or they are reset. Its clips'
+/// events reach the components of its own object in order, exactly once, whatever the length of the frames, also
+/// while its figure is out of view and its pose is not worked out.
+class Animator final : public Component {
+public:
+    static void Describe(TypeBuilder<Animator>& type);
+    Animator();
+    ~Animator() override;
+
+    const std::shared_ptr<AnimatorController>& Controller() const { return controller; }
+    /// Starts again in the new controller's default state, with its parameters.
+    void SetController(std::shared_ptr<AnimatorController> value);
+
+    /// In the controller's order.
+    std::span<const AnimatorParameter> Parameters() const { return parameters; }
+    bool HasParameter(std::string_view name) const { return FindParameter(name) != nullptr; }
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+    /// Goes to the state at once, without a cross-fade, at that share of its clip. Only layer 0 exists.
+    void Play(std::string_view state, int layer = 0, float normalisedTime = 0);
+    void CrossFade(std::string_view state, float seconds, float normalisedTime = 0);
+    /// Plays on by that much time now, as a frame would, events included.
+    void Update(float seconds);
+
+    /// Empty before it has a state.
+    std::string_view CurrentState() const;
+    bool IsInState(std::string_view state) const { return CurrentState() == state; }
+    /// How far the present state has played, in laps of its clip.
+    float NormalisedTime() const;
+    bool IsInTransition() const { return previous.state >= 0; }
+
+    float Speed() const { return speed; }
+    void SetSpeed(float value) { speed = value; }
+    bool UsesUnscaledTime() const { return unscaledTime; }
+    void SetUsesUnscaledTime(bool value) { unscaledTime = value; }
+
+    /// Null for a role the figure does not name.
+    SceneObject* GetBoneTransform(HumanBone bone) const;
+
+    void OnWake() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class AnimationSystem;
+
+    struct Playing {
+        int state = -1;
+        double time = 0;  ///< Seconds into the clip, beyond its length after laps.
+        std::shared_ptr<AnimationClip> clip;
+        bool ended = false;  ///< A clip that does not loop has reached its end.
+    };
+
+    const AnimatorParameter* FindParameter(std::string_view name) const;
+    AnimatorParameter* FindParameter(std::string_view name);
+    void Start();
+    void Enter(int state, float normalisedTime, float fadeSeconds);
+    void ChooseClip(Playing& playing);
+    void PlayOn(Playing& playing, float deltaTime, std::vector<PassedEvent>& passed);
+    bool Holds(const AnimatorCondition& condition) const;
+    void TakeTransition();
+    void Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed);
+    void Compose();
+
+    std::shared_ptr<AnimatorController> controller;
+    OrderedMap<std::string, Ref<SceneObject>> bones;
+    float speed = 1;
+    bool unscaledTime = false;
+
+    std::vector<AnimatorParameter> parameters;
+    Playing current, previous;
+    float fadeElapsed = 0, fadeLength = 0;
+    std::unique_ptr<Pose> pose;
+    std::vector<PassedEvent> passedByHand;
+    int slot = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,203 @@
+#include "engine/animation/pose.h"
+
+#include "engine/core/errors.h"
+
+namespace Engine {
+
+namespace {
+
+int AxisOf(std::string_view name) {
+    if (name == "x") return 0;
+    if (name == "y") return 1;
+    if (name == "z") return 2;
+    return -1;
+}
+
+void WriteScalar(const ValueType& type, void* value, float number) {
+    switch (type.kind) {
+        case ValueType::Kind::Real: type.SetReal(value, number); break;
+        case ValueType::Kind::Boolean: type.SetInteger(value, number > 0.5f); break;
+        case ValueType::Kind::Integer:
+        case ValueType::Kind::Enumeration: type.SetInteger(value, RoundToInt(number)); break;
+        default: throw InvalidOperationError("Only numbers, flags and enumerations can be animated");
+    }
+}
+
+}  // namespace
+
+void Pose::Clear() {
+    for (Channel& channel : channels) channel.sum = channel.weight = 0;
+}
+
+void Pose::Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight) {
+    if (!clip || weight <= 0) return;
+    const Binding& binding = Bind(clip);
+    const std::vector<ClipCurve>& curves = clip->Curves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const int index = binding.channels[i];
+        if (index < 0) continue;
+        Channel& channel = channels[index];
+        channel.sum += curves[i].curve.Evaluate(time) * weight;
+        channel.weight += weight;
+    }
+}
+
+void Pose::Apply() {
+    for (Target& target : targets) {
+        if (!target.object) continue;
+        // Rotations are put together from their angles, so those are gathered first.
+        if (target.rotation != std::array{-1, -1, -1}) {
+            Vector3 euler = target.restEuler;
+            bool any = false;
+            for (int axis = 0; axis < 3; ++axis) {
+                const int index = target.rotation[axis];
+                if (index < 0 || channels[index].weight <= 0) continue;
+                const Channel& channel = channels[index];
+                const float keep = std::max(0.f, 1 - channel.weight);
+                euler[axis] = euler[axis] * keep + channel.sum / std::max(1.f, channel.weight);
+                any = true;
+            }
+            if (any) target.object->SetLocalRotation(Euler(euler));
+        }
+    }
+    for (const Channel& channel : channels) {
+        if (channel.weight <= 0 || channel.kind == Kind::Rotation) continue;
+        SceneObject* object = targets[channel.target].object.Get();
+        if (!object) continue;
+        const float keep = std::max(0.f, 1 - channel.weight);
+        const float given = channel.sum / std::max(1.f, channel.weight);
+        switch (channel.kind) {
+            case Kind::Position: {
+                Vector3 position = object->LocalPosition();
+                position[channel.axis] = position[channel.axis] * keep + given;
+                object->SetLocalPosition(position);
+                break;
+            }
+            case Kind::Scale: {
+                Vector3 scale = object->LocalScale();
+                scale[channel.axis] = scale[channel.axis] * keep + given;
+                object->SetLocalScale(scale);
+                break;
+            }
+            case Kind::Active: {
+                const bool active = (object->ActiveSelf() ? keep : 0) + given > 0.5f;
+                if (active != object->ActiveSelf()) object->SetActive(active);
+                break;
+            }
+            case Kind::Field:
+                if (channel.component) WriteField(channel, given);
+                break;
+            case Kind::Rotation: break;
+        }
+    }
+}
+
+void Pose::Unbind() {
+    targets.clear();
+    channels.clear();
+    bindings.clear();
+}
+
+const Pose::Binding& Pose::Bind(const std::shared_ptr<const AnimationClip>& clip) {
+    for (const Binding& binding : bindings) {
+        if (binding.clip == clip) return binding;
+    }
+    Binding binding{clip, {}};
+    for (const ClipCurve& curve : clip->Curves()) {
+        const int channel = FindChannel(curve);
+        if (channel < 0) {
+            Log::Warning(fmt::format("{}: clip {} animates {} of \"{}\", which it cannot find", root->Path(),
+                                     clip->Name(), curve.property, curve.path));
+        }
+        binding.channels.push_back(channel);
+    }
+    bindings.push_back(std::move(binding));
+    return bindings.back();
+}
+
+int Pose::FindTarget(SceneObject& object) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i].object == &object) return static_cast<int>(i);
+    }
+    Target target;
+    target.object = &object;
+    target.restEuler = ToEuler(object.LocalRotation());
+    for (int axis = 0; axis < 3; ++axis) {
+        if (target.restEuler[axis] > 180) target.restEuler[axis] -= 360;
+    }
+    targets.push_back(target);
+    return static_cast<int>(targets.size() - 1);
+}
+
+int Pose::FindChannel(const ClipCurve& curve) {
+    SceneObject* object = curve.path.empty() ? root.Get() : root->Find(curve.path);
+    if (!object) return -1;
+
+    Channel channel;
+    const std::string_view property = curve.property;
+    const std::size_t dot = property.find('.');
+    const std::string_view head = property.substr(0, dot);
+    const std::string_view rest = dot == std::string_view::npos ? std::string_view() : property.substr(dot + 1);
+    if (head == "position" || head == "rotation" || head == "scale") {
+        channel.kind = head == "position" ? Kind::Position : head == "rotation" ? Kind::Rotation : Kind::Scale;
+        channel.axis = AxisOf(rest);
+        if (channel.axis < 0) return -1;
+    } else if (property == "active") {
+        channel.kind = Kind::Active;
+    } else {
+        channel.kind = Kind::Field;
+        const TypeInfo* type = FindType(head, &TypeOf<Component>());
+        if (!type || rest.empty()) return -1;
+        for (Component* component : object->Components()) {
+            if (component->GetType().IsA(*type)) {
+                channel.component = component;
+                break;
+            }
+        }
+        if (!channel.component) return -1;
+        const TypeInfo* within = &channel.component->GetType();
+        for (std::size_t start = 0; start <= rest.size();) {
+            const std::size_t end = std::min(rest.find('.', start), rest.size());
+            const Member* member = within ? within->FindMember(rest.substr(start, end - start)) : nullptr;
+            if (!member || (!channel.members.empty() && member->IsProperty())) return -1;
+            channel.members.push_back(member);
+            within = member->type->kind == ValueType::Kind::Record ? &member->type->Class() : nullptr;
+            start = end + 1;
+        }
+        const ValueType::Kind last = channel.members.back()->type->kind;
+        if (last != ValueType::Kind::Real && last != ValueType::Kind::Integer && last != ValueType::Kind::Boolean &&
+            last != ValueType::Kind::Enumeration) {
+            return -1;
+        }
+    }
+
+    channel.target = FindTarget(*object);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel& other = channels[i];
+        if (other.target == channel.target && other.kind == channel.kind && other.axis == channel.axis &&
+            other.component == channel.component && other.members == channel.members) {
+            return static_cast<int>(i);
+        }
+    }
+    channels.push_back(channel);
+    const int index = static_cast<int>(channels.size() - 1);
+    if (channel.kind == Kind::Rotation) targets[channel.target].rotation[channel.axis] = index;
+    return index;
+}
+
+void Pose::WriteField(const Channel& channel, float value) {
+    Component& component = *channel.component;
+    const Instance owner = Instance::Of(component);
+    channel.members.front()->Write(owner, [&](void* field) {
+        void* address = field;
+        const ValueType* type = channel.members.front()->type;
+        for (std::size_t i = 1; i < channel.members.size(); ++i) {
+            address = channel.members[i]->Address(Instance{&type->Class(), address});
+            type = channel.members[i]->type;
+        }
+        WriteScalar(*type, address, value);
+    });
+    if (component.IsAwake()) component.OnFieldsChanged();
+}
+
+}  // namespace Engine

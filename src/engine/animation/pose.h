@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/animation/animation_clip.h"
+#include "engine/scene/component.h"
+
+namespace Engine {
+
+/// The values that clips write to the objects below one player, blended by weight. Each clip is bound to the objects
+/// once, when first sampled; a curve whose object or field cannot be found is left out, with a warning.
+class Pose {
+public:
+    explicit Pose(SceneObject& root) : root(&root) {}
+
+    /// Starts a new pose, in which nothing is written yet.
+    void Clear();
+    /// Adds the clip's values at that time, by weight.
+    void Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight);
+    /// Writes what was added. A value that clips gave a total weight below one keeps the rest of its present one.
+    void Apply();
+    /// Forgets the bindings, for when objects below the player have changed.
+    void Unbind();
+
+private:
+    enum class Kind { Position, Rotation, Scale, Active, Field };
+
+    struct Channel {
+        int target = -1;
+        Kind kind = Kind::Position;
+        int axis = 0;
+        Ref<Component> component;
+        std::vector<const Member*> members;  ///< The field, then fields within it.
+        float sum = 0, weight = 0;
+    };
+
+    struct Target {
+        Ref<SceneObject> object;
+        Vector3 restEuler{0};  ///< For Euler angles that no curve drives.
+        std::array<int, 3> rotation = {-1, -1, -1};
+    };
+
+    struct Binding {
+        std::shared_ptr<const AnimationClip> clip;
+        std::vector<int> channels;  ///< One for each curve; -1 for one left out.
+    };
+
+    const Binding& Bind(const std::shared_ptr<const AnimationClip>& clip);
+    int FindChannel(const ClipCurve& curve);
+    int FindTarget(SceneObject& object);
+    static void WriteField(const Channel& channel, float value);
+
+    Ref<SceneObject> root;
+    std::vector<Target> targets;
+    std::vector<Channel> channels;
+    std::vector<Binding> bindings;
+};
+
+}  // namespace Engine
