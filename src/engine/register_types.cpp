@@ -1,5 +1,9 @@
 #include "engine/register_types.h"
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/animation/clip_player.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_scaler.h"
@@ -14,6 +18,11 @@
 #include "engine/canvas/scroll_view.h"
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_source.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/data_asset.h"
 #include "engine/text/font.h"
 
@@ -28,6 +37,9 @@ void RegisterTypes() {
              GridLayoutGroup, ContentSizeFitter, AspectRatioFitter>();
     Register<EventSystem, InputModule, GraphicRaycaster>();
     Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, InputField>();
+    Register<BoxCollider, RigidBody>();
+    Register<NavMeshSurface, NavMeshSource, NavAgent>();
+    Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();
 }
 
 }  // namespace Engine

@@ -49,7 +49,8 @@ bool NavAgent::SetDestination(Vector3 destination) {
         auto end = mesh->Nearest(destination, nearReach);
         if (!end) end = mesh->Nearest(destination, farReach);
         if (!start || !end) return false;
-        polygon = start->polygon;
+        // An agent off the surface walks on to it before it keeps to it.
+        polygon = glm::length(Flat(start->position - position)) < 0.05f ? start->polygon : 0;
         route = mesh->FindRoute(*start, *end);
         if (route.corners.empty()) return false;
     }
@@ -81,6 +82,9 @@ float NavAgent::RemainingDistance() const {
 }
 
 void NavAgent::ResetPath() {
+    closest = std::numeric_limits<float>::infinity();
+    stuck = 0;
+    attempts = 0;
     corners.clear();
     lengthAfter.clear();
     next = 0;
@@ -89,6 +93,7 @@ void NavAgent::ResetPath() {
 
 void NavAgent::Warp(Vector3 at) {
     ResetPath();
+    polygon = 0;
     position = at;
     velocity = Vector3(0);
     currentSpeed = 0;
@@ -123,6 +128,7 @@ void NavAgent::Follow() {
 
 void NavAgent::Seat(Vector3 at) {
     ResetPath();
+    polygon = 0;
     position = at;
     placed = at;
     velocity = Vector3(0);
@@ -142,9 +148,16 @@ void NavAgent::Walk(float deltaTime, Vector3 drift) {
         return;
     }
     const Vector3 before = position;
+    const NavMesh* mesh = App().Service<Navigation>().Mesh();
+    if (mesh && !polygon) {
+        if (auto on = mesh->Nearest(position, Vector3(0.05f, 0.5f, 0.05f))) polygon = on->polygon;
+    }
 
-    // Rounds a corner by heading for the one after it a little before reaching it.
-    while (next + 1 < corners.size() && glm::length(Flat(corners[next] - position)) < radius) ++next;
+    // Rounds a corner by heading for the one after it a little before reaching it, where the way there is clear.
+    while (next + 1 < corners.size() && glm::length(Flat(corners[next] - position)) < radius &&
+           (!mesh || (polygon && mesh->IsClear({position, polygon}, corners[next + 1])))) {
+        ++next;
+    }
     const Vector3 toward = Normalised(Flat(corners[next] - position));
     if (toward != Vector3(0)) {
         const Quaternion turn = RotateTowards(LookRotation(heading), LookRotation(toward), angularSpeed * deltaTime);
@@ -156,32 +169,75 @@ void NavAgent::Walk(float deltaTime, Vector3 drift) {
     // It slows while it turns, but never to a halt, and keeps to its path whichever way it faces.
     const float facing = toward == Vector3(0) ? 1 : Clamp01(glm::dot(heading, toward));
     float step = currentSpeed * (0.3f + 0.7f * facing) * deltaTime;
+    Vector3 goal = position;
+    std::size_t reached = next;
+    bool arriving = false;
     while (step > 0) {
-        const Vector3 offset = corners[next] - position;
+        const Vector3 offset = corners[reached] - goal;
         const float length = glm::length(offset);
         if (length > step) {
-            position += offset * (step / length);
+            goal += offset * (step / length);
             break;
         }
-        position = corners[next];
+        goal = corners[reached];
         step -= length;
-        if (next + 1 == corners.size()) {
-            Arrive();
-            return;
+        if (reached + 1 == corners.size()) {
+            arriving = true;
+            break;
         }
-        ++next;
+        ++reached;
     }
 
-    if (drift != Vector3(0)) {
-        const Vector3 pushed = position + drift * deltaTime;
-        const NavMesh* mesh = App().Service<Navigation>().Mesh();
-        if (!mesh) {
-            position = pushed;
-        } else if (auto from = mesh->Nearest(position, Vector3(radius, 1, radius))) {
-            position = mesh->MoveAlong(*from, pushed).position;
+    // The surface has the last word: the agent slides along its edges rather than leave it. The drift comes after
+    // the step, so that it cannot undo it.
+    const auto move = [&](Vector3 to) {
+        if (!mesh || !polygon) {
+            position = to;
+            return;
         }
+        const NavPoint moved = mesh->MoveAlong({position, polygon}, to);
+        polygon = moved.polygon;
+        position = glm::length(Flat(moved.position - to)) < 1e-3f ? to : moved.position;
+    };
+    move(goal);
+    next = reached;
+    if (arriving && glm::length(Flat(position - corners.back())) < 1e-3f) {
+        Arrive();
+        return;
     }
+    if (drift != Vector3(0)) move(position + drift * deltaTime);
     velocity = (position - before) / deltaTime;
+    Watch(deltaTime);
+}
+
+void NavAgent::Watch(float deltaTime) {
+    // An agent that makes no headway for a while finds its way again from where it stands, and one that still cannot
+    // gets past the sticking point without walking: nobody waits for ever.
+    const float remaining = RemainingDistance();
+    if (remaining < closest - 0.05f) {
+        closest = remaining;
+        stuck = 0;
+        return;
+    }
+    stuck += deltaTime;
+    if (stuck < 0.5f) return;
+    ++attempts;
+    stuck = 0;
+    closest = remaining;
+    if (attempts <= 2) {
+        const Vector3 wanted = target;
+        const int tries = attempts;
+        SetDestination(wanted);
+        attempts = tries;
+        return;
+    }
+    attempts = 0;
+    position = corners[next];
+    polygon = 0;
+    if (next + 1 == corners.size())
+        Arrive();
+    else
+        ++next;
 }
 
 void NavAgent::Place() {

@@ -60,6 +60,7 @@ private:
     void Arrive();
     /// One step of walking; `drift` is the sideways push of neighbours, in units per second.
     void Walk(float deltaTime, Vector3 drift);
+    void Watch(float deltaTime);
     void Place();
 
     float speed = 3.5f;
@@ -81,7 +82,10 @@ private:
     std::vector<float> lengthAfter;  ///< Of the path beyond each corner.
     std::size_t next = 0;
     NavPathStatus status = NavPathStatus::Complete;
-    std::uint64_t polygon = 0;
+    std::uint64_t polygon = 0;  ///< Where on the surface it stands; 0 while that is not known.
+    float closest = 0;          ///< The least remaining distance of the present path so far.
+    float stuck = 0;            ///< Seconds since it last came closer.
+    int attempts = 0;
     int slot = -1;
     bool seated = false;
 };

@@ -5,6 +5,8 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include <cfloat>
+
 #include "engine/core/errors.h"
 
 namespace Engine {
@@ -102,7 +104,10 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBakeInput& input, const NavBakeS
     const float walkableNormal = std::cos(settings.maximumSlope * degreesToRadians);
     for (const NavBakeInput::Box& box : input.ground) {
         const int first = static_cast<int>(vertices.size() / 3);
-        for (const Vector3& corner : box) vertices.insert(vertices.end(), {corner.x, corner.y, corner.z});
+        // A hair lower, so that a top lying exactly on a cell boundary is not rounded up into the next cell.
+        for (const Vector3& corner : box) {
+            vertices.insert(vertices.end(), {corner.x, corner.y - settings.cellHeight * 0.01f, corner.z});
+        }
         for (const Face& face : boxFaces) {
             // The face's normal in the world, from its edges, whichever way the box is turned or mirrored.
             const Vector3 a = box[face.corners[0]], b = box[face.corners[1]], c = box[face.corners[2]];
@@ -292,6 +297,18 @@ NavPoint NavMesh::MoveAlong(const NavPoint& from, Vector3 to) const {
         result.position.y = height;
     }
     return result;
+}
+
+bool NavMesh::IsClear(const NavPoint& from, Vector3 to) const {
+    float hit = 0;
+    Vector3 normal;
+    int visited = 0;
+    if (dtStatusFailed(state->query->raycast(static_cast<dtPolyRef>(from.polygon), Data(from.position), Data(to),
+                                             &state->filter, &hit, &normal.x, state->polygons.data(), &visited,
+                                             maximumPathPolygons))) {
+        return false;
+    }
+    return hit == FLT_MAX;
 }
 
 int NavMesh::PolygonCount() const {

@@ -56,6 +56,8 @@ public:
     NavRoute FindRoute(const NavPoint& start, const NavPoint& end) const;
     /// Slides from a point of the surface towards another, stopping at the surface's edge.
     NavPoint MoveAlong(const NavPoint& from, Vector3 to) const;
+    /// Whether a straight walk over the surface from a point of it to another meets no edge.
+    bool IsClear(const NavPoint& from, Vector3 to) const;
     /// The number of polygons, for tests and diagnostics.
     int PolygonCount() const;
 

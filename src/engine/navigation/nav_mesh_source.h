@@ -15,6 +15,7 @@ public:
     static void Describe(TypeBuilder<NavMeshSource>& type);
 
     bool IsWalkable() const { return walkable; }
+    void SetWalkable(bool value) { walkable = value; }
     /// In the order of `BoxCollider::WorldCorners`; none without a box.
     std::optional<std::array<Vector3, 8>> WorldCorners() const;
 

@@ -9,6 +9,9 @@ namespace {
 // Within this distance of its destination an agent no longer drifts round others, so that it always arrives.
 constexpr float driftFade = 1;
 constexpr float personalSpace = 0.1f;
+// How far ahead, in seconds, agents see each other coming.
+constexpr float lookAhead = 0.4f;
+constexpr float minimumCell = 2;
 
 std::size_t NextPowerOfTwo(std::size_t value) {
     std::size_t power = 16;
@@ -66,7 +69,7 @@ void Navigation::Step() {
     // Moving agents drift sideways from those close by, which never slows them down nor pushes those that stand.
     const std::size_t count = walking.size();
     drifts.assign(count, Vector3(0));
-    float cell = 1;
+    float cell = minimumCell;
     bool anyMoving = false;
     for (const Ref<NavAgent>& agent : walking) {
         cell = std::max(cell, 2 * agent->radius + personalSpace);
@@ -94,6 +97,7 @@ void Navigation::Step() {
             if (!agent.HasPath() || agent.stopped || agent.avoidance <= 0) continue;
             const float fade = Clamp01(agent.RemainingDistance() - driftFade);
             if (fade <= 0) continue;
+            const Vector3 pace = agent.heading * agent.currentSpeed;
             Vector3 push(0);
             const int cx = cellOf(agent.position.x), cz = cellOf(agent.position.z);
             for (int x = cx - 1; x <= cx + 1; ++x) {
@@ -101,15 +105,24 @@ void Navigation::Step() {
                     const std::size_t bucket = bucketOf(x, z);
                     for (int k = cellStart[bucket]; k < cellStart[bucket + 1]; ++k) {
                         const NavAgent& other = *walking[cellAgents[k]];
-                        if (&other == &agent) continue;
-                        Vector3 away = agent.position - other.position;
-                        away.y = 0;
+                        if (&other == &agent || std::abs(agent.position.y - other.position.y) > 1) continue;
+                        // Where the two will be closest within the look-ahead, as they go now.
+                        Vector3 apart = agent.position - other.position;
+                        Vector3 closing = pace - other.velocity;
+                        apart.y = closing.y = 0;
+                        const float closingSquared = glm::dot(closing, closing);
+                        const float when = closingSquared > 1e-6f
+                                               ? Clamp(-glm::dot(apart, closing) / closingSquared, 0, lookAhead)
+                                               : 0;
+                        Vector3 away = apart + closing * when;
                         const float reach = agent.radius + other.radius + personalSpace;
                         const float distance = glm::length(away);
-                        if (distance >= reach || std::abs(agent.position.y - other.position.y) > 1) continue;
+                        if (distance >= reach) continue;
+                        // Two that stand on the same spot part to either side.
+                        const float side = cellAgents[k] < static_cast<int>(i) ? 1.f : -1.f;
                         const Vector3 direction =
-                            distance > 1e-4f ? away / distance : Vector3(agent.heading.z, 0, -agent.heading.x);
-                        push += direction * ((reach - distance) / reach);
+                            distance > 1e-4f ? away / distance : Vector3(agent.heading.z, 0, -agent.heading.x) * side;
+                        push += direction * ((reach - distance) / reach * (1 - 0.5f * when / lookAhead));
                     }
                 }
             }

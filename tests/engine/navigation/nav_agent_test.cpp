@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_source.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/box_collider.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace Engine;
+
+float Flat(Vector3 a, Vector3 b) {
+    return glm::length(Vector2(a.x - b.x, a.z - b.z));
+}
+
+/// A square of ground, 40 units a side with its top at height 0, and a wall across the middle with gaps at both ends.
+class NavAgentTest : public Testing::EngineTest {
+protected:
+    NavAgentTest() {
+        SceneObject& root = SceneObject::Create("Ground");
+        root.AddComponent<NavMeshSurface>();
+        AddBox(root, {0, -0.5f, 0}, {40, 1, 40}, true);
+        AddBox(root, {0, 1, 0}, {30, 2, 1}, false);
+    }
+
+    SceneObject& AddBox(SceneObject& root, Vector3 centre, Vector3 size, bool walkable) {
+        SceneObject& box = SceneObject::Create(walkable ? "Floor" : "Wall", &root);
+        box.SetPosition(centre);
+        box.AddComponent<BoxCollider>().SetSize(size);
+        box.AddComponent<NavMeshSource>().SetWalkable(walkable);
+        return box;
+    }
+
+    NavAgent& AddAgent(Vector3 at, std::string name = "Agent") {
+        SceneObject& object = SceneObject::Create(std::move(name));
+        object.SetPosition(at);
+        return object.AddComponent<NavAgent>();
+    }
+
+    /// Steps frames of that length until every agent has arrived, and says whether they all did in time.
+    bool WalkUntilArrived(const std::vector<NavAgent*>& agents, double frameLength, double seconds = 120) {
+        for (double waited = 0; waited < seconds; waited += frameLength) {
+            if (std::none_of(agents.begin(), agents.end(), [](NavAgent* agent) { return agent->HasPath(); }))
+                return true;
+            Step(1, frameLength);
+        }
+        return false;
+    }
+};
+
+TEST_F(NavAgentTest, PointsAreFoundOnTheSurfaceAndNotInsideObstacles) {
+    Navigation& navigation = app->Service<Navigation>();
+    ASSERT_NE(navigation.Mesh(), nullptr);
+    const auto above = navigation.SamplePosition({5, 0.4f, 5}, 1);
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->y, 0, 0.05f);
+    EXPECT_NEAR(Flat(*above, {5, 0, 5}), 0, 0.01f);
+    // Inside the wall, and closer to it than an agent's radius, there is no surface.
+    EXPECT_FALSE(navigation.SamplePosition({3, 0, 0}, 0.5f));
+    EXPECT_TRUE(navigation.SamplePosition({3, 0, 0}, 1.5f));
+    EXPECT_FALSE(navigation.SamplePosition({60, 0, 0}, 1));
+}
+
+TEST_F(NavAgentTest, AnAgentWithoutAPathReadsAsArrivedAndANewPathIsMeasuredAtOnce) {
+    NavAgent& agent = AddAgent({0, 0, -10});
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_EQ(agent.RemainingDistance(), 0);
+
+    ASSERT_TRUE(agent.SetDestination({0, 0, 10}));
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    // Round the end of the wall: longer than the straight line.
+    EXPECT_GT(agent.RemainingDistance(), 25);
+    Step();
+    EXPECT_GT(agent.RemainingDistance(), 25);
+    EXPECT_GT(glm::length(agent.Velocity()), 0);
+}
+
+class NavAgentFrameRateTest : public NavAgentTest, public testing::WithParamInterface<double> {};
+
+TEST_P(NavAgentFrameRateTest, AnAgentWalksRoundTheWallAndSettlesOnItsDestination) {
+    NavAgent& agent = AddAgent({2, 0, -10});
+    const Vector3 destination{-3, 0, 9};
+    ASSERT_TRUE(agent.SetDestination(destination));
+    SceneObject& object = agent.GetObject();
+    float slowest = 1e9f;
+    for (double waited = 0; agent.HasPath() && waited < 60; waited += GetParam()) {
+        Step(1, GetParam());
+        const Vector3 at = object.Position();
+        // Never into the wall; only round its ends does it come closer than its radius.
+        if (std::abs(at.x) < 15) {
+            EXPECT_GT(std::abs(at.z), 0.5f + 0.1f) << at.x << ", " << at.z;
+        }
+        if (std::abs(at.x) < 14.5f) {
+            EXPECT_GT(std::abs(at.z), 0.5f + 0.29f) << at.x << ", " << at.z;
+        }
+        if (agent.HasPath()) slowest = std::min(slowest, glm::length(agent.Velocity()));
+    }
+    ASSERT_FALSE(agent.HasPath());
+    EXPECT_LT(glm::distance(object.Position(), destination), 0.05f);
+    EXPECT_GT(slowest, 0);
+    EXPECT_EQ(agent.RemainingDistance(), 0);
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_EQ(agent.Velocity(), Vector3(0));
+    // It faces the way it last walked, and stays put.
+    EXPECT_GT(glm::dot(object.Forward(), Vector3(0, 0, 1)), 0.5f);
+    const Vector3 settled = object.Position();
+    Step(30, GetParam());
+    EXPECT_EQ(object.Position(), settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, NavAgentFrameRateTest, testing::Values(1.0 / 20, 1.0 / 60, 1.0 / 144));
+
+TEST_F(NavAgentTest, AStoppedAgentKeepsItsPathAndGoesOnWhenReleased) {
+    NavAgent& agent = AddAgent({0, 0, -10});
+    ASSERT_TRUE(agent.SetDestination({10, 0, -10}));
+    Step(30);
+    agent.SetStopped(true);
+    const Vector3 held = agent.GetObject().Position();
+    const float remaining = agent.RemainingDistance();
+    Step(30);
+    EXPECT_EQ(agent.GetObject().Position(), held);
+    EXPECT_EQ(agent.Velocity(), Vector3(0));
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_FLOAT_EQ(agent.RemainingDistance(), remaining);
+    agent.SetStopped(false);
+    EXPECT_TRUE(WalkUntilArrived({&agent}, 1.0 / 60));
+    EXPECT_LT(glm::distance(agent.GetObject().Position(), Vector3(10, 0, -10)), 0.05f);
+}
+
+TEST_F(NavAgentTest, MovingTheObjectReseatsTheAgentAndDropsItsPathButReparentingDoesNot) {
+    NavAgent& agent = AddAgent({0, 0, -10});
+    ASSERT_TRUE(agent.SetDestination({10, 0, -10}));
+    Step(10);
+    SceneObject& holder = SceneObject::Create("Holder");
+    holder.SetPosition({3, 0, 3});
+    agent.GetObject().SetParent(&holder);
+    Step();
+    EXPECT_TRUE(agent.HasPath());
+
+    agent.GetObject().SetPosition({-5, 0, -12});
+    Step();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.Position(), Vector3(-5, 0, -12));
+    EXPECT_EQ(agent.GetObject().Position(), Vector3(-5, 0, -12));
+
+    // Set in the same frame as a move, the destination counts from the new place.
+    agent.GetObject().SetPosition({-5, 0, -14});
+    ASSERT_TRUE(agent.SetDestination({-5, 0, -8}));
+    Step();
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_NEAR(agent.RemainingDistance(), 6, 0.2f);
+}
+
+TEST_F(NavAgentTest, AnAgentThatDoesNotDriveLeavesItsObjectAloneEvenOffTheSurface) {
+    NavAgent& agent = AddAgent({0, 0, -10});
+    agent.SetStopped(true);
+    agent.SetUpdatePosition(false);
+    agent.SetUpdateRotation(false);
+    SceneObject& object = agent.GetObject();
+    const Quaternion turned = Euler({0, 37, 0});
+    for (int frame = 0; frame < 20; ++frame) {
+        // Carried about in the air and far off the ground, as a ride would.
+        object.SetPosition({frame * 3.f, 5, 80});
+        object.SetRotation(turned);
+        Step();
+        EXPECT_EQ(object.Position(), Vector3(frame * 3.f, 5, 80));
+        EXPECT_EQ(object.Rotation(), turned);
+    }
+
+    // Put back on the ground, it walks again.
+    object.SetPosition({0, 0, -10});
+    agent.Warp(object.Position());
+    agent.SetStopped(false);
+    agent.SetUpdatePosition(true);
+    agent.SetUpdateRotation(true);
+    ASSERT_TRUE(agent.SetDestination({4, 0, -10}));
+    EXPECT_TRUE(WalkUntilArrived({&agent}, 1.0 / 60));
+    EXPECT_LT(glm::distance(object.Position(), Vector3(4, 0, -10)), 0.05f);
+}
+
+TEST_F(NavAgentTest, ADestinationThatCannotBeReachedEndsAsCloseAsPossibleAndThenCountsAsArrived) {
+    // A closed pen in the corner.
+    SceneObject& root = FindComponent<NavMeshSurface>()->GetObject();
+    AddBox(root, {15, 1, 12}, {6, 2, 0.5f}, false);
+    AddBox(root, {15, 1, 18}, {6, 2, 0.5f}, false);
+    AddBox(root, {12, 1, 15}, {0.5f, 2, 6}, false);
+    AddBox(root, {18, 1, 15}, {0.5f, 2, 6}, false);
+    app->Service<Navigation>().Invalidate();
+
+    NavAgent& agent = AddAgent({0, 0, 10});
+    ASSERT_TRUE(agent.SetDestination({15, 0, 15}));
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Partial);
+    EXPECT_GT(agent.RemainingDistance(), 5);
+    EXPECT_TRUE(WalkUntilArrived({&agent}, 1.0 / 60));
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_EQ(agent.RemainingDistance(), 0);
+    EXPECT_LT(glm::distance(agent.Position(), Vector3(15, 0, 15)), 4.5f);
+}
+
+TEST_F(NavAgentTest, WalkersDriftRoundOneAnotherButNeverPushThoseWhoStand) {
+    NavAgent& stander = AddAgent({0, 0, -8}, "Stander");
+    NavAgent& left = AddAgent({-6, 0, -8.05f}, "Left");
+    NavAgent& right = AddAgent({6, 0, -7.95f}, "Right");
+    ASSERT_TRUE(left.SetDestination({6, 0, -8}));
+    ASSERT_TRUE(right.SetDestination({-6, 0, -8}));
+    float closest = 1e9f;
+    for (int frame = 0; frame < 600 && (left.HasPath() || right.HasPath()); ++frame) {
+        Step();
+        closest = std::min(closest, Flat(left.Position(), right.Position()));
+        EXPECT_EQ(stander.GetObject().Position(), Vector3(0, 0, -8));
+    }
+    EXPECT_FALSE(left.HasPath());
+    EXPECT_FALSE(right.HasPath());
+    EXPECT_LT(glm::distance(left.Position(), Vector3(6, 0, -8)), 0.05f);
+    EXPECT_LT(glm::distance(right.Position(), Vector3(-6, 0, -8)), 0.05f);
+    // Head on, they stepped aside rather than walk through each other.
+    EXPECT_GT(closest, 0.4f);
+}
+
+/// Everyone joins one of a few queues: they aim at its head, and once near it each is given a place of its own, some
+/// in lines and some in formations on the far side of the wall, as the game does.
+class CrowdTest : public NavAgentTest, public testing::WithParamInterface<double> {};
+
+TEST_P(CrowdTest, FiveHundredAgentsReachTheirPlacesRoundObstacles) {
+    SceneObject& root = FindComponent<NavMeshSurface>()->GetObject();
+    // Pillars on the way to the wall's ends.
+    for (float x : {-12.f, -4.f, 4.f, 12.f}) AddBox(root, {x, 1, -6}, {2, 2, 2}, false);
+    constexpr int count = 500;
+    const std::array<Vector3, 5> heads = {{{-16, 0, 4}, {-8, 0, 9}, {0, 0, 4}, {8, 0, 9}, {16, 0, 4}}};
+    std::vector<NavAgent*> agents;
+    std::vector<Vector3> places;
+    Random random(7);
+    for (int i = 0; i < count; ++i) {
+        Vector3 start;
+        do {
+            start = {random.Range(-18.f, 18.f), 0, random.Range(-18.f, -2.f)};
+        } while (std::abs(start.z + 6) < 1.5f && std::abs(std::fmod(std::abs(start.x), 8.f) - 4) < 1.5f);
+        agents.push_back(&AddAgent(start));
+        const int head = i % static_cast<int>(heads.size());
+        const int index = i / static_cast<int>(heads.size());
+        // Rows of ten, 0.75 apart, beyond each head.
+        places.push_back(heads[head] + Vector3((index % 10 - 4.5f) * 0.75f, 0, 1.5f * (1 + index / 10) * 0.5f + 1));
+        ASSERT_TRUE(agents.back()->SetDestination(heads[head]));
+    }
+
+    std::vector<bool> placed(count, false);
+    std::vector<double> crowded(count, 0);
+    const double frame = GetParam();
+    const int framesPerLook = std::max(1, static_cast<int>(0.1 / frame));
+    bool done = false;
+    int frames = 0;
+    for (double waited = 0; waited < 300 && !done; waited += frame) {
+        Step(1, frame);
+        done = true;
+        for (int i = 0; i < count; ++i) {
+            NavAgent& agent = *agents[i];
+            if (!placed[i] && Flat(agent.Position(), heads[i % heads.size()]) < 6) {
+                placed[i] = true;
+                ASSERT_TRUE(agent.SetDestination(places[i]));
+            }
+            if (!placed[i]) {
+                // Those not yet near enough are sent again once they stop, as queues do.
+                if (!agent.HasPath()) {
+                    ASSERT_TRUE(agent.SetDestination(heads[i % heads.size()]));
+                }
+                done = false;
+            } else if (agent.HasPath()) {
+                done = false;
+            }
+        }
+        // Nobody stands deep inside another for long.
+        if (++frames % framesPerLook != 0) continue;
+        for (int i = 0; i < count; ++i) {
+            bool inside = false;
+            for (int j = 0; j < count && !inside; ++j) {
+                inside = j != i && Flat(agents[i]->Position(), agents[j]->Position()) < 0.2f &&
+                         (agents[i]->HasPath() || agents[j]->HasPath());
+            }
+            crowded[i] = inside ? crowded[i] + frame * framesPerLook : 0;
+            EXPECT_LT(crowded[i], 3) << "agent " << i << " at " << agents[i]->Position().x << ", "
+                                     << agents[i]->Position().z;
+        }
+    }
+    for (int i = 0; i < count && !done; ++i) {
+        EXPECT_TRUE(placed[i] && !agents[i]->HasPath())
+            << "agent " << i << " at " << agents[i]->Position().x << ", " << agents[i]->Position().z << " has "
+            << agents[i]->RemainingDistance() << " to go";
+    }
+    ASSERT_TRUE(done);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_LT(glm::distance(agents[i]->Position(), places[i]), 0.05f) << "agent " << i;
+        EXPECT_EQ(agents[i]->RemainingDistance(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CrowdTest, testing::Values(1.0 / 20, 1.0 / 60, 1.0 / 144));
+
+}  // namespace
