@@ -59,7 +59,7 @@ void PassEvents(const std::shared_ptr<const AnimationClip>& clip, double from, d
         return;
     }
     // Each lap passes the events at its own times; one at the very end of a lap comes with the next lap's start.
-    for (double lap = std::floor(from / length) - 1; lap * length < to; ++lap) {
+    for (double lap = std::max(0.0, std::floor(from / length) - 1); lap * length < to; ++lap) {
         for (const ClipEvent& event : clip->Events()) {
             const double at = lap * length + event.time;
             if (at >= from && at < to) pass(event);

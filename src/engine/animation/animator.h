@@ -92,6 +92,7 @@ public:
 
     /// Null for a role the figure does not name.
     SceneObject* GetBoneTransform(HumanBone bone) const;
+    void SetBone(HumanBone bone, SceneObject* object) { bones.Set(std::string(EnumName(bone)), object); }
 
     void OnWake() override;
     void OnEnabled() override;
