@@ -21,6 +21,7 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_source.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/spline_path.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/data_asset.h"
@@ -38,7 +39,7 @@ void RegisterTypes() {
     Register<EventSystem, InputModule, GraphicRaycaster>();
     Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, InputField>();
     Register<BoxCollider, RigidBody>();
-    Register<NavMeshSurface, NavMeshSource, NavAgent>();
+    Register<NavMeshSurface, NavMeshSource, NavAgent, SplinePath>();
     Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();
 }
 
