@@ -3,6 +3,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/camera_rig.h"
 #include "engine/animation/clip_player.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -41,6 +42,7 @@ void RegisterTypes() {
     Register<BoxCollider, RigidBody>();
     Register<NavMeshSurface, NavMeshSource, NavAgent, SplinePath>();
     Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();
+    Register<VirtualCamera, FollowZoom, CameraBrain>();
 }
 
 }  // namespace Engine
