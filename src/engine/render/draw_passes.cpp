@@ -1,0 +1,632 @@
+#include "engine/render/draw_passes.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/errors.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl.h"
+#include "engine/render/shaders.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int shadowSize = 2048;
+/// Static geometry is merged per square of this many metres, so that what is out of view can still be culled.
+constexpr float chunkSize = 32;
+constexpr int floatsPerInstance = 16;
+
+GLuint Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw NotSupportedError(std::string("A shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+struct Program {
+    GLuint id = 0;
+
+    Program(const char* vertex, const char* fragment) {
+        const GLuint v = Compile(GL_VERTEX_SHADER, vertex), f = Compile(GL_FRAGMENT_SHADER, fragment);
+        id = glCreateProgram();
+        glAttachShader(id, v);
+        glAttachShader(id, f);
+        glLinkProgram(id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            throw NotSupportedError(std::string("A shader does not link: ") + log);
+        }
+    }
+    ~Program() { glDeleteProgram(id); }
+    GLint operator[](const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+void SetColour(GLint location, Colour colour) {
+    glUniform3f(location, colour.r, colour.g, colour.b);
+}
+
+void SetMatrix(GLint location, const Matrix4& matrix) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(matrix));
+}
+
+/// Three rows of the affine part and then the tint, as the vertex shaders read an instance.
+void PushInstance(std::vector<float>& out, const Matrix4& m, Vector4 tint) {
+    for (int row = 0; row < 3; ++row) {
+        out.insert(out.end(), {m[0][row], m[1][row], m[2][row], m[3][row]});
+    }
+    out.insert(out.end(), {tint.x, tint.y, tint.z, tint.w});
+}
+
+void SetBlend(Blend blend) {
+    if (blend == Blend::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (blend == Blend::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+struct RenderBuffers {
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Resize(int newWidth, int newHeight, int samples, bool withDepth) {
+        if (newWidth == width && newHeight == height && framebuffer) return;
+        Free();
+        width = newWidth;
+        height = newHeight;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            throw NotSupportedError("The renderer's framebuffer is incomplete");
+        }
+    }
+    void Free() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        framebuffer = colour = depth = 0;
+    }
+};
+
+}  // namespace
+
+struct DrawPasses::Chunk {
+    GpuMesh mesh;
+};
+
+struct DrawPasses::State {
+    Program lit{Shaders::litVertex, Shaders::litFragment};
+    Program depth{Shaders::depthVertex, Shaders::depthFragment};
+    Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
+    Program ui{Shaders::uiVertex, Shaders::uiFragment};
+    bool headless = false;
+    int samples = 4;
+    RenderBuffers multisampled, output;
+
+    GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    Matrix4 shadowViewProjection, shadowMatrix;
+    bool shadowDirty = false;
+    Vector3 towardsSun = Lighting().towardsSun;
+    std::vector<Chunk> chunks;
+    GpuMesh casters;
+
+    GLuint instanceBuffer = 0;
+    std::vector<float> instances;
+    GLuint spriteArray = 0, spriteBuffer = 0;
+    GLuint uiArray = 0, uiBuffer = 0, uiIndices = 0, whiteTexture = 0;
+    std::unordered_map<GLuint, std::uint32_t> uploadedVersions;
+    std::unordered_map<GLuint, RenderBuffers> targetDepths;
+    GLuint targetFramebuffer = 0;
+    GLint outputFramebuffer = 0;
+};
+
+DrawPasses::DrawPasses(bool headless, int samples) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos) {
+        throw NotSupportedError("OpenGL ES 3.0 is not available");
+    }
+    state = std::make_unique<State>();
+    state->headless = headless;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    state->samples = std::min(samples, static_cast<int>(maxSamples));
+
+    glGenTextures(1, &state->shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &state->shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, state->shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, state->shadowTexture, 0);
+    // Until there is static geometry the map is cleared, and nothing is in shadow.
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glGenBuffers(1, &state->instanceBuffer);
+
+    glGenVertexArrays(1, &state->spriteArray);
+    glGenBuffers(1, &state->spriteBuffer);
+    glBindVertexArray(state->spriteArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state->spriteBuffer);
+    glEnableVertexAttribArray(Shaders::position);
+    glVertexAttribPointer(Shaders::position, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
+    glEnableVertexAttribArray(Shaders::colour);
+    glVertexAttribPointer(Shaders::colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, colour)));
+    glEnableVertexAttribArray(Shaders::uv);
+    glVertexAttribPointer(Shaders::uv, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+
+    glGenVertexArrays(1, &state->uiArray);
+    glGenBuffers(1, &state->uiBuffer);
+    glGenBuffers(1, &state->uiIndices);
+    glBindVertexArray(state->uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state->uiBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->uiIndices);
+    glEnableVertexAttribArray(Shaders::position);
+    glVertexAttribPointer(Shaders::position, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glEnableVertexAttribArray(Shaders::colour);
+    glVertexAttribPointer(Shaders::colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+    glEnableVertexAttribArray(Shaders::uv);
+    glVertexAttribPointer(Shaders::uv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glBindVertexArray(0);
+
+    const std::uint32_t white = 0xFFFFFFFF;
+    glGenTextures(1, &state->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, state->whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+DrawPasses::~DrawPasses() {
+    for (Chunk& chunk : state->chunks) Release(chunk.mesh);
+    Release(state->casters);
+    state->multisampled.Free();
+    state->output.Free();
+    for (auto& [texture, buffers] : state->targetDepths) buffers.Free();
+    glDeleteTextures(1, &state->shadowTexture);
+    glDeleteTextures(1, &state->whiteTexture);
+    glDeleteFramebuffers(1, &state->shadowFramebuffer);
+    const GLuint buffers[] = {state->instanceBuffer, state->spriteBuffer, state->uiBuffer, state->uiIndices};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {state->spriteArray, state->uiArray};
+    glDeleteVertexArrays(2, arrays);
+}
+
+void DrawPasses::Upload(GpuMesh& mesh, const MeshGeometry& geometry) {
+    if (!mesh.vertexArray) {
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glEnableVertexAttribArray(Shaders::position);
+        glVertexAttribPointer(Shaders::position, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(Shaders::normal);
+        glVertexAttribPointer(Shaders::normal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(Shaders::colour);
+        glVertexAttribPointer(Shaders::colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+        glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
+        for (int row = 0; row < 4; ++row) {
+            glEnableVertexAttribArray(Shaders::modelRow0 + row);
+            glVertexAttribDivisor(Shaders::modelRow0 + row, 1);
+        }
+    }
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
+                 geometry.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
+                 geometry.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<int>(geometry.indices.size());
+    mesh.bounds = geometry.ComputeBounds();
+}
+
+void DrawPasses::Release(GpuMesh& mesh) {
+    if (!mesh.vertexArray) return;
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    const GLuint buffers[] = {mesh.vertexBuffer, mesh.indexBuffer};
+    glDeleteBuffers(2, buffers);
+    mesh = {};
+}
+
+void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
+    for (Chunk& chunk : state->chunks) Release(chunk.mesh);
+    state->chunks.clear();
+    std::map<std::pair<int, int>, MeshBuilder> cells;
+    MeshBuilder casters;
+    bool first = true;
+    for (const StaticPiece& piece : pieces) {
+        const Bounds box = piece.geometry->ComputeBounds().Transformed(piece.world);
+        if (first) staticBounds = box;
+        staticBounds.Encapsulate(box);
+        first = false;
+        const auto cell = std::make_pair(FloorToInt(box.centre.x / chunkSize), FloorToInt(box.centre.z / chunkSize));
+        MeshBuilder& builder = cells[cell];
+        builder.transform = piece.world;
+        const std::size_t before = builder.Geometry().vertices.size();
+        builder.Append(*piece.geometry);
+        // The tint is baked into the merged vertices.
+        if (piece.tint != Vector4(1)) {
+            for (std::size_t i = before; i < builder.Geometry().vertices.size(); ++i) {
+                std::uint32_t& packed = builder.Geometry().vertices[i].colour;
+                std::uint32_t result = 0;
+                for (int channel = 0; channel < 4; ++channel) {
+                    const float value = static_cast<float>((packed >> (8 * channel)) & 0xFF) * piece.tint[channel];
+                    result |= static_cast<std::uint32_t>(Clamp(value, 0, 255) + 0.5f) << (8 * channel);
+                }
+                packed = result;
+            }
+        }
+        if (piece.castsShadow) {
+            casters.transform = piece.world;
+            casters.Append(*piece.geometry);
+        }
+    }
+    if (first) staticBounds = {};
+    for (auto& [cell, builder] : cells) {
+        Chunk& chunk = state->chunks.emplace_back();
+        Upload(chunk.mesh, builder.Geometry());
+    }
+    Upload(state->casters, casters.Geometry());
+    state->shadowDirty = true;
+}
+
+void DrawPasses::SetSunDirection(Vector3 towardsSun) {
+    if (towardsSun == state->towardsSun) return;
+    state->towardsSun = towardsSun;
+    state->shadowDirty = true;
+}
+
+void DrawPasses::DrawShadowMap() {
+    state->shadowDirty = false;
+    ++shadowRedraws;
+    // The light looks along the sun over a square that holds every static piece.
+    const Vector3 centre = staticBounds.centre;
+    const float radius = std::max(glm::length(staticBounds.Extents()), 1.f);
+    const Vector3 towardsSun = state->towardsSun;
+    const Matrix4 view = glm::lookAt(centre + towardsSun * radius * 2.f, centre, Axis::up);
+    const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    state->shadowViewProjection = projection * view;
+    const Matrix4 bias = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
+    state->shadowMatrix = bias * state->shadowViewProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, state->shadowFramebuffer);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    // Both sides: thin walls and open shapes must still throw a shadow.
+    glDisable(GL_CULL_FACE);
+    glUseProgram(state->depth.id);
+    SetMatrix(state->depth["uViewProjection"], state->shadowViewProjection);
+    std::vector<float> identity;
+    PushInstance(identity, Matrix4(1), Vector4(1));
+    glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(identity.size() * sizeof(float)), identity.data(),
+                 GL_STREAM_DRAW);
+    PointInstances(state->casters, 0);
+    DrawInstanced(state->casters, 1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void DrawPasses::PointInstances(const GpuMesh& mesh, std::size_t instance) {
+    if (!mesh.vertexArray) return;
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
+    for (int row = 0; row < 4; ++row) {
+        glVertexAttribPointer(Shaders::modelRow0 + row, 4, GL_FLOAT, GL_FALSE, floatsPerInstance * sizeof(float),
+                              reinterpret_cast<void*>((instance * floatsPerInstance + row * 4) * sizeof(float)));
+    }
+}
+
+void DrawPasses::DrawInstanced(const GpuMesh& mesh, int count) {
+    if (!mesh.indexCount || count <= 0) return;
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * count;
+}
+
+void DrawPasses::BeginFrame(int newWidth, int newHeight) {
+    width = std::max(newWidth, 1);
+    height = std::max(newHeight, 1);
+    stats = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &state->outputFramebuffer);
+    if (state->headless) {
+        state->output.Resize(width, height, 0, false);
+        state->outputFramebuffer = static_cast<GLint>(state->output.framebuffer);
+    }
+    if (state->samples > 1) state->multisampled.Resize(width, height, state->samples, true);
+    if (state->shadowDirty) DrawShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, state->samples > 1 ? state->multisampled.framebuffer
+                                                         : static_cast<GLuint>(state->outputFramebuffer));
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void DrawPasses::BeginTarget(Texture& texture) {
+    Bind(texture);
+    RenderBuffers& buffers = state->targetDepths[texture.gpuHandle];
+    if (buffers.width != texture.Width() || buffers.height != texture.Height() || !buffers.framebuffer) {
+        buffers.Free();
+        buffers.width = texture.Width();
+        buffers.height = texture.Height();
+        glGenFramebuffers(1, &buffers.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gpuHandle, 0);
+        glGenRenderbuffers(1, &buffers.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, buffers.width, buffers.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers.depth);
+    }
+    state->targetFramebuffer = buffers.framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
+}
+
+void DrawPasses::EndTarget() {
+    state->targetFramebuffer = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, state->samples > 1 ? state->multisampled.framebuffer
+                                                         : static_cast<GLuint>(state->outputFramebuffer));
+}
+
+void DrawPasses::Clear(const ViewSetup& view) {
+    const Rect& r = view.viewport;
+    glViewport(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
+    GLbitfield mask = 0;
+    if (view.clearColour) {
+        glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (view.clearDepth) {
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask) glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void DrawPasses::DrawWorld(const ViewSetup& view, const Lighting& lighting, std::span<const DrawItem> items,
+                           std::span<const SpriteVertex> spriteTriangles, std::span<const SpriteVertex> lines) {
+    const Matrix4 viewProjection = view.projection * view.view;
+    const Frustum frustum(viewProjection);
+    const Rect& r = view.viewport;
+    glViewport(RoundToInt(r.x), RoundToInt(r.y), RoundToInt(r.width), RoundToInt(r.height));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    const Program& lit = state->lit;
+    glUseProgram(lit.id);
+    SetMatrix(lit["uViewProjection"], viewProjection);
+    SetMatrix(lit["uShadowMatrix"], state->shadowMatrix);
+    glUniform3fv(lit["uSunDirection"], 1, glm::value_ptr(lighting.towardsSun));
+    SetColour(lit["uSunColour"], lighting.sun);
+    SetColour(lit["uSkyColour"], lighting.sky);
+    SetColour(lit["uGroundColour"], lighting.ground);
+    glUniform1f(lit["uShadowTexel"], 1.f / shadowSize);
+    glUniform1f(lit["uShadowStrength"], lighting.shadowStrength);
+    glUniform1i(lit["uShadowMap"], 0);
+    glUniform1i(lit["uUnlit"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
+
+    // Opaque items sorted by mesh become one instanced call each; blended ones follow far to near, and runs of one
+    // mesh among them are again drawn together. Unlit blended items (blob shadows, decals) lie on the ground and go
+    // first, grouped by mesh.
+    const Vector3 eye = Vector3(glm::inverse(view.view)[3]);
+    std::vector<std::pair<float, const DrawItem*>> order;
+    order.reserve(items.size());
+    for (const DrawItem& item : items) {
+        float key = 0;
+        if (item.blend != Blend::Opaque && !item.unlit) key = -glm::length(Vector3(item.world[3]) - eye);
+        order.emplace_back(key, &item);
+    }
+    const auto rank = [](const DrawItem& item) { return item.blend == Blend::Opaque ? 0 : item.unlit ? 1 : 2; };
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        const int ra = rank(*a.second), rb = rank(*b.second);
+        if (ra != rb) return ra < rb;
+        if (ra == 2) return a.first < b.first;
+        return std::less<const GpuMesh*>()(a.second->mesh, b.second->mesh);
+    });
+
+    // Instance data for everything this view draws goes up in one buffer; each run points into it.
+    std::vector<float>& data = state->instances;
+    data.clear();
+    PushInstance(data, Matrix4(1), Vector4(1));
+    for (const auto& [key, item] : order) PushInstance(data, item->world, item->tint);
+    glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+
+    SetBlend(Blend::Opaque);
+    for (const Chunk& chunk : state->chunks) {
+        if (!frustum.Overlaps(chunk.mesh.bounds)) continue;
+        PointInstances(chunk.mesh, 0);
+        DrawInstanced(chunk.mesh, 1);
+    }
+    for (std::size_t start = 0; start < order.size();) {
+        const DrawItem& head = *order[start].second;
+        std::size_t end = start + 1;
+        while (end < order.size() && order[end].second->mesh == head.mesh && order[end].second->blend == head.blend &&
+               order[end].second->unlit == head.unlit) {
+            ++end;
+        }
+        SetBlend(head.blend);
+        glUniform1i(lit["uUnlit"], head.unlit ? 1 : 0);
+        if (head.blend != Blend::Opaque) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -1);
+        }
+        PointInstances(*head.mesh, start + 1);
+        DrawInstanced(*head.mesh, static_cast<int>(end - start));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        start = end;
+    }
+    glUniform1i(lit["uUnlit"], 0);
+
+    if (!spriteTriangles.empty() || !lines.empty()) {
+        glUseProgram(state->sprite.id);
+        SetMatrix(state->sprite["uViewProjection"], viewProjection);
+        glBindVertexArray(state->spriteArray);
+        glBindBuffer(GL_ARRAY_BUFFER, state->spriteBuffer);
+        glDisable(GL_CULL_FACE);
+        SetBlend(Blend::Alpha);
+        const auto draw = [&](std::span<const SpriteVertex> vertices, GLenum mode, int perPrimitive) {
+            if (vertices.empty()) return;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                         GL_STREAM_DRAW);
+            glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+            ++stats.drawCalls;
+            if (mode == GL_TRIANGLES) stats.triangles += static_cast<long long>(vertices.size()) / perPrimitive;
+        };
+        draw(spriteTriangles, GL_TRIANGLES, 3);
+        draw(lines, GL_LINES, 2);
+    }
+    SetBlend(Blend::Opaque);
+    glBindVertexArray(0);
+}
+
+void DrawPasses::Bind(Texture& texture) {
+    if (!texture.gpuHandle) {
+        glGenTextures(1, &texture.gpuHandle);
+        glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
+    std::uint32_t& uploaded = state->uploadedVersions[texture.gpuHandle];
+    if (uploaded == texture.Version()) return;
+    uploaded = texture.Version();
+    const bool mipmaps = texture.mipmaps && !texture.isRenderTarget;
+    const GLint magnify = texture.filter == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint minify = !mipmaps                ? magnify
+                         : magnify == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST
+                                                 : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.isRenderTarget ? nullptr : texture.Pixels().data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void DrawPasses::DrawUi(const UiDrawList& list) {
+    if (list.batches.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(Blend::Alpha);
+    const Program& ui = state->ui;
+    glUseProgram(ui.id);
+    glUniform2f(ui["uScreenSize"], static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(ui["uTexture"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(state->uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state->uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (const UiBatch& batch : list.batches) {
+        if (!batch.indexCount) continue;
+        if (batch.texture) {
+            Bind(const_cast<Texture&>(*batch.texture));
+        } else {
+            glBindTexture(GL_TEXTURE_2D, state->whiteTexture);
+        }
+        glUniform1i(ui["uShading"], static_cast<int>(batch.shading));
+        glUniform1f(ui["uOutlineWidth"], batch.outlineWidth);
+        const Colour outline = {static_cast<float>(batch.outlineColour & 0xFF) / 255,
+                                static_cast<float>((batch.outlineColour >> 8) & 0xFF) / 255,
+                                static_cast<float>((batch.outlineColour >> 16) & 0xFF) / 255,
+                                static_cast<float>((batch.outlineColour >> 24) & 0xFF) / 255};
+        glUniform4f(ui["uOutlineColour"], outline.r, outline.g, outline.b, outline.a);
+        glUniform1f(ui["uSoftness"], batch.softness);
+        if (batch.clip.width > 0 && batch.clip.height > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(FloorToInt(batch.clip.x), FloorToInt(batch.clip.y), CeilToInt(batch.clip.width),
+                      CeilToInt(batch.clip.height));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += batch.indexCount / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    SetBlend(Blend::Opaque);
+    glBindVertexArray(0);
+}
+
+void DrawPasses::EndFrame() {
+    if (state->samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, state->multisampled.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(state->outputFramebuffer));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state->outputFramebuffer));
+}
+
+std::vector<std::uint32_t> DrawPasses::ReadPixels() const {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(state->outputFramebuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace Engine

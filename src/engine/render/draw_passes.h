@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/colour.h"
+#include "engine/core/geometry.h"
+#include "engine/render/mesh_builder.h"
+
+namespace Engine {
+
+struct UiDrawList;
+class Texture;
+
+/// Geometry as the GPU holds it. Made and updated by `DrawPasses::Upload`; freed by `DrawPasses::Release`.
+struct GpuMesh {
+    std::uint32_t vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+    int indexCount = 0;
+    Bounds bounds;
+};
+
+/// How a surface mixes with what is behind it.
+enum class Blend : std::uint8_t { Opaque, Alpha, Additive };
+
+/// One mesh drawn once, placed in the world. The tint multiplies its vertex colours.
+struct DrawItem {
+    const GpuMesh* mesh = nullptr;
+    Matrix4 world;
+    Vector4 tint{1};
+    Blend blend = Blend::Opaque;
+    bool unlit = false;
+};
+
+/// A mesh that does not move: merged with its neighbours into a few large meshes, and drawn into the shadow map.
+struct StaticPiece {
+    const MeshGeometry* geometry = nullptr;
+    Matrix4 world;
+    Vector4 tint{1};
+    bool castsShadow = true;
+};
+
+/// A corner of a particle, trail or line, in the world. Where uv is not zero it fades out towards a length of 1.
+struct SpriteVertex {
+    Vector3 position;
+    std::uint32_t colour = 0xFFFFFFFF;
+    Vector2 uv;
+};
+
+struct Lighting {
+    Vector3 towardsSun = Normalised(Vector3(-0.8f, 1.1f, 0.25f));
+    Colour sun{0.78f, 0.7f, 0.58f};
+    Colour sky{0.44f, 0.48f, 0.58f};
+    Colour ground{0.36f, 0.34f, 0.32f};
+    float shadowStrength = 0.8f;
+};
+
+struct ViewSetup {
+    Matrix4 view, projection;
+    Rect viewport;  ///< Pixels of the target.
+    bool clearColour = true, clearDepth = true;
+    Colour background{0.55f, 0.8f, 0.37f};
+};
+
+/// Draw calls and triangles since `BeginFrame`.
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+};
+
+/// The OpenGL ES work of the renderer, on plain data: it knows no scene or component. All calls need the context the
+/// passes were made in to be current. The output is the default framebuffer (`target` 0) in a window, or a
+/// framebuffer of its own when headless; either way the world is drawn with 4x multisampling and resolved into it.
+class DrawPasses {
+public:
+    /// `headless` makes its own output framebuffer. Throws `NotSupportedError` without OpenGL ES 3.0.
+    explicit DrawPasses(bool headless, int samples = 4);
+    DrawPasses(const DrawPasses&) = delete;
+    ~DrawPasses();
+
+    void Upload(GpuMesh& mesh, const MeshGeometry& geometry);
+    void Release(GpuMesh& mesh);
+
+    /// Replaces the static geometry and, when any of it casts shadows, redraws the shadow map once.
+    void SetStatic(std::span<const StaticPiece> pieces);
+    Bounds StaticBounds() const { return staticBounds; }
+    int ShadowRedraws() const { return shadowRedraws; }
+    /// The shadow map follows the sun, and is redrawn when it moves.
+    void SetSunDirection(Vector3 towardsSun);
+
+    /// Sizes the output; the size may change from frame to frame.
+    void BeginFrame(int width, int height);
+    /// Draws into a texture in place of the output until `EndTarget`.
+    void BeginTarget(Texture& texture);
+    void EndTarget();
+
+    void Clear(const ViewSetup& view);
+    /// Static chunks inside the view, then the opaque items (instanced where they share a mesh), then the blended
+    /// ones from far to near, then sprites. Items have been culled by the caller.
+    void DrawWorld(const ViewSetup& view, const Lighting& lighting, std::span<const DrawItem> items,
+                   std::span<const SpriteVertex> spriteTriangles, std::span<const SpriteVertex> lines);
+    void DrawUi(const UiDrawList& list);
+    /// Resolves the multisampled picture into the output.
+    void EndFrame();
+
+    /// The output as RGBA, rows from the bottom up, after `EndFrame`.
+    std::vector<std::uint32_t> ReadPixels() const;
+    int Width() const { return width; }
+    int Height() const { return height; }
+    const RenderStats& Stats() const { return stats; }
+
+private:
+    struct State;
+    struct Chunk;
+    void DrawShadowMap();
+    void Bind(Texture& texture);
+    /// Points the mesh's instance attributes at that instance of the instance buffer.
+    void PointInstances(const GpuMesh& mesh, std::size_t instance);
+    void DrawInstanced(const GpuMesh& mesh, int count);
+
+    std::unique_ptr<State> state;
+    Bounds staticBounds;
+    int width = 0, height = 0;
+    int shadowRedraws = 0;
+    RenderStats stats;
+};
+
+}  // namespace Engine
