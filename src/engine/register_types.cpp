@@ -25,6 +25,15 @@
 #include "engine/navigation/spline_path.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
+#include "engine/render/trail.h"
 #include "engine/scene/data_asset.h"
 #include "engine/text/font.h"
 
@@ -43,6 +52,10 @@ void RegisterTypes() {
     Register<NavMeshSurface, NavMeshSource, NavAgent, SplinePath>();
     Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();
     Register<VirtualCamera, FollowZoom, CameraBrain>();
+    Register<Texture, Mesh, Material>();
+    Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
+             Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
+    Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail>();
 }
 
 }  // namespace Engine

@@ -125,6 +125,7 @@ struct RenderBuffers {
 
 struct DrawPasses::Chunk {
     GpuMesh mesh;
+    int layer = 0;
 };
 
 struct DrawPasses::State {
@@ -132,9 +133,8 @@ struct DrawPasses::State {
     Program depth{Shaders::depthVertex, Shaders::depthFragment};
     Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
     Program ui{Shaders::uiVertex, Shaders::uiFragment};
-    bool headless = false;
     int samples = 4;
-    RenderBuffers multisampled, output;
+    RenderBuffers multisampled;
 
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     Matrix4 shadowViewProjection, shadowMatrix;
@@ -153,13 +153,12 @@ struct DrawPasses::State {
     GLint outputFramebuffer = 0;
 };
 
-DrawPasses::DrawPasses(bool headless, int samples) {
+DrawPasses::DrawPasses(int samples) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos) {
         throw NotSupportedError("OpenGL ES 3.0 is not available");
     }
     state = std::make_unique<State>();
-    state->headless = headless;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     state->samples = std::min(samples, static_cast<int>(maxSamples));
@@ -223,7 +222,6 @@ DrawPasses::~DrawPasses() {
     for (Chunk& chunk : state->chunks) Release(chunk.mesh);
     Release(state->casters);
     state->multisampled.Free();
-    state->output.Free();
     for (auto& [texture, buffers] : state->targetDepths) buffers.Free();
     glDeleteTextures(1, &state->shadowTexture);
     glDeleteTextures(1, &state->whiteTexture);
@@ -278,7 +276,7 @@ void DrawPasses::Release(GpuMesh& mesh) {
 void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
     for (Chunk& chunk : state->chunks) Release(chunk.mesh);
     state->chunks.clear();
-    std::map<std::pair<int, int>, MeshBuilder> cells;
+    std::map<std::tuple<int, int, int>, MeshBuilder> cells;
     MeshBuilder casters;
     bool first = true;
     for (const StaticPiece& piece : pieces) {
@@ -286,7 +284,8 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
         if (first) staticBounds = box;
         staticBounds.Encapsulate(box);
         first = false;
-        const auto cell = std::make_pair(FloorToInt(box.centre.x / chunkSize), FloorToInt(box.centre.z / chunkSize));
+        const auto cell =
+            std::make_tuple(piece.layer, FloorToInt(box.centre.x / chunkSize), FloorToInt(box.centre.z / chunkSize));
         MeshBuilder& builder = cells[cell];
         builder.transform = piece.world;
         const std::size_t before = builder.Geometry().vertices.size();
@@ -311,6 +310,7 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
     if (first) staticBounds = {};
     for (auto& [cell, builder] : cells) {
         Chunk& chunk = state->chunks.emplace_back();
+        chunk.layer = std::get<0>(cell);
         Upload(chunk.mesh, builder.Geometry());
     }
     Upload(state->casters, casters.Geometry());
@@ -375,15 +375,11 @@ void DrawPasses::DrawInstanced(const GpuMesh& mesh, int count) {
     stats.triangles += static_cast<long long>(mesh.indexCount / 3) * count;
 }
 
-void DrawPasses::BeginFrame(int newWidth, int newHeight) {
+void DrawPasses::BeginFrame(std::uint32_t output, int newWidth, int newHeight) {
     width = std::max(newWidth, 1);
     height = std::max(newHeight, 1);
     stats = {};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &state->outputFramebuffer);
-    if (state->headless) {
-        state->output.Resize(width, height, 0, false);
-        state->outputFramebuffer = static_cast<GLint>(state->output.framebuffer);
-    }
+    state->outputFramebuffer = static_cast<GLint>(output);
     if (state->samples > 1) state->multisampled.Resize(width, height, state->samples, true);
     if (state->shadowDirty) DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, state->samples > 1 ? state->multisampled.framebuffer
@@ -437,8 +433,9 @@ void DrawPasses::Clear(const ViewSetup& view) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void DrawPasses::DrawWorld(const ViewSetup& view, const Lighting& lighting, std::span<const DrawItem> items,
-                           std::span<const SpriteVertex> spriteTriangles, std::span<const SpriteVertex> lines) {
+void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, const Lighting& lighting,
+                           std::span<const DrawItem> items, std::span<const SpriteVertex> spriteTriangles,
+                           std::span<const SpriteVertex> lines) {
     const Matrix4 viewProjection = view.projection * view.view;
     const Frustum frustum(viewProjection);
     const Rect& r = view.viewport;
@@ -493,7 +490,7 @@ void DrawPasses::DrawWorld(const ViewSetup& view, const Lighting& lighting, std:
 
     SetBlend(Blend::Opaque);
     for (const Chunk& chunk : state->chunks) {
-        if (!frustum.Overlaps(chunk.mesh.bounds)) continue;
+        if (!((cullingMask >> chunk.layer) & 1u) || !frustum.Overlaps(chunk.mesh.bounds)) continue;
         PointInstances(chunk.mesh, 0);
         DrawInstanced(chunk.mesh, 1);
     }
@@ -547,9 +544,13 @@ void DrawPasses::Bind(Texture& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
+    // A render target is only ever sized here; the GPU writes its pixels.
+    const std::uint32_t version = texture.isRenderTarget ? static_cast<std::uint32_t>(texture.Width()) << 16 ^
+                                                               static_cast<std::uint32_t>(texture.Height())
+                                                         : texture.Version();
     std::uint32_t& uploaded = state->uploadedVersions[texture.gpuHandle];
-    if (uploaded == texture.Version()) return;
-    uploaded = texture.Version();
+    if (uploaded == version) return;
+    uploaded = version;
     const bool mipmaps = texture.mipmaps && !texture.isRenderTarget;
     const GLint magnify = texture.filter == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint minify = !mipmaps                ? magnify

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/colour.h"
+#include "engine/core/enumeration.h"
 #include "engine/core/geometry.h"
 #include "engine/render/mesh_builder.h"
 
@@ -23,6 +24,7 @@ struct GpuMesh {
 
 /// How a surface mixes with what is behind it.
 enum class Blend : std::uint8_t { Opaque, Alpha, Additive };
+BOOST_DESCRIBE_ENUM(Blend, Opaque, Alpha, Additive)
 
 /// One mesh drawn once, placed in the world. The tint multiplies its vertex colours.
 struct DrawItem {
@@ -39,6 +41,7 @@ struct StaticPiece {
     Matrix4 world;
     Vector4 tint{1};
     bool castsShadow = true;
+    int layer = 0;  ///< Of its object, for cameras' culling masks.
 };
 
 /// A corner of a particle, trail or line, in the world. Where uv is not zero it fades out towards a length of 1.
@@ -70,27 +73,27 @@ struct RenderStats {
 };
 
 /// The OpenGL ES work of the renderer, on plain data: it knows no scene or component. All calls need the context the
-/// passes were made in to be current. The output is the default framebuffer (`target` 0) in a window, or a
-/// framebuffer of its own when headless; either way the world is drawn with 4x multisampling and resolved into it.
+/// passes were made in to be current. The output is the screen's framebuffer (0 in a window); the world is drawn
+/// with 4x multisampling and resolved into it.
 class DrawPasses {
 public:
-    /// `headless` makes its own output framebuffer. Throws `NotSupportedError` without OpenGL ES 3.0.
-    explicit DrawPasses(bool headless, int samples = 4);
+    /// Throws `NotSupportedError` without OpenGL ES 3.0.
+    explicit DrawPasses(int samples = 4);
     DrawPasses(const DrawPasses&) = delete;
     ~DrawPasses();
 
     void Upload(GpuMesh& mesh, const MeshGeometry& geometry);
     void Release(GpuMesh& mesh);
 
-    /// Replaces the static geometry and, when any of it casts shadows, redraws the shadow map once.
+    /// Replaces the static geometry and redraws the shadow map once, before the next frame.
     void SetStatic(std::span<const StaticPiece> pieces);
     Bounds StaticBounds() const { return staticBounds; }
     int ShadowRedraws() const { return shadowRedraws; }
     /// The shadow map follows the sun, and is redrawn when it moves.
     void SetSunDirection(Vector3 towardsSun);
 
-    /// Sizes the output; the size may change from frame to frame.
-    void BeginFrame(int width, int height);
+    /// The size may change from frame to frame.
+    void BeginFrame(std::uint32_t output, int width, int height);
     /// Draws into a texture in place of the output until `EndTarget`.
     void BeginTarget(Texture& texture);
     void EndTarget();
@@ -98,8 +101,9 @@ public:
     void Clear(const ViewSetup& view);
     /// Static chunks inside the view, then the opaque items (instanced where they share a mesh), then the blended
     /// ones from far to near, then sprites. Items have been culled by the caller.
-    void DrawWorld(const ViewSetup& view, const Lighting& lighting, std::span<const DrawItem> items,
-                   std::span<const SpriteVertex> spriteTriangles, std::span<const SpriteVertex> lines);
+    void DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, const Lighting& lighting,
+                   std::span<const DrawItem> items, std::span<const SpriteVertex> spriteTriangles,
+                   std::span<const SpriteVertex> lines);
     void DrawUi(const UiDrawList& list);
     /// Resolves the multisampled picture into the output.
     void EndFrame();

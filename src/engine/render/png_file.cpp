@@ -3,6 +3,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 #include <fstream>
 
@@ -29,6 +33,22 @@ void WritePng(const std::filesystem::path& path, int width, int height, std::spa
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw IoError(fmt::format("Cannot write {}", path.string()));
+}
+
+std::vector<std::uint32_t> ReadPng(std::string_view bytes, int& width, int& height) {
+    int channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!decoded) throw FormatError(fmt::format("Not a PNG picture: {}", stbi_failure_reason()));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // The file starts with the top row; the pixels start at the bottom.
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width),
+                    decoded + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    stbi_image_free(decoded);
+    return pixels;
 }
 
 }  // namespace Engine

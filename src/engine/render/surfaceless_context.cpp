@@ -1,4 +1,4 @@
-#include "engine/render/headless_context.h"
+#include "engine/render/surfaceless_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -6,10 +6,11 @@
 #include <cstdlib>
 
 #include "engine/core/errors.h"
+#include "engine/render/gl.h"
 
 namespace Engine {
 
-struct HeadlessContext::State {
+struct SurfacelessContext::State {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
 };
@@ -33,7 +34,7 @@ EGLDisplay OpenDisplay() {
 
 }  // namespace
 
-HeadlessContext::HeadlessContext() : state(std::make_unique<State>()) {
+SurfacelessContext::SurfacelessContext(int width, int height) : state(std::make_unique<State>()) {
     state->display = OpenDisplay();
     if (state->display == EGL_NO_DISPLAY) Fail("no EGL display");
     if (!eglInitialize(state->display, nullptr, nullptr)) Fail("EGL does not start");
@@ -53,15 +54,32 @@ HeadlessContext::HeadlessContext() : state(std::make_unique<State>()) {
         Fail("no OpenGL ES 3 context");
     }
     MakeCurrent();
+    Resize(width, height);
 }
 
-HeadlessContext::~HeadlessContext() {
+SurfacelessContext::~SurfacelessContext() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
     eglMakeCurrent(state->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(state->display, state->context);
     eglTerminate(state->display);
 }
 
-void HeadlessContext::MakeCurrent() {
+void SurfacelessContext::Resize(int newWidth, int newHeight) {
+    if (newWidth <= 0 || newHeight <= 0) throw ArgumentError(fmt::format("A {}x{} screen", newWidth, newHeight));
+    width = newWidth;
+    height = newHeight;
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &colour);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+}
+
+void SurfacelessContext::MakeCurrent() {
     if (!eglMakeCurrent(state->display, EGL_NO_SURFACE, EGL_NO_SURFACE, state->context)) {
         Fail("the context cannot be made current");
     }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/draw_passes.h"
+
+namespace Engine {
+
+class BlobShadow;
+class Camera;
+class SurfacelessContext;
+class Light;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class Trail;
+
+/// Draws the world through every enabled camera, lowest depth first, and then the interface's draw list over all,
+/// in the frame's draw phase: `App().Service<Renderer>()`. Until it is attached to a context it draws nothing, yet
+/// still knows the cameras and answers what they see. Everything it does with the GPU happens on the thread whose
+/// context it was given.
+class Renderer {
+public:
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    ~Renderer();
+
+    /// Draws with the OpenGL ES 3.0 context that is current on this thread, into that framebuffer (0 is a window's),
+    /// which is that size in pixels. Throws `NotSupportedError` without OpenGL ES 3.0.
+    void Attach(std::uint32_t framebuffer, int width, int height);
+    /// Makes a context of its own, without a window, and draws into its framebuffer of that size.
+    void AttachSurfaceless(int width, int height);
+    /// Frees what it holds on the GPU; its context must still be current.
+    void Detach();
+    bool IsAttached() const { return passes != nullptr; }
+
+    /// In pixels; the window's, or what it was attached with. 540x960 before that.
+    Vector2 ScreenSize() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+    /// After the window has changed size.
+    void SetScreenSize(int newWidth, int newHeight);
+
+    /// Whether the draw phase of every frame draws. The playtest tool clears it and calls `DrawNow` for pictures.
+    bool drawEveryFrame = true;
+    /// Draws the cameras and the interface at once; the picture is then ready for `ReadPixels`.
+    void DrawNow();
+    /// The last picture, RGBA with rows from the bottom up. Throws `InvalidOperationError` when not attached.
+    std::vector<std::uint32_t> ReadPixels() const;
+    void WriteScreenshot(const std::filesystem::path& path) const;
+    /// Of the last frame drawn.
+    const RenderStats& Stats() const { return stats; }
+    /// How often static geometry has been merged again, and the shadow map drawn.
+    int StaticRebuilds() const { return staticRebuilds; }
+    int ShadowRedraws() const;
+
+    /// What the interface draws over the world; whoever fills it clears it first.
+    UiDrawList& Ui() { return ui; }
+    /// A line in the world, drawn in the next frame only.
+    void DrawLine(Vector3 from, Vector3 to, Colour colour);
+
+    Camera* MainCamera() const;
+    /// Whether an enabled camera that draws that layer sees any of the box.
+    bool IsVisible(const Bounds& box, int layer) const;
+    /// From the first enabled sun and sky, or the defaults.
+    Lighting CurrentLighting() const;
+
+    /// The components enrol themselves while enabled.
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(Light& light);
+    void Remove(Light& light);
+    void Add(BlobShadow& blob);
+    void Remove(BlobShadow& blob);
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+    void Add(Trail& trail);
+    void Remove(Trail& trail);
+    /// Frees a mesh's copy on the GPU.
+    void Release(Mesh& mesh);
+
+private:
+    struct Moving {
+        MeshRenderer* renderer;
+        Bounds bounds;
+    };
+
+    void Upload(Mesh& mesh);
+    /// Sorts the renderers into merged and moving ones, and merges again when that changed.
+    void Settle();
+    void DrawCamera(Camera& camera, const Lighting& lighting);
+    void AddSprites(const Camera& camera);
+
+    std::unique_ptr<SurfacelessContext> context;
+    std::unique_ptr<DrawPasses> passes;
+    std::uint32_t framebuffer = 0;
+    int width = 540, height = 960;
+    UiDrawList ui;
+    RenderStats stats;
+    int staticRebuilds = 0;
+    std::int64_t settleFrame = 0;
+    bool staticDirty = false;
+
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Light*> lights;
+    std::vector<BlobShadow*> blobs;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Trail*> trails;
+    std::unordered_set<Mesh*> uploaded;
+    GpuMesh blobMesh;
+
+    std::vector<Moving> moving;
+    std::vector<DrawItem> items;
+    std::vector<SpriteVertex> sprites, lines, pendingLines;
+    Connection drawing;
+};
+
+}  // namespace Engine
