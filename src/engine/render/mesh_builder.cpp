@@ -243,6 +243,7 @@ void MeshBuilder::Ribbon(std::span<const Vector3> path, float width, float thick
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         Quad(lefts[i], lefts[i + 1], rights[i + 1], rights[i], Axis::up);
         if (thickness <= 0) continue;
+        Quad(lefts[i] + down, rights[i] + down, rights[i + 1] + down, lefts[i + 1] + down, -Axis::up);
         const Vector3 outwardLeft = lefts[i] - rights[i];
         Quad(lefts[i], lefts[i] + down, lefts[i + 1] + down, lefts[i + 1], outwardLeft);
         Quad(rights[i], rights[i + 1], rights[i + 1] + down, rights[i] + down, -outwardLeft);

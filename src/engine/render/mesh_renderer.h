@@ -40,8 +40,8 @@ public:
         std::uint32_t poseVersion = 0, meshVersion = 0, materialVersion = 0;
         const Mesh* mesh = nullptr;
         const Material* material = nullptr;
-        std::int64_t stillSince = -1;
-        bool merged = false;
+        std::int64_t stillSince = 0;
+        bool seen = false, merged = false;
     } settling;
 
 private:

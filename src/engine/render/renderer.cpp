@@ -215,7 +215,8 @@ void Renderer::Settle() {
                              material != s.material || materialVersion != s.materialVersion;
         if (changed) {
             // What is new counts as settled at once, so that a scene's first picture already has its shadows.
-            s.stillSince = s.stillSince < 0 ? settleFrame - settleFrames : settleFrame;
+            s.stillSince = s.seen ? settleFrame : settleFrame - settleFrames;
+            s.seen = true;
             s.poseVersion = pose;
             s.mesh = mesh;
             s.meshVersion = mesh->Version();

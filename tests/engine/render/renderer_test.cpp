@@ -1,0 +1,227 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/blob_shadow.h"
+#include "engine/render/render_test.h"
+#include "engine/render/texture.h"
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+using RendererTest = RenderTest;
+
+bool NearWithin(Colour a, Colour b, float tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool Near(Colour a, Colour b) {
+    return NearWithin(a, b, 0.02f);
+}
+
+/// A quad of the interface, in pixels from the bottom left.
+void AddUiRect(UiDrawList& list, Rect rect, Colour colour) {
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    const std::uint32_t packed = colour.Packed();
+    for (Vector2 corner :
+         {rect.Min(), Vector2(rect.x, rect.y + rect.height), rect.Max(), Vector2(rect.x + rect.width, rect.y)}) {
+        list.vertices.push_back({corner, {}, packed});
+    }
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    list.batches.push_back({.firstIndex = static_cast<std::uint32_t>(list.indices.size() - 6), .indexCount = 6});
+}
+
+TEST_F(RendererTest, ARedBoxIsRedWhereItStandsAndTheBackgroundShowsElsewhere) {
+    AddBox({1, 0, 0}, Vector3(1.5f), {0.9f, 0.1f, 0.1f});
+    // x = 1 lies three quarters across; the screen's bottom left is (-2, -2).
+    // Its face looks away from the sun, so it is lit by the sky alone.
+    const Colour box = PixelAfterDrawing(48, 32);
+    EXPECT_GT(box.r, 0.3f);
+    EXPECT_GT(box.r, box.g * 3);
+    EXPECT_GT(box.r, box.b * 3);
+    EXPECT_PRED2(Near, Pixel(16, 32), background);
+    EXPECT_PRED2(Near, Pixel(48, 60), background);
+    // The first frame also drew the shadow map; the second draws the box once.
+    renderer.DrawNow();
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    EXPECT_EQ(renderer.Stats().triangles, AddBox({9, 9, 9}, Vector3(1), {}).mesh->TriangleCount());
+}
+
+TEST_F(RendererTest, ACullingMaskOfNothingDrawsNoWorldButStillTheInterface) {
+    AddBox({0, 0, 0}, Vector3(3), {0.9f, 0.1f, 0.1f});
+    camera.cullingMask = 0;
+    AddUiRect(renderer.Ui(), {0, 0, 8, 8}, {0, 1, 0});
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), background);
+    EXPECT_PRED2(Near, Pixel(4, 4), Colour(0, 1, 0));
+    EXPECT_PRED2(Near, Pixel(12, 4), background);
+}
+
+TEST_F(RendererTest, ALayerLeftOutOfTheMaskIsNeitherDrawnNorVisible) {
+    MeshRenderer& box = AddBox({0, 0, 0}, Vector3(3), {0.9f, 0.1f, 0.1f});
+    box.GetObject().SetLayer(3);
+    camera.cullingMask = ~(1u << 3);
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), background);
+    EXPECT_FALSE(box.IsVisible());
+    camera.cullingMask = 1u << 3;
+    EXPECT_FALSE(Near(PixelAfterDrawing(32, 32), background));
+    EXPECT_TRUE(box.IsVisible());
+}
+
+TEST_F(RendererTest, ReadBackHasTheScreenSizeWithTheBottomRowFirst) {
+    renderer.SetScreenSize(48, 20);
+    AddUiRect(renderer.Ui(), {0, 0, 48, 1}, {1, 1, 1});
+    renderer.DrawNow();
+    const std::vector<std::uint32_t> read = renderer.ReadPixels();
+    ASSERT_EQ(read.size(), 48u * 20u);
+    EXPECT_EQ(read.front(), 0xFFFFFFFFu);
+    EXPECT_NE(read[48], 0xFFFFFFFFu);
+    EXPECT_EQ(camera.PixelRect(), (Rect{0, 0, 48, 20}));
+}
+
+TEST_F(RendererTest, CamerasDrawInDepthOrderEachInItsViewport) {
+    AddBox({0, 0, 0}, Vector3(1), {0.9f, 0.1f, 0.1f});
+    SceneObject& object = SceneObject::Create("Overlay");
+    object.SetPosition({0, 0, -10});
+    Camera& overlay = object.AddComponent<Camera>();
+    overlay.depth = 1;
+    overlay.viewport = {0.5f, 0, 0.5f, 1};
+    overlay.background = {1, 1, 0};
+    overlay.cullingMask = 0;
+    camera.depth = 2;  // Now the main camera draws last, over the overlay.
+    EXPECT_PRED2(Near, PixelAfterDrawing(60, 60), background);
+    camera.depth = 0;
+    EXPECT_PRED2(Near, PixelAfterDrawing(60, 60), Colour(1, 1, 0));
+    EXPECT_PRED2(Near, Pixel(4, 60), background);
+    EXPECT_EQ(Camera::Main(), &camera);
+}
+
+TEST_F(RendererTest, ACameraWithATargetTextureDrawsIntoItAndNotTheScreen) {
+    auto target = MakeAsset<Texture>(16, 16);
+    target->isRenderTarget = true;
+    camera.targetTexture = target;
+    AddUiRect(renderer.Ui(), {0, 0, 4, 4}, {0, 1, 0});
+    // Nothing draws the screen's background now, so only the interface shows there.
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), Colour(0, 0, 0));
+    EXPECT_NE(target->gpuHandle, 0u);
+    EXPECT_NE(Camera::Main(), &camera);
+}
+
+TEST_F(RendererTest, TheSunThrowsAShadowFromStillGeometryAwayFromItself) {
+    // Seen from above: a floor, and a tall post that the default sun, from the left, shadows to the right.
+    camera.GetObject().SetPosition({0, 10, 0});
+    camera.GetObject().SetRotation(Euler({90, 0, 0}));
+    AddBox({0, -0.5f, 0}, {8, 1, 8}, {0.9f, 0.9f, 0.9f});
+    AddBox({0, 1.5f, 0}, {0.4f, 3, 0.4f}, {0.9f, 0.9f, 0.9f});
+    const Colour lit = PixelAfterDrawing(4, 32);
+    float darkestLeft = 1, darkestRight = 1;
+    for (int y = 16; y < 48; ++y) {
+        for (int x = 4; x < 28; ++x) darkestLeft = std::min(darkestLeft, Pixel(x, y).r);
+        for (int x = 37; x < 60; ++x) darkestRight = std::min(darkestRight, Pixel(x, y).r);
+    }
+    EXPECT_LT(darkestRight, lit.r * 0.7f);
+    EXPECT_NEAR(darkestLeft, lit.r, 0.02f);
+    EXPECT_EQ(renderer.ShadowRedraws(), 1);
+    EXPECT_EQ(renderer.StaticRebuilds(), 1);
+    renderer.DrawNow();
+    EXPECT_EQ(renderer.ShadowRedraws(), 1);
+}
+
+TEST_F(RendererTest, WhatMovesLeavesTheStaticGeometryAndComesBackOnceStill) {
+    MeshRenderer& box = AddBox({0, 0, 0}, Vector3(1), {0.9f, 0.1f, 0.1f});
+    AddBox({1, 1, 0}, Vector3(1), {0.9f, 0.1f, 0.1f});
+    renderer.DrawNow();
+    EXPECT_EQ(renderer.StaticRebuilds(), 1);
+    for (int frame = 0; frame < 10; ++frame) {
+        box.GetObject().SetPosition({frame * 0.01f, 0, 0});
+        renderer.DrawNow();
+    }
+    EXPECT_EQ(renderer.StaticRebuilds(), 2);
+    for (int frame = 0; frame < 90; ++frame) renderer.DrawNow();
+    EXPECT_EQ(renderer.StaticRebuilds(), 3);
+    EXPECT_EQ(renderer.ShadowRedraws(), 3);
+}
+
+TEST_F(RendererTest, RenderersOfOneMeshThatMoveAreDrawnInOneCall) {
+    MeshRenderer& first = AddBox({0, 0, 0}, Vector3(0.1f), {1, 1, 1});
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& object = SceneObject::Create("Copy");
+        object.AddComponent<MeshRenderer>().mesh = first.mesh;
+        boxes.push_back(&object);
+    }
+    renderer.DrawNow();
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int i = 0; i < 100; ++i) boxes[i]->SetPosition({i % 10 * 0.3f - 1.5f, i / 10 * 0.3f - 1.5f, frame * 0.1f});
+        renderer.DrawNow();
+    }
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);  // The one still box in its chunk, and the hundred.
+    EXPECT_EQ(renderer.Stats().triangles, 101 * first.mesh->TriangleCount());
+}
+
+TEST_F(RendererTest, VisibilityComesFromTheFrustumEvenWhenNothingIsDrawn) {
+    renderer.Detach();
+    MeshRenderer& box = AddBox({0, 0, 0}, Vector3(1), {1, 1, 1});
+    EXPECT_TRUE(box.IsVisible());
+    box.GetObject().SetPosition({2.4f, 0, 0});  // Half a metre of it still shows.
+    EXPECT_TRUE(box.IsVisible());
+    box.GetObject().SetPosition({2.6f, 0, 0});
+    EXPECT_FALSE(box.IsVisible());
+    box.GetObject().SetPosition({0, 0, -20});  // Behind the camera.
+    EXPECT_FALSE(box.IsVisible());
+    box.GetObject().SetPosition({0, 0, 0});
+    camera.SetEnabled(false);
+    EXPECT_FALSE(box.IsVisible());
+    camera.SetEnabled(true);
+    box.SetEnabled(false);
+    EXPECT_FALSE(box.IsVisible());
+}
+
+TEST_F(RendererTest, ABlendedMaterialShowsWhatIsBehindIt) {
+    AddBox({0, 0, 0}, Vector3(1), {1, 1, 1}).material = [] {
+        auto glass = MakeAsset<Material>();
+        glass->blend = Blend::Alpha;
+        glass->unlit = true;
+        glass->SetColour("colour", {1, 0, 0, 0.5f});
+        return glass;
+    }();
+    EXPECT_PRED3(NearWithin, PixelAfterDrawing(32, 32), Lerp(background, Colour(1, 0, 0), 0.5f), 0.03f);
+}
+
+TEST_F(RendererTest, AMaterialIsCopiedOnlyWhenOneRendererChangesIt) {
+    auto shared = MakeAsset<Material>();
+    shared->SetColour("colour", {0, 1, 0});
+    MeshRenderer& left = AddBox({-1, 0, 0}, Vector3(1), {1, 1, 1});
+    MeshRenderer& right = AddBox({1, 0, 0}, Vector3(1), {1, 1, 1});
+    left.material = right.material = shared;
+    right.GetMaterial().SetColour("colour", {1, 0, 0});
+    EXPECT_EQ(left.SharedMaterial(), shared.get());
+    EXPECT_NE(right.SharedMaterial(), shared.get());
+    EXPECT_EQ(&right.GetMaterial(), right.SharedMaterial());
+    EXPECT_EQ(shared->GetColour("colour"), Colour(0, 1, 0));
+    const Colour leftPixel = PixelAfterDrawing(16, 32), rightPixel = Pixel(48, 32);
+    EXPECT_GT(leftPixel.g, leftPixel.r);
+    EXPECT_GT(rightPixel.r, rightPixel.g);
+}
+
+TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderWhatMoves) {
+    camera.GetObject().SetPosition({0, 10, 0});
+    camera.GetObject().SetRotation(Euler({90, 0, 0}));
+    AddBox({0, -0.5f, 0}, {8, 1, 8}, {0.9f, 0.9f, 0.9f});
+    const Colour before = PixelAfterDrawing(32, 32);
+    SceneObject::Create("Walker").AddComponent<BlobShadow>().radius = 1;
+    const Colour after = PixelAfterDrawing(32, 32);
+    EXPECT_LT(after.r, before.r - 0.1f);
+    EXPECT_PRED2(Near, Pixel(56, 32), before);
+}
+
+TEST_F(RendererTest, WithoutAContextItRefusesToDrawOrRead) {
+    renderer.Detach();
+    EXPECT_THAT([&] { renderer.DrawNow(); }, Fails<InvalidOperationError>("no context"));
+    EXPECT_THAT([&] { (void)renderer.ReadPixels(); }, Fails<InvalidOperationError>("no context"));
+    EXPECT_THAT([&] { renderer.SetScreenSize(0, 10); }, Fails<ArgumentError>("0x10"));
+}
+
+}  // namespace
+}  // namespace Testing
