@@ -88,6 +88,23 @@ void SetBlend(Blend blend) {
     }
 }
 
+/// What makes two corners one: the same place and colour.
+struct Corner {
+    Vector3 position;
+    std::uint32_t colour;
+    bool operator==(const Corner&) const = default;
+};
+
+struct CornerHash {
+    std::size_t operator()(const Corner& corner) const {
+        std::uint32_t bits[3];
+        std::memcpy(bits, &corner.position, sizeof bits);
+        std::size_t hash = corner.colour;
+        for (std::uint32_t part : bits) hash = hash * 0x9E3779B97F4A7C15ull + part;
+        return hash ^ (hash >> 29);
+    }
+};
+
 struct RenderBuffers {
     GLuint framebuffer = 0, colour = 0, depth = 0;
     int width = 0, height = 0;
@@ -133,8 +150,12 @@ struct DrawPasses::State {
     Program depth{Shaders::depthVertex, Shaders::depthFragment};
     Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
     Program ui{Shaders::uiVertex, Shaders::uiFragment};
+    Program filter{Shaders::filterVertex, Shaders::filterFragment};
     int samples = 4;
     RenderBuffers multisampled;
+    /// For the filter: the world drawn into a texture, with a depth buffer.
+    GLuint sceneFramebuffer = 0, sceneTexture = 0, sceneDepth = 0, emptyArray = 0;
+    int sceneWidth = 0, sceneHeight = 0;
 
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     Matrix4 shadowViewProjection, shadowMatrix;
@@ -153,7 +174,7 @@ struct DrawPasses::State {
     GLint outputFramebuffer = 0;
 };
 
-DrawPasses::DrawPasses(int samples) {
+DrawPasses::DrawPasses(AntiAliasing antiAliasing) : antiAliasing(antiAliasing) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos) {
         throw NotSupportedError("OpenGL ES 3.0 is not available");
@@ -161,7 +182,9 @@ DrawPasses::DrawPasses(int samples) {
     state = std::make_unique<State>();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    state->samples = std::min(samples, static_cast<int>(maxSamples));
+    state->samples = std::min(4, static_cast<int>(maxSamples));
+    if (antiAliasing == AntiAliasing::Multisample && state->samples < 2) this->antiAliasing = AntiAliasing::Filter;
+    glGenVertexArrays(1, &state->emptyArray);
 
     glGenTextures(1, &state->shadowTexture);
     glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
@@ -222,6 +245,10 @@ DrawPasses::~DrawPasses() {
     for (Chunk& chunk : state->chunks) Release(chunk.mesh);
     Release(state->casters);
     state->multisampled.Free();
+    glDeleteFramebuffers(1, &state->sceneFramebuffer);
+    glDeleteTextures(1, &state->sceneTexture);
+    glDeleteRenderbuffers(1, &state->sceneDepth);
+    glDeleteVertexArrays(1, &state->emptyArray);
     for (auto& [texture, buffers] : state->targetDepths) buffers.Free();
     glDeleteTextures(1, &state->shadowTexture);
     glDeleteTextures(1, &state->whiteTexture);
@@ -254,12 +281,26 @@ void DrawPasses::Upload(GpuMesh& mesh, const MeshGeometry& geometry) {
             glVertexAttribDivisor(Shaders::modelRow0 + row, 1);
         }
     }
+    // Faces that meet share their corners on the GPU; the shader finds each face's normal itself.
+    std::vector<MeshVertex> corners;
+    std::vector<std::uint32_t> indices;
+    std::unordered_map<Corner, std::uint32_t, CornerHash> seen;
+    corners.reserve(geometry.vertices.size());
+    indices.reserve(geometry.indices.size());
+    seen.reserve(geometry.vertices.size());
+    for (std::uint32_t index : geometry.indices) {
+        const MeshVertex& vertex = geometry.vertices[index];
+        const auto [found, added] =
+            seen.try_emplace(Corner{vertex.position, vertex.colour}, static_cast<std::uint32_t>(corners.size()));
+        if (added) corners.push_back(vertex);
+        indices.push_back(found->second);
+    }
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
-                 geometry.vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
-                 geometry.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(MeshVertex)), corners.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     mesh.indexCount = static_cast<int>(geometry.indices.size());
     mesh.bounds = geometry.ComputeBounds();
@@ -380,10 +421,30 @@ void DrawPasses::BeginFrame(std::uint32_t output, int newWidth, int newHeight) {
     height = std::max(newHeight, 1);
     stats = {};
     state->outputFramebuffer = static_cast<GLint>(output);
-    if (state->samples > 1) state->multisampled.Resize(width, height, state->samples, true);
+    if (antiAliasing == AntiAliasing::Multisample) state->multisampled.Resize(width, height, state->samples, true);
+    if (antiAliasing != AntiAliasing::Multisample && (state->sceneWidth != width || state->sceneHeight != height)) {
+        // Without multisampling the world still needs a depth buffer of its own; the screen's may have none.
+        state->sceneWidth = width;
+        state->sceneHeight = height;
+        if (!state->sceneFramebuffer) {
+            glGenFramebuffers(1, &state->sceneFramebuffer);
+            glGenTextures(1, &state->sceneTexture);
+            glGenRenderbuffers(1, &state->sceneDepth);
+        }
+        glBindTexture(GL_TEXTURE_2D, state->sceneTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, state->sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, state->sceneFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, state->sceneTexture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, state->sceneDepth);
+    }
     if (state->shadowDirty) DrawShadowMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, state->samples > 1 ? state->multisampled.framebuffer
-                                                         : static_cast<GLuint>(state->outputFramebuffer));
+    BindWorld();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -411,8 +472,12 @@ void DrawPasses::BeginTarget(Texture& texture) {
 
 void DrawPasses::EndTarget() {
     state->targetFramebuffer = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, state->samples > 1 ? state->multisampled.framebuffer
-                                                         : static_cast<GLuint>(state->outputFramebuffer));
+    BindWorld();
+}
+
+void DrawPasses::BindWorld() {
+    glBindFramebuffer(GL_FRAMEBUFFER, antiAliasing == AntiAliasing::Multisample ? state->multisampled.framebuffer
+                                                                                : state->sceneFramebuffer);
 }
 
 void DrawPasses::Clear(const ViewSetup& view) {
@@ -458,13 +523,18 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
     glUniform1f(lit["uShadowStrength"], lighting.shadowStrength);
     glUniform1i(lit["uShadowMap"], 0);
     glUniform1i(lit["uUnlit"], 0);
+    const Matrix4 eyeToWorld = glm::inverse(view.view);
+    const Vector3 eye(eyeToWorld[3]), viewForward = Normalised(Vector3(eyeToWorld[2]));
+    glUniform3fv(lit["uEye"], 1, glm::value_ptr(eye));
+    glUniform3fv(lit["uViewForward"], 1, glm::value_ptr(viewForward));
+    // An orthographic projection leaves w alone.
+    glUniform1i(lit["uPerspective"], view.projection[2][3] != 0 ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
 
     // Opaque items sorted by mesh become one instanced call each; blended ones follow far to near, and runs of one
     // mesh among them are again drawn together. Unlit blended items (blob shadows, decals) lie on the ground and go
     // first, grouped by mesh.
-    const Vector3 eye = Vector3(glm::inverse(view.view)[3]);
     std::vector<std::pair<float, const DrawItem*>> order;
     order.reserve(items.size());
     for (const DrawItem& item : items) {
@@ -613,12 +683,36 @@ void DrawPasses::DrawUi(const UiDrawList& list) {
     glBindVertexArray(0);
 }
 
-void DrawPasses::EndFrame() {
-    if (state->samples > 1) {
+void DrawPasses::FinishWorld() {
+    const auto output = static_cast<GLuint>(state->outputFramebuffer);
+    if (antiAliasing == AntiAliasing::Multisample) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, state->multisampled.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(state->outputFramebuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        return;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(Blend::Opaque);
+    const Program& program = state->filter;
+    glUseProgram(program.id);
+    glUniform1i(program["uScene"], 0);
+    // Without smoothing the texel is 0, so every sample is the pixel itself.
+    const float texel = antiAliasing == AntiAliasing::Filter ? 1.f : 0.f;
+    glUniform2f(program["uTexel"], texel / static_cast<float>(width), texel / static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, state->sceneTexture);
+    glBindVertexArray(state->emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+void DrawPasses::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state->outputFramebuffer));
 }
 

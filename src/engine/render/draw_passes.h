@@ -72,13 +72,18 @@ struct RenderStats {
     long long triangles = 0;
 };
 
+/// How the world's edges are smoothed. The software rasteriser pays for multisampling on every triangle, and for
+/// the filter, which blurs along the edges it finds in the finished picture, once per pixel.
+enum class AntiAliasing : std::uint8_t { None, Multisample, Filter };
+BOOST_DESCRIBE_ENUM(AntiAliasing, None, Multisample, Filter)
+
 /// The OpenGL ES work of the renderer, on plain data: it knows no scene or component. All calls need the context the
 /// passes were made in to be current. The output is the screen's framebuffer (0 in a window); the world is drawn
-/// with 4x multisampling and resolved into it.
+/// into a buffer of the passes' own, smoothed into the output, and the interface is drawn over it there.
 class DrawPasses {
 public:
     /// Throws `NotSupportedError` without OpenGL ES 3.0.
-    explicit DrawPasses(int samples = 4);
+    explicit DrawPasses(AntiAliasing antiAliasing = AntiAliasing::Filter);
     DrawPasses(const DrawPasses&) = delete;
     ~DrawPasses();
 
@@ -97,6 +102,7 @@ public:
     /// Draws into a texture in place of the output until `EndTarget`.
     void BeginTarget(Texture& texture);
     void EndTarget();
+    AntiAliasing GetAntiAliasing() const { return antiAliasing; }
 
     void Clear(const ViewSetup& view);
     /// Static chunks inside the view, then the opaque items (instanced where they share a mesh), then the blended
@@ -105,7 +111,8 @@ public:
                    std::span<const DrawItem> items, std::span<const SpriteVertex> spriteTriangles,
                    std::span<const SpriteVertex> lines);
     void DrawUi(const UiDrawList& list);
-    /// Resolves the multisampled picture into the output.
+    /// Smooths the world into the output, where the interface is then drawn.
+    void FinishWorld();
     void EndFrame();
 
     /// The output as RGBA, rows from the bottom up, after `EndFrame`.
@@ -123,7 +130,10 @@ private:
     void PointInstances(const GpuMesh& mesh, std::size_t instance);
     void DrawInstanced(const GpuMesh& mesh, int count);
 
+    void BindWorld();
+
     std::unique_ptr<State> state;
+    AntiAliasing antiAliasing;
     Bounds staticBounds;
     int width = 0, height = 0;
     int shadowRedraws = 0;

@@ -60,7 +60,7 @@ Renderer::~Renderer() {
 void Renderer::Attach(std::uint32_t newFramebuffer, int newWidth, int newHeight) {
     if (passes) Detach();
     SetScreenSize(newWidth, newHeight);
-    passes = std::make_unique<DrawPasses>();
+    passes = std::make_unique<DrawPasses>(antiAliasing);
     passes->Upload(blobMesh, BlobGeometry());
     framebuffer = newFramebuffer;
     staticDirty = true;
@@ -345,6 +345,7 @@ void Renderer::DrawNow() {
     for (Camera* camera : order) {
         if (camera->TakeTurn()) DrawCamera(*camera, lighting);
     }
+    passes->FinishWorld();
     passes->DrawUi(ui);
     passes->EndFrame();
     stats = passes->Stats();

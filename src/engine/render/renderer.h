@@ -43,6 +43,8 @@ public:
     /// After the window has changed size.
     void SetScreenSize(int newWidth, int newHeight);
 
+    /// Takes effect when attached.
+    AntiAliasing antiAliasing = AntiAliasing::Filter;
     /// Whether the draw phase of every frame draws. The playtest tool clears it and calls `DrawNow` for pictures.
     bool drawEveryFrame = true;
     /// Draws the cameras and the interface at once; the picture is then ready for `ReadPixels`.

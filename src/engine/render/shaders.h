@@ -8,26 +8,23 @@ namespace Engine::Shaders {
 enum Slot { position = 0, normal = 1, colour = 2, modelRow0 = 3, modelRow1 = 4, modelRow2 = 5, tint = 6, uv = 7 };
 
 /// Lit, flat-shaded geometry with the sun's shadow map; instanced or not. `uUnlit` draws vertex colour times tint.
+/// Each face's normal comes from the slope of its position across the screen, so that faces can share corners:
+/// the software rasteriser pays for every corner it transforms.
 inline constexpr const char* litVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aRow0;
 layout(location = 4) in vec4 aRow1;
 layout(location = 5) in vec4 aRow2;
 layout(location = 6) in vec4 aTint;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColour;
-out vec3 vShadow;
 void main() {
     mat4 model = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = mat3(model) * aNormal;
+    vWorld = world.xyz;
     vColour = aColour * aTint;
-    // Moving the look-up a little along the normal keeps surfaces from shadowing themselves.
-    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,16 +40,19 @@ uniform vec3 uGroundColour;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
 uniform int uUnlit;
-in vec3 vNormal;
+uniform mat4 uShadowMatrix;
+uniform vec3 uEye;
+uniform vec3 uViewForward;
+uniform int uPerspective;
+in vec3 vWorld;
 in vec4 vColour;
-in vec3 vShadow;
 out vec4 fragColour;
-float Shadow() {
-    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+float Shadow(vec3 at) {
+    if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) return 1.0;
     // Four filtered taps, each itself comparing four texels, give a soft edge.
     float d = uShadowTexel * 0.9;
-    float sum = texture(uShadowMap, vShadow + vec3(-d, -d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, -d, 0.0))
-              + texture(uShadowMap, vShadow + vec3(-d, d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, d, 0.0));
+    float sum = texture(uShadowMap, at + vec3(-d, -d, 0.0)) + texture(uShadowMap, at + vec3(d, -d, 0.0))
+              + texture(uShadowMap, at + vec3(-d, d, 0.0)) + texture(uShadowMap, at + vec3(d, d, 0.0));
     return sum * 0.25;
 }
 void main() {
@@ -60,9 +60,17 @@ void main() {
         fragColour = vColour;
         return;
     }
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    // Only front faces are drawn, so the normal is the one that looks back at the eye.
+    vec3 toEye = uPerspective != 0 ? uEye - vWorld : -uViewForward;
+    if (dot(n, toEye) < 0.0) n = -n;
     float facing = max(dot(n, uSunDirection), 0.0);
-    float lit = facing > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
+    float lit = 1.0;
+    if (facing > 0.0) {
+        // Moving the look-up a little along the normal keeps surfaces from shadowing themselves.
+        vec3 at = (uShadowMatrix * vec4(vWorld + n * 0.06, 1.0)).xyz;
+        lit = mix(1.0, Shadow(at), uShadowStrength);
+    }
     vec3 ambient = mix(uGroundColour, uSkyColour, n.y * 0.5 + 0.5);
     vec3 light = ambient + uSunColour * facing * lit;
     fragColour = vec4(vColour.rgb * light, vColour.a);
@@ -110,6 +118,49 @@ out vec4 fragColour;
 void main() {
     float fade = 1.0 - smoothstep(0.55, 1.0, length(vUv));
     fragColour = vec4(vColour.rgb, vColour.a * fade);
+}
+)";
+
+/// Smooths the finished picture: where the brightness changes, it blurs along the edge rather than across it.
+inline constexpr const char* filterVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* filterFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+in vec2 vUv;
+out vec4 fragColour;
+const vec3 weights = vec3(0.299, 0.587, 0.114);
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    float nw = dot(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb, weights);
+    float ne = dot(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb, weights);
+    float sw = dot(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb, weights);
+    float se = dot(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb, weights);
+    float middle = dot(centre, weights);
+    float low = min(middle, min(min(nw, ne), min(sw, se)));
+    float high = max(middle, max(max(nw, ne), max(sw, se)));
+    if (high - low < max(0.04, high * 0.1)) {
+        fragColour = vec4(centre, 1.0);
+        return;
+    }
+    // The edge runs across the steepest change; sample along it.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+    along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, vUv - along / 6.0).rgb + texture(uScene, vUv + along / 6.0).rgb);
+    vec3 far = near * 0.5 + 0.25 * (texture(uScene, vUv - along * 0.5).rgb + texture(uScene, vUv + along * 0.5).rgb);
+    float farBrightness = dot(far, weights);
+    fragColour = vec4(farBrightness < low || farBrightness > high ? near : far, 1.0);
 }
 )";
 

@@ -43,10 +43,11 @@ TEST_F(RendererTest, ARedBoxIsRedWhereItStandsAndTheBackgroundShowsElsewhere) {
     EXPECT_GT(box.r, box.b * 3);
     EXPECT_PRED2(Near, Pixel(16, 32), background);
     EXPECT_PRED2(Near, Pixel(48, 60), background);
-    // The first frame also drew the shadow map; the second draws the box once.
+    // The first frame also drew the shadow map; the second draws the box once, and then the smoothing pass's one
+    // triangle.
     renderer.DrawNow();
-    EXPECT_EQ(renderer.Stats().drawCalls, 1);
-    EXPECT_EQ(renderer.Stats().triangles, AddBox({9, 9, 9}, Vector3(1), {}).mesh->TriangleCount());
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_EQ(renderer.Stats().triangles, AddBox({9, 9, 9}, Vector3(1), {}).mesh->TriangleCount() + 1);
 }
 
 TEST_F(RendererTest, ACullingMaskOfNothingDrawsNoWorldButStillTheInterface) {
@@ -156,8 +157,9 @@ TEST_F(RendererTest, RenderersOfOneMeshThatMoveAreDrawnInOneCall) {
         for (int i = 0; i < 100; ++i) boxes[i]->SetPosition({i % 10 * 0.3f - 1.5f, i / 10 * 0.3f - 1.5f, frame * 0.1f});
         renderer.DrawNow();
     }
-    EXPECT_EQ(renderer.Stats().drawCalls, 2);  // The one still box in its chunk, and the hundred.
-    EXPECT_EQ(renderer.Stats().triangles, 101 * first.mesh->TriangleCount());
+    // The one still box in its chunk, the hundred, and the smoothing pass.
+    EXPECT_EQ(renderer.Stats().drawCalls, 3);
+    EXPECT_EQ(renderer.Stats().triangles, 101 * first.mesh->TriangleCount() + 1);
 }
 
 TEST_F(RendererTest, VisibilityComesFromTheFrustumEvenWhenNothingIsDrawn) {
