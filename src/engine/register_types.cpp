@@ -34,6 +34,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
+#include "engine/render/walker.h"
 #include "engine/scene/data_asset.h"
 #include "engine/text/font.h"
 
@@ -55,7 +56,7 @@ void RegisterTypes() {
     Register<Texture, Mesh, Material>();
     Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
              Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
-    Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail>();
+    Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker>();
 }
 
 }  // namespace Engine

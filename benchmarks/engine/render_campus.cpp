@@ -1,0 +1,38 @@
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include "campus_scene.h"
+#include "engine/register_types.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+using namespace Engine;
+
+/// A frame of the campus at the game's first window size, simulated, drawn and read back.
+void DrawCampus(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    auto clock = std::make_shared<VirtualClock>();
+    Application app({.clock = clock, .seed = 1});
+    RegisterTypes();
+    Renderer& renderer = app.Service<Renderer>();
+    renderer.AttachSurfaceless(540, 960);
+    Benchmarks::BuildCampus();
+    for (int frame = 0; frame < 5; ++frame) {
+        clock->Advance(1.0 / 60);
+        app.Step();
+    }
+    for (auto _ : state) {
+        clock->Advance(1.0 / 60);
+        app.Step();
+        benchmark::DoNotOptimize(renderer.ReadPixels());
+    }
+    state.counters["drawCalls"] = renderer.Stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.Stats().triangles);
+    if (const char* picture = std::getenv("KELVANE_CAMPUS_PICTURE")) renderer.WriteScreenshot(picture);
+}
+
+}  // namespace
+
+BENCHMARK(DrawCampus)->Unit(benchmark::kMillisecond)->MinTime(3);
