@@ -123,7 +123,7 @@ public:
     Wiring wiring;
 };
 
-/// Written in content as `model: name`.
+/// Written in content as `probeModel: name`.
 class Model final : public Component {
 public:
     static void Describe(TypeBuilder<Model>& type) {
@@ -131,7 +131,7 @@ public:
             .Field("mesh", &Model::mesh)
             .Field("colour", &Model::colour)
             .Primary("mesh")
-            .Shorthand("model");
+            .Shorthand("probeModel");
     }
     void OnWake() override { woke = true; }
 

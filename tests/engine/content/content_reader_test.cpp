@@ -84,9 +84,9 @@ components:
 TEST_F(ContentReaderTest, ShorthandsAndPrimaryFieldsStandForComponents) {
     SceneObject& root = Build(R"(
 name: Pole
-model: props/pole
+probeModel: props/pole
 children:
-  - { name: Bulb, model: { mesh: props/bulb, colour: [1, 0.5, 0] } }
+  - { name: Bulb, probeModel: { mesh: props/bulb, colour: [1, 0.5, 0] } }
 components:
   Lamp: Bulb
 )");
@@ -158,7 +158,8 @@ TEST_F(ContentReaderTest, EveryMistakeIsLoggedWithItsFileAndLineAndTheRestLoads)
         {"components:\n  Lamp: { tint: navy/dark }\n", 2, "expected a number, found 'dark'"},
         {"components:\n  Lamp: { fade: [[1, 0], [0, 1]] }\n", 2, "expected the keys in rising order of time"},
         {"components:\n  Lamp: { bulb: Nowhere }\n", 2, "there is no object 'Nowhere' with a SceneObject near here"},
-        {"components:\n  Lamp: { shape: !Cone {} }\n", 2, "there is no class 'Cone' (expected a kind of Shape)"},
+        {"components:\n  Lamp: { shape: !Pyramidion {} }\n", 2,
+         "there is no class 'Pyramidion' (expected a kind of Shape)"},
         {"components:\n  Lamp: { shape: !Lamp {} }\n", 2, "the class 'Lamp' is not a kind of Shape"},
         {"components:\n  Lamp: { limit: [1, 2] }\n", 2, "expected a whole number, found a list"},
         {"components:\n  Lamp: { wiring: [1, 2, 3] }\n", 2, "expected at most 2 values for a Wiring"},

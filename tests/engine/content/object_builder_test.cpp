@@ -15,10 +15,10 @@ protected:
 params: { colour: "#FFFFFF", label: ~ }
 name: Lamp post
 children:
-  - { name: Pole, model: props/pole }
+  - { name: Pole, probeModel: props/pole }
   - name: Head
     children:
-      - { name: Bulb, model: { mesh: props/bulb, colour: $colour }, active: false }
+      - { name: Bulb, probeModel: { mesh: props/bulb, colour: $colour }, active: false }
 components:
   Lamp: { bulb: Bulb, flashSeconds: 0.4, label: $label, tint: $colour }
 )");
@@ -42,8 +42,8 @@ children:
     components: { Lamp: { flashSeconds: 1 } }
     overrides:
       Bulb: { active: true }
-      Head: { model: props/head }
-      Head/Bulb: { model: { colour: alert } }
+      Head: { probeModel: props/head }
+      Head/Bulb: { probeModel: { colour: alert } }
     children: [{ name: Sign }]
   - { template: probe/lamp_post }
 )");

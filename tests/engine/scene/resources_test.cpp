@@ -202,7 +202,7 @@ TEST_F(ResourcesTest, AsynchronousLoadsNeverFinishInsideTheCall) {
     EXPECT_FALSE(missing->asset);
 
     EXPECT_EQ(app->GetScenes().LoadAsync("probe/nothing"), nullptr);
-    AddFile("probe/scene.yaml", "name: Only\nmodel: props/one\n");
+    AddFile("probe/scene.yaml", "name: Only\nprobeModel: props/one\n");
     const auto load = app->GetScenes().LoadAsync("probe/scene");
     ASSERT_NE(load, nullptr);
     EXPECT_FALSE(load->IsDone());
