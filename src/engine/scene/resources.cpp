@@ -167,59 +167,66 @@ Object* Resources::LoadFile(const std::string& name, const TypeInfo& type) {
         return row && row->GetType().IsA(type) ? row : nullptr;
     }
 
-    const bool isAsset = type.IsA(TypeOf<DataAsset>());
-    if (isAsset || (!type.IsA(TypeOf<SceneObject>()) && !type.IsA(TypeOf<Component>()))) {
-        if (auto found = state->assets.find(name); found != state->assets.end()) {
-            Object* asset = found->second.asset.get();
-            if (!asset->IsDestroyed()) return asset->GetType().IsA(type) ? asset : nullptr;
-            // A destroyed asset is read afresh.
-            state->assets.erase(found);
-        }
-        for (const TypeInfo* kind : RegisteredTypes()) {
-            if (kind != &type && !kind->IsA(type)) continue;
-            for (const TypeInfo::Loader& loader : kind->loaders) {
-                const ResourceFile* file = FindFile(name, loader.extension);
-                if (!file) continue;
-                std::shared_ptr<DataAsset> asset;
-                try {
-                    asset = loader.load(*file);
-                } catch (const std::exception& error) {
-                    Log::Error(fmt::format("{}{}: {}", file->name, file->extension, error.what()));
-                    return nullptr;
-                }
-                if (!asset) return nullptr;
-                if (asset->Name().empty()) asset->SetName(LastPart(name));
-                AssetLifecycle::Enable(*asset);
-                state->assets[name].asset = asset;
-                return asset->GetType().IsA(type) ? asset.get() : nullptr;
-            }
-        }
-        const ContentNode* document = Document(name);
-        if (!document) return nullptr;
-        ContentReader reader(*this);
-        const ContentNode full = reader.ExpandAsset(*document);
-        const TypeInfo* assetType = nullptr;
-        ContentReader::Attempt(full, [&] {
-            if (full.tag.empty()) {
-                if (!isAsset || &type == &TypeOf<DataAsset>() || type.isAbstract) {
-                    full.Fail("expected a tag, such as !Name, naming the class of the asset");
-                }
-                assetType = &type;
-            } else {
-                assetType = &reader.ConcreteType(full, full.tag, TypeOf<DataAsset>());
-            }
-        });
-        if (!assetType || !assetType->IsA(type)) return nullptr;
-        std::shared_ptr<DataAsset> asset;
-        ContentReader::Attempt(full, [&] { asset = AssetLifecycle::Create(*assetType); });
-        if (!asset) return nullptr;
-        asset->SetName(LastPart(name));
-        // Cached before it is read, so that rows in other files can refer back to this one's.
-        state->assets[name].asset = asset;
-        reader.ReadAsset(full, *asset);
-        return asset.get();
-    }
+    if (type.IsA(TypeOf<DataAsset>())) return LoadAsset(name, type);
+    if (type.IsA(TypeOf<SceneObject>()) || type.IsA(TypeOf<Component>())) return LoadTemplate(name, type);
+    // Any other class, an interface say, may be either.
+    if (Object* asset = LoadAsset(name, type)) return asset;
+    return LoadTemplate(name, type);
+}
 
+Object* Resources::LoadAsset(const std::string& name, const TypeInfo& type) {
+    if (auto found = state->assets.find(name); found != state->assets.end()) {
+        Object* asset = found->second.asset.get();
+        if (!asset->IsDestroyed()) return asset->GetType().IsA(type) ? asset : nullptr;
+        // A destroyed asset is read afresh.
+        state->assets.erase(found);
+    }
+    for (const TypeInfo* kind : RegisteredTypes()) {
+        if (kind != &type && !kind->IsA(type)) continue;
+        for (const TypeInfo::Loader& loader : kind->loaders) {
+            const ResourceFile* file = FindFile(name, loader.extension);
+            if (!file) continue;
+            std::shared_ptr<DataAsset> asset;
+            try {
+                asset = loader.load(*file);
+            } catch (const std::exception& error) {
+                Log::Error(fmt::format("{}{}: {}", file->name, file->extension, error.what()));
+                return nullptr;
+            }
+            if (!asset) return nullptr;
+            if (asset->Name().empty()) asset->SetName(LastPart(name));
+            AssetLifecycle::Enable(*asset);
+            state->assets[name].asset = asset;
+            return asset->GetType().IsA(type) ? asset.get() : nullptr;
+        }
+    }
+    const ContentNode* document = Document(name);
+    const bool askedForAsset = type.IsA(TypeOf<DataAsset>());
+    if (!document || (document->tag.empty() && !askedForAsset)) return nullptr;
+    ContentReader reader(*this);
+    const ContentNode full = reader.ExpandAsset(*document);
+    const TypeInfo* assetType = nullptr;
+    ContentReader::Attempt(full, [&] {
+        if (!full.tag.empty()) {
+            assetType = &reader.ConcreteType(full, full.tag, TypeOf<DataAsset>());
+        } else if (&type == &TypeOf<DataAsset>() || type.isAbstract) {
+            full.Fail("expected a tag, such as !Name, naming the class of the asset");
+        } else {
+            assetType = &type;
+        }
+    });
+    if (!assetType || !assetType->IsA(type)) return nullptr;
+    std::shared_ptr<DataAsset> asset;
+    ContentReader::Attempt(full, [&] { asset = AssetLifecycle::Create(*assetType); });
+    if (!asset) return nullptr;
+    asset->SetName(LastPart(name));
+    // Cached before it is read, so that rows in other files can refer back to this one's.
+    state->assets[name].asset = asset;
+    reader.ReadAsset(full, *asset);
+    return asset.get();
+}
+
+Object* Resources::LoadTemplate(const std::string& name, const TypeInfo& type) {
     SceneObject* root = nullptr;
     if (auto found = state->templates.find(name); found != state->templates.end()) {
         root = found->second.Get();
@@ -304,31 +311,34 @@ const ResourceFile* Resources::FindFile(std::string_view name, std::string_view 
     if (!normal) return nullptr;
     const std::string key = *normal + ToLowerAscii(extension);
     if (auto found = state->added.find(key); found != state->added.end()) return &found->second;
-    if (!state->indexed) {
-        state->files.clear();
-        for (const std::filesystem::path& folder : state->folders) {
-            std::error_code error;
-            // Links are not followed, so nothing outside the folder can be reached through one.
-            for (std::filesystem::recursive_directory_iterator walk(folder, error), end; !error && walk != end;
-                 walk.increment(error)) {
-                if (!walk->is_regular_file(error) || walk->is_symlink(error)) continue;
-                const std::filesystem::path relative = walk->path().lexically_relative(folder);
-                ResourceFile file;
-                file.extension = ToLowerAscii(relative.extension().string());
-                file.name = ToLowerAscii(relative.generic_string());
-                file.name.resize(file.name.size() - file.extension.size());
-                file.path = walk->path();
-                state->files.try_emplace(file.name + file.extension, std::move(file));
-            }
-        }
-        state->indexed = true;
-    }
+    Index();
     const auto found = state->files.find(key);
     return found == state->files.end() ? nullptr : &found->second;
 }
 
+void Resources::Index() const {
+    if (state->indexed) return;
+    state->files.clear();
+    for (const std::filesystem::path& folder : state->folders) {
+        std::error_code error;
+        // Links are not followed, so nothing outside the folder can be reached through one.
+        for (std::filesystem::recursive_directory_iterator walk(folder, error), end; !error && walk != end;
+             walk.increment(error)) {
+            if (!walk->is_regular_file(error) || walk->is_symlink(error)) continue;
+            const std::filesystem::path relative = walk->path().lexically_relative(folder);
+            ResourceFile file;
+            file.extension = ToLowerAscii(relative.extension().string());
+            file.name = ToLowerAscii(relative.generic_string());
+            file.name.resize(file.name.size() - file.extension.size());
+            file.path = walk->path();
+            state->files.try_emplace(file.name + file.extension, std::move(file));
+        }
+    }
+    state->indexed = true;
+}
+
 std::vector<std::string> Resources::List(std::string_view prefix, std::string_view extension) const {
-    FindFile("index", extension);
+    Index();
     const std::string start = ToLowerAscii(prefix), wanted = ToLowerAscii(extension);
     std::set<std::string> names;
     for (const auto* files : {&state->files, &state->added}) {

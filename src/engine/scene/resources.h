@@ -82,6 +82,10 @@ private:
     struct State;
 
     Object* LoadFile(const std::string& name, const TypeInfo& type);
+    Object* LoadAsset(const std::string& name, const TypeInfo& type);
+    Object* LoadTemplate(const std::string& name, const TypeInfo& type);
+    /// Finds the files of the folders, once.
+    void Index() const;
     /// Exempts an asset, and the file it is a row of, from `UnloadUnused`.
     void Pin(DataAsset& asset);
     /// Keeps an asset that content wrote in place of a reference outside any asset file, until the end.

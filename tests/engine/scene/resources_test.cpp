@@ -183,6 +183,18 @@ TEST_F(ResourcesTest, NamesCannotLeaveTheContentFolder) {
         EXPECT_EQ(Files().Document(name), nullptr);
     }
     EXPECT_EQ(Testing::TakeWarnings("Refused the resource name"), static_cast<int>(names.size()));
+
+    // Nor through a link inside a folder.
+    const std::filesystem::path extra = dataFolder.Path() / "extra";
+    std::filesystem::create_directories(extra);
+    { std::ofstream(extra / "Real.yaml") << "!Catalogue\ntitle: real\n"; }
+    std::filesystem::create_symlink(outside, extra / "link.yaml");
+    std::filesystem::create_directory_symlink(dataFolder.Path(), extra / "up");
+    Files().AddFolder(extra);
+    ASSERT_TRUE(LoadResource<Catalogue>("real"));
+    EXPECT_EQ(LoadResource<Catalogue>("real")->title, "real");
+    EXPECT_FALSE(LoadResource<Catalogue>("link"));
+    EXPECT_FALSE(LoadResource<Catalogue>("up/secret"));
     EXPECT_THAT([&] { Files().AddFile("../escape.yaml", "x: 1"); }, Testing::Fails<ArgumentError>("escape"));
 }
 
