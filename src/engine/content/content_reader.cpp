@@ -486,17 +486,13 @@ ContentNode ContentReader::ExpandAsset(const ContentNode& document) {
     ContentNode base;
     Attempt(*placed, [&] {
         const std::string& name = placed->AsText();
-        if (std::find(expanding.begin(), expanding.end(), ToLowerAscii(name)) != expanding.end()) {
-            placed->Fail(
-                fmt::format("the asset '{}' starts from itself ({} -> {})", name, Join(expanding, " -> "), name));
-        }
         const ContentNode* file = resources.Document(name);
         if (!file) placed->Fail(fmt::format("there is no asset file '{}' to start from", name));
+        Enter(*placed, *file, "starts from");
+        const ScopeExit done([&] { expanding.pop_back(); });
         base = *file;
         ContentParams::Declare(file->Find("params"), full.Find("with")).Substitute(base);
         base.Remove("params");
-        expanding.push_back(ToLowerAscii(name));
-        const ScopeExit done([&] { expanding.pop_back(); });
         base = ExpandAsset(base);
     });
     full.Remove("template");
@@ -509,6 +505,17 @@ ContentNode ContentReader::ExpandAsset(const ContentNode& document) {
     base.tag = tag;
     base.key.clear();
     return base;
+}
+
+void ContentReader::Enter(const ContentNode& at, const ContentNode& document, std::string_view verb) {
+    const std::string from = at.file ? *at.file : std::string();
+    const std::string to = document.file ? *document.file : std::string();
+    if (to == from || std::find(expanding.begin(), expanding.end(), to) != expanding.end()) {
+        std::vector<std::string> chain = expanding;
+        chain.insert(chain.end(), {from, to});
+        at.Fail(fmt::format("{} {} itself, in the end ({})", from, verb, Join(chain, " -> ")));
+    }
+    expanding.push_back(from);
 }
 
 void ContentReader::ReadAsset(const ContentNode& document, DataAsset& asset) {
@@ -607,12 +614,7 @@ void ContentReader::DeclareInclude(const ContentNode& node, const std::string& n
     const ContentNode& file = node.At("file");
     const ContentNode* document = resources.Document(file.AsText());
     if (!document) file.Fail(fmt::format("there is no file '{}' to include", file.text));
-    const std::string including = node.file ? *node.file : std::string();
-    if (document->file && (*document->file == including ||
-                           std::find(expanding.begin(), expanding.end(), *document->file) != expanding.end())) {
-        file.Fail(fmt::format("the file '{}' includes itself", file.text));
-    }
-    expanding.push_back(including);
+    Enter(file, *document, "includes");
     const ScopeExit done([&] { expanding.pop_back(); });
     ContentNode included = *document;
     ContentParams::Declare(document->Find("params"), node.Find("with")).Substitute(included);

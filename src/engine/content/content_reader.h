@@ -71,6 +71,8 @@ private:
     void DeclareSheet(const ContentNode& node, const std::string& name, const std::string& scope,
                       std::vector<PendingRow>& pending);
     void DeclareInclude(const ContentNode& node, const std::string& name, std::vector<PendingRow>& pending, int depth);
+    /// Notes that the file of `at` draws on another, and refuses one that draws on itself, however indirectly.
+    void Enter(const ContentNode& at, const ContentNode& document, std::string_view verb);
     /// Runs `OnAfterRestoring` on what was made, then enables it; `owner` comes after its rows.
     void Ready(const ContentNode& at);
     void ReadContainer(const ContentNode& node, const ValueType& type, void* value);
@@ -93,7 +95,7 @@ private:
     std::string rowScope;                             ///< "shop." while reading the rows included as `shop`.
     std::string valuePath;                            ///< The row and fields that lead to the value being read.
     std::vector<std::shared_ptr<DataAsset>> created;  ///< Rows and assets written in place, not yet enabled.
-    std::vector<std::string> expanding;               ///< Asset files whose `template` is being laid under them.
+    std::vector<std::string> expanding;               ///< Files that start from or include the one being read.
     const ContentNode* palette = nullptr;
 };
 

@@ -138,10 +138,21 @@ rows:
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:6: there is no class 'Lantern' (expected a kind of DataAsset)"), 1);
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:10: the key 'c' is given twice"), 1);
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:8: there is no table 'probe/none'"), 1);
-    EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:9: the file 'probe/bad' includes itself"), 1);
+    EXPECT_EQ(Testing::TakeErrors(
+                  "probe/bad.yaml:9: probe/bad.yaml includes itself, in the end (probe/bad.yaml -> probe/bad.yaml)"),
+              1);
     EXPECT_EQ(Testing::TakeErrors(), 0);
     EXPECT_NE(bad->FindRow("c"), nullptr);
     EXPECT_EQ(bad->FindRow("e.c"), nullptr);
+
+    AddFile("probe/loop.yaml", "!Catalogue\ntemplate: probe/loop2\ntitle: kept\n");
+    AddFile("probe/loop2.yaml", "template: probe/loop\n");
+    ASSERT_TRUE(LoadResource<Catalogue>("probe/loop"));
+    EXPECT_EQ(LoadResource<Catalogue>("probe/loop")->title, "kept");
+    EXPECT_EQ(
+        Testing::TakeErrors("probe/loop2.yaml:1: probe/loop2.yaml starts from itself, in the end (probe/loop.yaml -> "
+                            "probe/loop2.yaml -> probe/loop.yaml)"),
+        1);
 
     AddFile("probe/untagged.yaml", "title: x\n");
     EXPECT_FALSE(LoadResource<DataAsset>("probe/untagged"));
