@@ -239,7 +239,7 @@ Object* Resources::LoadTemplate(const std::string& name, const TypeInfo& type) {
         ObjectBuilder builder(*this);
         root = builder.BuildTemplate(name, *document, [&](SceneObject& built) { state->templates[name] = &built; });
     }
-    if (!root || type.IsA(TypeOf<SceneObject>())) return root;
+    if (!root || TypeOf<SceneObject>().IsA(type)) return root;
     for (Component* component : root->Components()) {
         if (component->GetType().IsA(type)) return component;
     }

@@ -84,6 +84,14 @@ TEST_F(DataAssetTest, AClassCanLoadFilesOfItsOwnKind) {
     EXPECT_FALSE(object.GetComponent<Lamp>()->bulb);
     EXPECT_EQ(Testing::TakeErrors("test_build_1.yaml:2: there is no object 'probe/asset'"), 1);
     EXPECT_EQ(Testing::TakeErrors(), 0);
+
+    // Asked for any object, a file gives whatever it holds.
+    Resources& files = app->GetResources();
+    AddFile("probe/thing.yaml", "name: Thing\n");
+    EXPECT_EQ(files.Load("probe/hello", TypeOf<Object>()), note.get());
+    EXPECT_EQ(files.Load("probe/asset", TypeOf<Object>()), LoadResource<Catalogue>("probe/asset").get());
+    EXPECT_EQ(files.Load("probe/thing", TypeOf<Object>()), LoadResource<SceneObject>("probe/thing").Get());
+    EXPECT_EQ(Testing::TakeErrors(), 0);
 }
 
 }  // namespace
