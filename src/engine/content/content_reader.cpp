@@ -427,7 +427,9 @@ bool ContentReader::ResolveInScene(const ContentNode& node, const std::string& p
     const TypeInfo* component = nullptr;
     if (const std::size_t colon = path.rfind(':'); colon != std::string::npos) {
         objectPath = std::string_view(path).substr(0, colon);
-        component = &ConcreteType(node, path.substr(colon + 1), TypeOf<Component>());
+        // Any class will do, an interface or an abstract base among them.
+        component = FindType(std::string_view(path).substr(colon + 1));
+        if (!component) node.Fail(fmt::format("there is no class '{}'", path.substr(colon + 1)));
     }
     const std::vector<std::string> parts = Split(objectPath, '/');
     if (parts[0] == "." || parts[0] == "..") {

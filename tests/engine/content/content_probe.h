@@ -44,6 +44,12 @@ struct Box final : Shape {
     Vector3 size{1};
 };
 
+/// An interface that components can name in references.
+struct ILight {
+    virtual ~ILight() = default;
+    static void Describe(TypeBuilder<ILight>&) {}
+};
+
 /// Notes the calls of an asset's life, in order, across all assets.
 inline std::vector<std::string>& Journal() {
     static std::vector<std::string> journal;
@@ -104,6 +110,7 @@ public:
             .Field("partner", &Lamp::partner)
             .Field("label", &Lamp::label)
             .Field("wiring", &Lamp::wiring)
+            .Field("light", &Lamp::light)
             .Primary("bulb");
     }
 
@@ -121,13 +128,15 @@ public:
     Ref<Lamp> partner;
     std::string label;
     Wiring wiring;
+    Ref<ILight> light;
 };
 
 /// Written in content as `probeModel: name`.
-class Model final : public Component {
+class Model final : public Component, public ILight {
 public:
     static void Describe(TypeBuilder<Model>& type) {
         type.Base<Component>()
+            .Base<ILight>()
             .Field("mesh", &Model::mesh)
             .Field("colour", &Model::colour)
             .Primary("mesh")
@@ -144,7 +153,7 @@ public:
 class ContentTest : public Testing::EngineTest {
 protected:
     ContentTest() {
-        Register<Lamp, Model, Shape, Sphere, Box, Wiring, LampRow, Catalogue>();
+        Register<Lamp, Model, ILight, Shape, Sphere, Box, Wiring, LampRow, Catalogue>();
         Journal().clear();
     }
 };

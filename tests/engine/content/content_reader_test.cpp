@@ -103,7 +103,8 @@ children:
   - name: Head
     children:
       - { name: Bulb, components: { Lamp: { bulb: Bulb, partner: ..:Lamp } } }
-    components: { Lamp: { bulb: Head/Bulb, partner: Bulb } }
+    probeModel: head
+    components: { Lamp: { bulb: Head/Bulb, partner: Bulb, light: .:ILight } }
   - name: Bulb
   - name: Tail
     components:
@@ -118,6 +119,7 @@ children:
     EXPECT_EQ(innerLamp.partner.Get(), head.GetComponent<Lamp>());
     EXPECT_EQ(head.GetComponent<Lamp>()->bulb.Get(), &innerBulb);
     EXPECT_EQ(head.GetComponent<Lamp>()->partner.Get(), &innerLamp) << "below comes before the parent's other children";
+    EXPECT_EQ(head.GetComponent<Lamp>()->light.Get(), head.GetComponent<Model>()) << "a class may be an interface";
     const auto tailLamps = tail.GetComponents<Lamp>();
     EXPECT_EQ(tailLamps[0]->bulb.Get(), &tail);
     EXPECT_EQ(tailLamps[1]->bulb.Get(), &innerBulb);
