@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_node.h"
 #include "engine/scene/component.h"
 #include "engine/scene/data_asset.h"
 #include "support/engine_test.h"
@@ -27,6 +28,23 @@ struct Wiring {
     }
     float length = 0;
     int plugs = 0;
+};
+
+/// Has a short form of its own, "3x4", besides its fields.
+struct Grid {
+    static void Describe(TypeBuilder<Grid>& type) {
+        type.Field("columns", &Grid::columns)
+            .Field("rows", &Grid::rows)
+            .Reads([](Grid& grid, const ContentNode& node, ContentReader&) {
+                if (!node.IsScalar()) return false;
+                const std::size_t cross = node.text.find('x');
+                if (cross == std::string::npos) node.Expected("columns and rows, such as 3x4");
+                grid.columns = std::stoi(node.text.substr(0, cross));
+                grid.rows = std::stoi(node.text.substr(cross + 1));
+                return true;
+            });
+    }
+    int columns = 1, rows = 1;
 };
 
 struct Shape {
@@ -111,6 +129,7 @@ public:
             .Field("label", &Lamp::label)
             .Field("wiring", &Lamp::wiring)
             .Field("light", &Lamp::light)
+            .Field("grids", &Lamp::grids)
             .Primary("bulb");
     }
 
@@ -129,6 +148,7 @@ public:
     std::string label;
     Wiring wiring;
     Ref<ILight> light;
+    std::vector<Grid> grids;
 };
 
 /// Written in content as `probeModel: name`.

@@ -37,6 +37,7 @@ components:
     shape: !Sphere { radius: 3 }
     wiring: [1.5, 2]
     label: 12
+    grids: [3x4, { rows: 2 }]
   Lamp#spare: { enabled: false, tint: "#FF000080", shape: !Box { size: [1, 2, 3] }, fade: ease }
   Model: props/pole
 )");
@@ -67,6 +68,11 @@ components:
     EXPECT_EQ(lamp.wiring.length, 1.5f);
     EXPECT_EQ(lamp.wiring.plugs, 2);
     EXPECT_EQ(lamp.label, "12");
+    ASSERT_EQ(lamp.grids.size(), 2u);
+    EXPECT_EQ(lamp.grids[0].columns, 3) << "a class's own form";
+    EXPECT_EQ(lamp.grids[0].rows, 4);
+    EXPECT_EQ(lamp.grids[1].columns, 1) << "and its fields otherwise";
+    EXPECT_EQ(lamp.grids[1].rows, 2);
 
     const Lamp& spare = *lamps[1];
     EXPECT_FALSE(spare.Enabled());
@@ -165,6 +171,7 @@ TEST_F(ContentReaderTest, EveryMistakeIsLoggedWithItsFileAndLineAndTheRestLoads)
         {"components:\n  Lamp: { shape: !Lamp {} }\n", 2, "the class 'Lamp' is not a kind of Shape"},
         {"components:\n  Lamp: { limit: [1, 2] }\n", 2, "expected a whole number, found a list"},
         {"components:\n  Lamp: { wiring: [1, 2, 3] }\n", 2, "expected at most 2 values for a Wiring"},
+        {"components:\n  Lamp:\n    grids: [2x2, 5]\n", 3, "expected columns and rows, such as 3x4, found '5'"},
         {"components:\n  Lamp: { row: nothing/here }\n", 2, "there is no LampRow or row named 'nothing/here'"},
         {"components:\n  Lamp: 5\n", 2, "there is no object '5'"},
         {"components:\n  Model: [1]\n", 2, "expected a text, found a list"},
