@@ -48,7 +48,7 @@ void RegisterTypes() {
     Register<LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup,
              GridLayoutGroup, ContentSizeFitter, AspectRatioFitter>();
     Register<EventSystem, InputModule, GraphicRaycaster>();
-    Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, InputField>();
+    Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, ListRowText, InputField>();
     Register<BoxCollider, RigidBody>();
     Register<NavMeshSurface, NavMeshSource, NavAgent, SplinePath>();
     Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();

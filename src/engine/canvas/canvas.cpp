@@ -98,9 +98,11 @@ void Canvas::FitScreen(Vector2 screenSize) {
         object.SetRotation(worldCamera->CameraRotation());
         object.SetLocalScale(Vector3(unitsPerPixel * scale));
     } else if (renderMode != RenderMode::World || !worldCamera) {
-        object.SetLocalPosition(Vector3(screenSize / 2.f, 0));
-        object.SetLocalRotation(Quaternion());
-        object.SetLocalScale(Vector3(scale));
+        // Only what differs is written: a new pose would make every graphic below be placed again.
+        if (object.LocalPosition() != Vector3(screenSize / 2.f, 0))
+            object.SetLocalPosition(Vector3(screenSize / 2.f, 0));
+        if (object.LocalRotation() != Quaternion()) object.SetLocalRotation(Quaternion());
+        if (object.LocalScale() != Vector3(scale)) object.SetLocalScale(Vector3(scale));
     }
 }
 

@@ -3,8 +3,21 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/canvas/text.h"
+#include "engine/core/text.h"
 
 namespace Engine {
+
+void ListRowText::Describe(TypeBuilder<ListRowText>& type) {
+    type.Base<Component>()
+        .Field("text", &ListRowText::text)
+        .Field("format", &ListRowText::format)
+        .Field("firstNumber", &ListRowText::firstNumber);
+}
+
+void ListRowText::OnRowShown(int index) {
+    if (text) text->SetText(ReplaceAll(format, "{}", std::to_string(index + firstNumber)));
+}
 
 void RecyclingList::Describe(TypeBuilder<RecyclingList>& type) {
     type.Base<Component>()

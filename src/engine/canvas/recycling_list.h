@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -9,6 +10,7 @@ namespace Engine {
 
 class RectTransform;
 class ScrollView;
+class Text;
 
 /// Components on a row of a recycling list, told which row it now shows and when the list let it go.
 class IListRow {
@@ -16,6 +18,17 @@ public:
     virtual ~IListRow() = default;
     virtual void OnRowShown(int index) = 0;
     virtual void OnRowCleared() {}
+};
+
+/// Shows a row's number in a text: `format` with "{}" where the number goes, counting from `firstNumber`.
+class ListRowText final : public Component, public IListRow {
+public:
+    static void Describe(TypeBuilder<ListRowText>& type);
+    void OnRowShown(int index) override;
+
+    Ref<Text> text;
+    std::string format = "{}";
+    int firstNumber = 1;
 };
 
 /// A vertical list of any length that makes only the rows that can be seen, copies of `rowTemplate`, and moves

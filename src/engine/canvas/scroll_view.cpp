@@ -7,6 +7,9 @@ namespace Engine {
 
 namespace {
 
+/// Bounds pass through the world and back, so they differ by rounding: less than this is within the limits.
+constexpr float limitTolerance = 0.01f;
+
 /// How far an element pulled past its limit actually goes: less and less the further it is pulled.
 float RubberDelta(float over, float viewSize) {
     if (viewSize <= 0) return 0;
@@ -63,17 +66,17 @@ Vector2 ScrollView::CalculateOffset(Vector2 delta) const {
     const Vector2 min = contentBounds.Min() + delta, max = contentBounds.Max() + delta;
     if (horizontal) {
         const float toMin = viewBounds.Min().x - min.x, toMax = viewBounds.Max().x - max.x;
-        if (toMin < -0.001f) {
+        if (toMin < -limitTolerance) {
             offset.x = toMin;
-        } else if (toMax > 0.001f) {
+        } else if (toMax > limitTolerance) {
             offset.x = toMax;
         }
     }
     if (vertical) {
         const float toMin = viewBounds.Min().y - min.y, toMax = viewBounds.Max().y - max.y;
-        if (toMax > 0.001f) {
+        if (toMax > limitTolerance) {
             offset.y = toMax;
-        } else if (toMin < -0.001f) {
+        } else if (toMin < -limitTolerance) {
             offset.y = toMin;
         }
     }
@@ -171,7 +174,11 @@ void ScrollView::EngineLateFrame() {
     if (!dragging && dt > 0 && (offset != Vector2(0) || velocity != Vector2(0))) {
         Vector2 position = content->AnchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
-            if (movementType == Movement::Elastic && offset[axis] != 0) {
+            if (movementType == Movement::Elastic && std::abs(offset[axis]) < 0.5f && offset[axis] != 0) {
+                // The last fraction of a unit is not worth another frame of easing.
+                position[axis] += offset[axis];
+                velocity[axis] = 0;
+            } else if (movementType == Movement::Elastic && offset[axis] != 0) {
                 float speed = velocity[axis];
                 position[axis] =
                     SmoothDamp(position[axis], position[axis] + offset[axis], speed, std::max(elasticity, 0.0001f), dt);

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "draw_list_raster.h"
+#include "engine/canvas/canvas_system.h"
+#include "engine/canvas/recycling_list.h"
+#include "engine/platform/input.h"
+#include "engine/scene/scenes.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace Engine;
+
+class CanvasSampleTest : public Testing::EngineTest {};
+
+TEST_F(CanvasSampleTest, ThePanelDrawsInFewBatchesAtEveryScreenShapeAndRestsWhenNothingChanges) {
+    for (const Vector2& screen : {Vector2(540, 960), Vector2(1080, 2400), Vector2(1280, 720)}) {
+        Restart();
+        App().Service<Input>().SetScreen(screen, 320);
+        ASSERT_NE(App().GetScenes().Load("canvas"), nullptr);
+        Step(3);
+        const UiDrawList& list = App().Service<UiDrawList>();
+        EXPECT_LE(list.batches.size(), 20u) << screen.x;
+        EXPECT_GT(list.indices.size(), 600u);
+
+        Testing::DrawListRaster raster(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                       Colour(0.55f, 0.8f, 0.37f));
+        raster.Draw(list);
+        raster.WritePng(Testing::ProjectFolder() / "build" / "pictures" /
+                        fmt::format("canvas_{}x{}.png", screen.x, screen.y));
+
+        const CanvasSystem::Statistics before = CanvasSystem::Of().Stats();
+        Step(2);
+        const CanvasSystem::Statistics& after = CanvasSystem::Of().Stats();
+        EXPECT_EQ(after.meshBuilds, before.meshBuilds);
+        EXPECT_EQ(after.layoutRebuilds, before.layoutRebuilds);
+        EXPECT_EQ(after.drawListBuilds, before.drawListBuilds);
+    }
+}
+
+}  // namespace

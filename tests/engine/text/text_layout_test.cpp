@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/texture.h"
+#include "engine/text/font.h"
+#include "engine/text/font_library.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/text_layout.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace Engine;
+
+class TextLayoutTest : public Testing::EngineTest {
+protected:
+    TextSettings Settings(float size, Vector2 extent) const {
+        TextSettings settings;
+        settings.font = font.get();
+        settings.size = size;
+        settings.extent = extent;
+        return settings;
+    }
+
+    /// The text of each line.
+    static std::vector<std::string> Lines(std::string_view text, const TextLayout& layout) {
+        std::vector<std::string> lines;
+        for (const auto& line : layout.lines) {
+            lines.emplace_back(text.substr(line.firstCharacter, line.endCharacter - line.firstCharacter));
+        }
+        return lines;
+    }
+
+    GlyphAtlas& atlas = App().Service<GlyphAtlas>();
+    std::shared_ptr<Font> font = App().Service<FontLibrary>().DefaultFont();
+};
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndKeepsEveryLineInsideTheWidth) {
+    const std::string text = "Train your agents to charm and defuse";
+    const TextLayout layout = LayOutText(text, Settings(32, {220, 400}), atlas);
+
+    ASSERT_TRUE(font->IsLoaded());
+    EXPECT_THAT(Lines(text, layout), testing::ElementsAre("Train your ", "agents to ", "charm and ", "defuse"));
+    for (const auto& line : layout.lines) EXPECT_LE(line.width, 220);
+    // Every visible character has its glyph, spaces have none.
+    EXPECT_EQ(layout.glyphs.size(), 31u);
+    EXPECT_TRUE(layout.fits);
+    // Lines go down from the top, one line height apart.
+    const float step = font->LineHeight() * 32 / Font::baseSize;
+    EXPECT_NEAR(layout.lines[0].baseline - layout.lines[1].baseline, step, 0.01f);
+    EXPECT_NEAR(400 - layout.lines[0].baseline, font->Ascender() * 32 / Font::baseSize, 0.01f);
+}
+
+TEST_F(TextLayoutTest, CutsAWordThatAloneIsTooWideAndStartsALineAtEachNewline) {
+    const std::string text = "Unbelievably\nok";
+    const TextLayout layout = LayOutText(text, Settings(40, {120, 400}), atlas);
+    const auto lines = Lines(text, layout);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "ok");
+    std::string joined;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) joined += lines[i];
+    EXPECT_EQ(joined, "Unbelievably");
+    for (const auto& line : layout.lines) EXPECT_LE(line.width, 120);
+}
+
+TEST_F(TextLayoutTest, AlignsEachLineInItsRectangle) {
+    struct Case {
+        TextAnchor anchor;
+        float expectedLeft;  ///< Of the line, as a fraction of the free width.
+        float expectedTop;   ///< Of the block, as a fraction of the free height.
+    };
+    const std::string text = "Gold";
+    const Vector2 extent(300, 200);
+    for (const Case& c : {Case{TextAnchor::UpperLeft, 0, 0}, Case{TextAnchor::MiddleCentre, 0.5f, 0.5f},
+                          Case{TextAnchor::LowerRight, 1, 1}}) {
+        const TextLayout layout = LayOutText(
+            text,
+            [&] {
+                TextSettings settings = Settings(32, extent);
+                settings.anchor = c.anchor;
+                return settings;
+            }(),
+            atlas);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        const float freeWidth = extent.x - layout.lines[0].width;
+        const float freeHeight = extent.y - layout.extent.y;
+        const float ascender = font->Ascender() * 32 / Font::baseSize;
+        EXPECT_NEAR(extent.y - (layout.lines[0].baseline + ascender), freeHeight * c.expectedTop, 0.5f);
+        // The first glyph's box starts near the pen, which starts at the line's left.
+        EXPECT_NEAR(layout.glyphs[0].min.x, freeWidth * c.expectedLeft, 8) << static_cast<int>(c.anchor);
+    }
+}
+
+TEST_F(TextLayoutTest, FallsBackOnAnotherFontForCharactersTheFirstLacks) {
+    const char32_t ideograph = U'\u6F22';
+    EXPECT_EQ(font->GlyphIndex(ideograph), 0u);
+    const Font& fallback = font->FontFor(ideograph);
+    EXPECT_NE(&fallback, font.get());
+    EXPECT_NE(fallback.GlyphIndex(ideograph), 0u);
+
+    const std::string text = "A\u6F22\u5B57";
+    const TextLayout layout = LayOutText(text, Settings(32, {0, 0}), atlas);
+    ASSERT_EQ(layout.glyphs.size(), 3u);
+    EXPECT_EQ(layout.glyphs[1].character, 1);
+    EXPECT_EQ(layout.glyphs[2].character, 4);
+    // Ideographs may break anywhere.
+    const TextLayout narrow = LayOutText("\u6F22\u5B57\u6F22\u5B57", Settings(32, {70, 400}), atlas);
+    EXPECT_EQ(narrow.lines.size(), 2u);
+}
+
+TEST_F(TextLayoutTest, AutoSizeChoosesTheLargestSizeThatFits) {
+    const std::string text = "Hire the best instructors";
+    TextSettings settings = Settings(32, {260, 90});
+    settings.autoSize = true;
+    settings.minimumSize = 10;
+    settings.maximumSize = 80;
+    const TextLayout layout = LayOutText(text, settings, atlas);
+    EXPECT_TRUE(layout.fits);
+    EXPECT_GT(layout.size, 10);
+    EXPECT_LT(layout.size, 80);
+
+    settings.autoSize = false;
+    settings.size = layout.size + 1;
+    EXPECT_FALSE(LayOutText(text, settings, atlas).fits);
+}
+
+TEST_F(TextLayoutTest, TruncatingDropsTheLinesBelowTheRectangle) {
+    TextSettings settings = Settings(32, {200, 80});
+    settings.verticalWrap = VerticalWrap::Truncate;
+    const TextLayout layout = LayOutText("one two three four five six seven", settings, atlas);
+    EXPECT_FALSE(layout.fits);
+    EXPECT_LE(layout.extent.y, 80);
+    EXPECT_GE(layout.lines.size(), 1u);
+}
+
+TEST_F(TextLayoutTest, MeasuresTheUnwrappedWidthAndTheWrappedHeight) {
+    const TextSettings settings = Settings(32, {});
+    const Vector2 one = MeasureText("Bar Casino", settings, 0);
+    const Vector2 wrapped = MeasureText("Bar Casino", settings, one.x * 0.7f);
+    EXPECT_EQ(one.x, wrapped.x);
+    EXPECT_GT(wrapped.y, one.y * 1.5f);
+}
+
+TEST_F(TextLayoutTest, TheAtlasDrawsEachGlyphOnceAndKeepsIt) {
+    const std::uint32_t glyph = font->GlyphIndex(U'Q');
+    const int before = atlas.GlyphsMade();
+    const AtlasGlyph& first = atlas.Glyph(*font, glyph);
+    const AtlasGlyph& again = atlas.Glyph(*font, glyph);
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(atlas.GlyphsMade(), before + 1);
+    ASSERT_FALSE(first.empty);
+    EXPECT_GT(first.size.x, 2 * GlyphAtlas::spread);
+
+    // The distance field is 0.5 on the outline: inside the bowl of the Q is far from it, the corner is outside.
+    const Texture& page = *atlas.Pages()[first.page];
+    const auto alphaAt = [&](Vector2 uv) {
+        const int x = static_cast<int>(uv.x * GlyphAtlas::pageSize), y = static_cast<int>(uv.y * GlyphAtlas::pageSize);
+        return static_cast<int>(page.Pixels()[y * GlyphAtlas::pageSize + x] >> 24);
+    };
+    EXPECT_LT(alphaAt(first.uvMin + Vector2(0.5f / GlyphAtlas::pageSize)), 64);
+
+    atlas.Bake(*font, "Kelvane Academy 0123456789");
+    const int baked = atlas.GlyphsMade();
+    LayOutText("Academy 42", Settings(20, {}), atlas);
+    EXPECT_EQ(atlas.GlyphsMade(), baked);
+    // Cost of a glyph, to keep an eye on: drawing one takes milliseconds, which is why they are kept.
+    RecordProperty("millisecondsPerGlyph", std::to_string(atlas.MillisecondsSpent() / atlas.GlyphsMade()));
+}
+
+TEST_F(TextLayoutTest, AFontThatCannotBeReadLogsOnceAndLaysOutNothing) {
+    auto missing = Font::FromFile("/nowhere/none.ttf");
+    TextSettings settings = Settings(20, {100, 100});
+    settings.font = missing.get();
+    EXPECT_TRUE(LayOutText("abc", settings, atlas).glyphs.empty());
+    EXPECT_TRUE(LayOutText("abc", settings, atlas).glyphs.empty());
+    EXPECT_EQ(Testing::TakeErrors("Cannot read the font file"), 1);
+}
+
+}  // namespace
