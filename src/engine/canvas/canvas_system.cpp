@@ -8,6 +8,7 @@
 #include "engine/canvas/masks.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/platform/input.h"
+#include "engine/render/renderer.h"
 
 namespace Engine {
 
@@ -174,7 +175,7 @@ void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& c
 void CanvasSystem::Build() {
     ++stats.drawListBuilds;
     ++buildId;
-    UiDrawList& list = App().Service<UiDrawList>();
+    UiDrawList& list = App().Service<Renderer>().Ui();
     list.Clear();
     std::vector<Layer*> sorted;
     for (Layer& layer : layers) sorted.push_back(&layer);

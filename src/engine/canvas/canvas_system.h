@@ -14,10 +14,10 @@ class RectTransform;
 class SceneObject;
 
 /// Runs the canvases once a frame, in `Phase::Layout`: scales the root canvases to the screen, rebuilds the layouts
-/// that are dirty, and fills `App().Service<UiDrawList>()` from every graphic that is drawn. Graphics build their
-/// meshes only when dirty, and the list is filled again only when something drawn changed. Within one canvas,
-/// graphics that do not overlap are drawn out of order so that those sharing a texture join one batch. Reach it as
-/// `CanvasSystem::Of()`.
+/// that are dirty, and fills the renderer's interface list (`Renderer::Ui`) from every graphic that is drawn. Graphics
+/// build their meshes only when dirty, and the list is filled again only when something drawn changed. Within one
+/// canvas, graphics that do not overlap are drawn out of order so that those sharing a texture join one batch. Reach it
+/// as `CanvasSystem::Of()`.
 class CanvasSystem {
 public:
     CanvasSystem();

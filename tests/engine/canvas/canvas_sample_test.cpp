@@ -4,6 +4,7 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/platform/input.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "support/engine_test.h"
 
@@ -19,7 +20,7 @@ TEST_F(CanvasSampleTest, ThePanelDrawsInFewBatchesAtEveryScreenShapeAndRestsWhen
         App().Service<Input>().SetScreen(screen, 320);
         ASSERT_NE(App().GetScenes().Load("canvas"), nullptr);
         Step(3);
-        const UiDrawList& list = App().Service<UiDrawList>();
+        const UiDrawList& list = App().Service<Renderer>().Ui();
         EXPECT_LE(list.batches.size(), 20u) << screen.x;
         EXPECT_GT(list.indices.size(), 600u);
 
@@ -28,6 +29,15 @@ TEST_F(CanvasSampleTest, ThePanelDrawsInFewBatchesAtEveryScreenShapeAndRestsWhen
         raster.Draw(list);
         raster.WritePng(Testing::ProjectFolder() / "build" / "pictures" /
                         fmt::format("canvas_{}x{}.png", screen.x, screen.y));
+        // The real renderer, without a window, draws the same list.
+        Renderer& renderer = App().Service<Renderer>();
+        renderer.AttachSurfaceless(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        renderer.DrawNow();
+        EXPECT_LE(renderer.Stats().drawCalls, 20);
+        RecordProperty(fmt::format("drawCalls{}x{}", screen.x, screen.y), renderer.Stats().drawCalls);
+        renderer.WriteScreenshot(Testing::ProjectFolder() / "build" / "pictures" /
+                                 fmt::format("canvas_gl_{}x{}.png", screen.x, screen.y));
+        renderer.Detach();
 
         const CanvasSystem::Statistics before = CanvasSystem::Of().Stats();
         Step(2);
