@@ -57,6 +57,7 @@ void RegisterTypes() {
     Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
              Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
     Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker>();
+    Register<NavMeshSurface, NavMeshSource, NavAgent>();
 }
 
 }  // namespace Engine
