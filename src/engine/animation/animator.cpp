@@ -126,6 +126,7 @@ void Animator::Start() {
     for (const AnimatorParameterDefinition& definition : controller->parameters) {
         parameters.push_back({definition.name, definition.type, definition.value});
     }
+    Resolve();
     const int first = controller->defaultState.empty() ? 0 : controller->FindState(controller->defaultState);
     Enter(std::max(first, 0), 0, 0);
 }
@@ -139,6 +140,13 @@ void Animator::Enter(int state, float normalisedTime, float fadeSeconds) {
         previous = {};
     }
     current = {state, 0, nullptr, false};
+    const AnimatorStateDefinition& definition = controller->states[state];
+    const auto indexOf = [&](const std::string& name) {
+        const AnimatorParameter* found = name.empty() ? nullptr : FindParameter(name);
+        return found ? static_cast<int>(found - parameters.data()) : -1;
+    };
+    current.speedParameter = indexOf(definition.speedParameter);
+    current.variantParameter = indexOf(definition.variantParameter);
     ChooseClip(current);
     current.time = static_cast<double>(normalisedTime) * (current.clip ? current.clip->Length() : 0);
     // A behaviour may change the state again, or destroy the figure.
@@ -154,7 +162,8 @@ void Animator::ChooseClip(Playing& playing) {
     std::shared_ptr<AnimationClip> chosen = state.clip;
     if (!state.variants.empty()) {
         const int last = static_cast<int>(state.variants.size()) - 1;
-        chosen = state.variants[Clamp(RoundToInt(GetFloat(state.variantParameter)), 0, last)];
+        const float choice = playing.variantParameter >= 0 ? parameters[playing.variantParameter].value : 0;
+        chosen = state.variants[Clamp(RoundToInt(choice), 0, last)];
     }
     if (chosen == playing.clip) return;
     // A new variant goes on at the same share of its clip.
@@ -169,7 +178,7 @@ void Animator::PlayOn(Playing& playing, float deltaTime, std::vector<PassedEvent
     ChooseClip(playing);
     if (!playing.clip || playing.ended) return;
     float rate = state.speed * speed;
-    if (!state.speedParameter.empty()) rate *= GetFloat(state.speedParameter);
+    if (playing.speedParameter >= 0) rate *= parameters[playing.speedParameter].value;
     if (rate <= 0) return;
     const double from = playing.time;
     playing.time += static_cast<double>(deltaTime) * rate;
@@ -181,47 +190,59 @@ void Animator::PlayOn(Playing& playing, float deltaTime, std::vector<PassedEvent
     }
 }
 
-bool Animator::Holds(const AnimatorCondition& condition) const {
-    const AnimatorParameter* parameter = FindParameter(condition.parameter);
-    if (!parameter) return false;
+void Animator::Resolve() {
+    ways.clear();
+    // Transitions from any state come first, then those of each state, each group in authored order.
+    for (bool fromAny : {true, false}) {
+        for (const AnimatorTransition& transition : controller->transitions) {
+            if (transition.from.empty() != fromAny) continue;
+            Way way{fromAny ? -1 : controller->FindState(transition.from),
+                    controller->FindState(transition.to),
+                    &transition,
+                    {}};
+            if (way.to < 0 || (!fromAny && way.from < 0)) continue;
+            for (const AnimatorCondition& condition : transition.conditions) {
+                const AnimatorParameter* parameter = FindParameter(condition.parameter);
+                way.conditions.emplace_back(parameter ? static_cast<int>(parameter - parameters.data()) : -1,
+                                            &condition);
+            }
+            ways.push_back(std::move(way));
+        }
+    }
+}
+
+bool Animator::Holds(int parameter, const AnimatorCondition& condition) const {
+    if (parameter < 0) return false;
+    const float value = parameters[parameter].value;
     switch (condition.mode) {
-        case AnimatorConditionMode::If: return parameter->value != 0;
-        case AnimatorConditionMode::IfNot: return parameter->value == 0;
-        case AnimatorConditionMode::Greater: return parameter->value > condition.threshold;
-        case AnimatorConditionMode::Less: return parameter->value < condition.threshold;
-        case AnimatorConditionMode::Equals: return parameter->value == condition.threshold;
-        case AnimatorConditionMode::NotEqual: return parameter->value != condition.threshold;
+        case AnimatorConditionMode::If: return value != 0;
+        case AnimatorConditionMode::IfNot: return value == 0;
+        case AnimatorConditionMode::Greater: return value > condition.threshold;
+        case AnimatorConditionMode::Less: return value < condition.threshold;
+        case AnimatorConditionMode::Equals: return value == condition.threshold;
+        case AnimatorConditionMode::NotEqual: return value != condition.threshold;
     }
     return false;
 }
 
 void Animator::TakeTransition() {
-    const std::string_view here = CurrentState();
-    const AnimatorTransition* taken = nullptr;
-    int target = -1;
-    // Transitions from any state come first.
-    for (bool fromAny : {true, false}) {
-        for (const AnimatorTransition& transition : controller->transitions) {
-            if (transition.from.empty() != fromAny || (!fromAny && transition.from != here)) continue;
-            if (fromAny && transition.to == here && !transition.toSelf) continue;
-            if (transition.exitTime && NormalisedTime() < *transition.exitTime) continue;
-            if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
-                             [&](const AnimatorCondition& condition) { return Holds(condition); })) {
-                continue;
-            }
-            target = controller->FindState(transition.to);
-            if (target < 0) continue;
-            taken = &transition;
-            break;
+    for (const Way& way : ways) {
+        if (way.from >= 0 ? way.from != current.state : (way.to == current.state && !way.transition->toSelf)) {
+            continue;
         }
-        if (taken) break;
+        if (way.transition->exitTime && NormalisedTime() < *way.transition->exitTime) continue;
+        if (!std::all_of(way.conditions.begin(), way.conditions.end(),
+                         [&](const auto& condition) { return Holds(condition.first, *condition.second); })) {
+            continue;
+        }
+        for (const auto& [parameter, condition] : way.conditions) {
+            if (parameter >= 0 && parameters[parameter].type == AnimatorParameterType::Trigger) {
+                parameters[parameter].value = 0;
+            }
+        }
+        Enter(way.to, way.transition->offset, way.transition->duration);
+        return;
     }
-    if (!taken) return;
-    for (const AnimatorCondition& condition : taken->conditions) {
-        AnimatorParameter* parameter = FindParameter(condition.parameter);
-        if (parameter && parameter->type == AnimatorParameterType::Trigger) parameter->value = 0;
-    }
-    Enter(target, taken->offset, taken->duration);
 }
 
 void Animator::Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed) {

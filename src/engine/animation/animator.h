@@ -106,6 +106,7 @@ private:
         double time = 0;  ///< Seconds into the clip, beyond its length after laps.
         std::shared_ptr<AnimationClip> clip;
         bool ended = false;  ///< A clip that does not loop has reached its end.
+        int speedParameter = -1, variantParameter = -1;
     };
 
     const AnimatorParameter* FindParameter(std::string_view name) const;
@@ -114,7 +115,9 @@ private:
     void Enter(int state, float normalisedTime, float fadeSeconds);
     void ChooseClip(Playing& playing);
     void PlayOn(Playing& playing, float deltaTime, std::vector<PassedEvent>& passed);
-    bool Holds(const AnimatorCondition& condition) const;
+    /// Finds the states and parameters that the transitions name, once for the controller.
+    void Resolve();
+    bool Holds(int parameter, const AnimatorCondition& condition) const;
     void TakeTransition();
     void Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed);
     void Compose();
@@ -124,7 +127,15 @@ private:
     float speed = 1;
     bool unscaledTime = false;
 
+    /// A transition with the states and parameters it names found.
+    struct Way {
+        int from, to;  ///< `from` is -1 for any state.
+        const AnimatorTransition* transition;
+        std::vector<std::pair<int, const AnimatorCondition*>> conditions;
+    };
+
     std::vector<AnimatorParameter> parameters;
+    std::vector<Way> ways;
     Playing current, previous;
     float fadeElapsed = 0, fadeLength = 0;
     std::unique_ptr<Pose> pose;

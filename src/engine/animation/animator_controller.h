@@ -70,7 +70,8 @@ struct AnimatorTransition {
     bool toSelf = false;    ///< Whether a transition from any state may restart the state it is in.
 };
 
-/// A state machine of clips, as content, shared by every `Animator` that uses it.
+/// A state machine of clips, as content, shared by every `Animator` that uses it. An animator reads its states and
+/// transitions when it is given the controller, so changes made after that reach it at its next `SetController`.
 class AnimatorController final : public DataAsset {
 public:
     static void Describe(TypeBuilder<AnimatorController>& type);

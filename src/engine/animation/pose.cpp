@@ -23,6 +23,15 @@ void WriteScalar(const ValueType& type, void* value, float number) {
     }
 }
 
+// The same as `Euler`, in fewer steps, since every figure's limbs go through here each frame.
+Quaternion FromEuler(Vector3 degrees) {
+    const Vector3 half = degrees * (degreesToRadians / 2);
+    const Quaternion x(std::cos(half.x), std::sin(half.x), 0, 0);
+    const Quaternion y(std::cos(half.y), 0, std::sin(half.y), 0);
+    const Quaternion z(std::cos(half.z), 0, 0, std::sin(half.z));
+    return y * x * z;
+}
+
 }  // namespace
 
 void Pose::Clear() {
@@ -57,7 +66,7 @@ void Pose::Apply() {
                 euler[axis] = euler[axis] * keep + channel.sum / std::max(1.f, channel.weight);
                 any = true;
             }
-            if (any) target.object->SetLocalRotation(Euler(euler));
+            if (any) target.object->SetLocalRotation(FromEuler(euler));
         }
     }
     for (const Channel& channel : channels) {

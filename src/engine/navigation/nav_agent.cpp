@@ -20,6 +20,26 @@ Vector3 Flat(Vector3 vector) {
     return {vector.x, 0, vector.z};
 }
 
+// Turns a level direction towards another by at most that many degrees.
+Vector3 TurnTowards(Vector3 from, Vector3 to, float maximumDegrees) {
+    // Walking straight on, as agents mostly do, needs no angles.
+    if (glm::dot(from, to) >= std::cos(std::min(maximumDegrees, 180.f) * degreesToRadians)) return to;
+    const float cross = from.z * to.x - from.x * to.z;
+    const float angle = std::atan2(cross, glm::dot(from, to));
+    const float turn = Clamp(angle, -maximumDegrees * degreesToRadians, maximumDegrees * degreesToRadians);
+    if (turn == angle) return to;
+    const float sine = std::sin(turn), cosine = std::cos(turn);
+    return {from.x * cosine + from.z * sine, 0, from.z * cosine - from.x * sine};
+}
+
+// The rotation about the vertical that faces a level direction.
+Quaternion Facing(Vector3 direction) {
+    // From the half-angle formulas, for a direction of unit length.
+    const float cosine = Clamp(direction.z, -1, 1);
+    const float sine = std::sqrt((1 - cosine) / 2);
+    return {std::sqrt((1 + cosine) / 2), 0, direction.x < 0 ? -sine : sine, 0};
+}
+
 }  // namespace
 
 void NavAgent::Describe(TypeBuilder<NavAgent>& type) {
@@ -68,6 +88,7 @@ bool NavAgent::SetDestination(Vector3 destination) {
         lengthAfter[i - 1] = lengthAfter[i] + glm::distance(corners[i - 1], corners[i]);
     }
     next = 0;
+    Measure();
     if (corners.empty()) Arrive();
     return true;
 }
@@ -76,9 +97,8 @@ Vector3 NavAgent::Destination() const {
     return corners.empty() ? position : corners.back();
 }
 
-float NavAgent::RemainingDistance() const {
-    if (corners.empty()) return 0;
-    return glm::distance(position, corners[next]) + lengthAfter[next];
+void NavAgent::Measure() {
+    remaining = corners.empty() ? 0 : glm::distance(position, corners[next]) + lengthAfter[next];
 }
 
 void NavAgent::ResetPath() {
@@ -88,6 +108,7 @@ void NavAgent::ResetPath() {
     corners.clear();
     lengthAfter.clear();
     next = 0;
+    remaining = 0;
     status = NavPathStatus::Complete;
 }
 
@@ -142,13 +163,12 @@ void NavAgent::Arrive() {
     currentSpeed = 0;
 }
 
-void NavAgent::Walk(float deltaTime, Vector3 drift) {
+void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
     if (corners.empty() || stopped || deltaTime <= 0) {
         velocity = Vector3(0);
         return;
     }
     const Vector3 before = position;
-    const NavMesh* mesh = App().Service<Navigation>().Mesh();
     if (mesh && !polygon) {
         if (auto on = mesh->Nearest(position, Vector3(0.05f, 0.5f, 0.05f))) polygon = on->polygon;
     }
@@ -159,12 +179,9 @@ void NavAgent::Walk(float deltaTime, Vector3 drift) {
         ++next;
     }
     const Vector3 toward = Normalised(Flat(corners[next] - position));
-    if (toward != Vector3(0)) {
-        const Quaternion turn = RotateTowards(LookRotation(heading), LookRotation(toward), angularSpeed * deltaTime);
-        heading = Normalised(Flat(turn * Axis::forward));
-    }
+    if (toward != Vector3(0)) heading = TurnTowards(heading, toward, angularSpeed * deltaTime);
 
-    const float braking = std::sqrt(2 * acceleration * RemainingDistance());
+    const float braking = std::sqrt(2 * acceleration * remaining);
     currentSpeed = std::min({currentSpeed + acceleration * deltaTime, speed, std::max(braking, minimumSpeed)});
     // It slows while it turns, but never to a halt, and keeps to its path whichever way it faces.
     const float facing = toward == Vector3(0) ? 1 : Clamp01(glm::dot(heading, toward));
@@ -207,13 +224,13 @@ void NavAgent::Walk(float deltaTime, Vector3 drift) {
     }
     if (drift != Vector3(0)) move(position + drift * deltaTime);
     velocity = (position - before) / deltaTime;
+    Measure();
     Watch(deltaTime);
 }
 
 void NavAgent::Watch(float deltaTime) {
     // An agent that makes no headway for a while finds its way again from where it stands, and one that still cannot
     // gets past the sticking point without walking: nobody waits for ever.
-    const float remaining = RemainingDistance();
     if (remaining < closest - 0.05f) {
         closest = remaining;
         stuck = 0;
@@ -234,16 +251,18 @@ void NavAgent::Watch(float deltaTime) {
     attempts = 0;
     position = corners[next];
     polygon = 0;
-    if (next + 1 == corners.size())
+    if (next + 1 == corners.size()) {
         Arrive();
-    else
-        ++next;
+        return;
+    }
+    ++next;
+    Measure();
 }
 
 void NavAgent::Place() {
     SceneObject& object = GetObject();
     if (updatePosition && position != placed) object.SetPosition(position);
-    if (updateRotation && glm::length(Flat(velocity)) > 1e-3f) object.SetRotation(LookRotation(heading));
+    if (updateRotation && glm::length(Flat(velocity)) > 1e-3f) object.SetRotation(Facing(heading));
     placed = object.Position();
 }
 

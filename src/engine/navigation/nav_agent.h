@@ -29,7 +29,7 @@ public:
     bool HasPath() const { return !corners.empty(); }
     NavPathStatus PathStatus() const { return status; }
     /// Along the path, from where the agent stands; 0 without a path.
-    float RemainingDistance() const;
+    float RemainingDistance() const { return remaining; }
     void ResetPath();
     /// Moves the agent, and its object if it drives it, without walking; drops the path.
     void Warp(Vector3 position);
@@ -59,8 +59,9 @@ private:
     void Seat(Vector3 at);
     void Arrive();
     /// One step of walking; `drift` is the sideways push of neighbours, in units per second.
-    void Walk(float deltaTime, Vector3 drift);
+    void Walk(float deltaTime, Vector3 drift, const NavMesh* mesh);
     void Watch(float deltaTime);
+    void Measure();
     void Place();
 
     float speed = 3.5f;
@@ -81,6 +82,8 @@ private:
     std::vector<Vector3> corners;
     std::vector<float> lengthAfter;  ///< Of the path beyond each corner.
     std::size_t next = 0;
+    float remaining = 0;
+    Vector3 drift{0};  ///< Its last sideways push, in units per second.
     NavPathStatus status = NavPathStatus::Complete;
     std::uint64_t polygon = 0;  ///< Where on the surface it stands; 0 while that is not known.
     float closest = 0;          ///< The least remaining distance of the present path so far.

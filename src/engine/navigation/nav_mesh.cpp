@@ -291,11 +291,9 @@ NavPoint NavMesh::MoveAlong(const NavPoint& from, Vector3 to) const {
         visitedCount == 0) {
         return from;
     }
+    // Heights stay those of the way asked for, which runs between points of the surface.
     result.polygon = visited[visitedCount - 1];
-    float height = 0;
-    if (dtStatusSucceed(state->query->getPolyHeight(visited[visitedCount - 1], &result.position.x, &height))) {
-        result.position.y = height;
-    }
+    result.position.y = to.y;
     return result;
 }
 

@@ -40,8 +40,15 @@ private:
     std::unique_ptr<NavMesh> mesh;
     bool baked = false;
     std::vector<NavAgent*> agents;
+    struct Body {
+        Vector3 position, velocity;
+        float radius;
+        int index;
+    };
+
     /// Agents by cell of a grid over the ground, rebuilt every step for the neighbour search.
-    std::vector<int> cellStart, cellAgents;
+    std::vector<int> cellStart, bucketsOf, fill;
+    std::vector<Body> bodies;
     std::vector<Vector3> drifts;
     Connection stepping;
 };
