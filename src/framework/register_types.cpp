@@ -10,6 +10,7 @@
 #include "framework/notifications/notification_behaviour.h"
 #include "framework/notifications/notification_manager.h"
 #include "framework/notifications/notification_play_audio_clip.h"
+#include "framework/timing/timing_manager.h"
 
 namespace Kelvane {
 

@@ -70,6 +70,15 @@ public:
         count = 0;
     }
 
+    /// Stable-sorts what is stored, for items whose order can change while they sit in the list. Refused while held.
+    template <class Compare>
+    void SortStored(Compare less) {
+        if (holders.count != 0) {
+            throw InvalidOperationError("Cannot sort a deferred list whilst it is being referenced.");
+        }
+        std::stable_sort(items.begin(), items.end(), less);
+    }
+
     /// What has been applied, which is what insertions are calculated against.
     const std::vector<T>& Stored() const { return items; }
 
