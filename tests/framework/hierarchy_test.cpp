@@ -76,7 +76,7 @@ TEST_F(Hierarchy, ATransformLocatorPlacesChildrenRelativeToItself) {
     EXPECT_EQ(&acquired, holder.GetComponent<SceneNestedObject>());
     EXPECT_EQ(&locator.AcquireComponent<SceneNestedObject>(), &acquired);
     DummyLocator dummy(Vector3(1, 2, 3));
-    EXPECT_EQ(dummy.Forward(), Axis::forward);
+    EXPECT_EQ(dummy.Forward(), Normal::forward);
     Step();
 }
 

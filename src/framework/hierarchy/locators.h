@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/maths/angle.h"
 #include "framework/hierarchy/hierarchy_helper.h"
 
 namespace Kelvane {
@@ -11,8 +12,7 @@ public:
     virtual Vector3 Position() const = 0;
     virtual Quaternion Rotation() const = 0;
     virtual Vector3 Scale() const = 0;
-    /// A unit vector.
-    virtual Vector3 Forward() const = 0;
+    virtual Normal Forward() const = 0;
 };
 
 class IMutableLocator : public ILocator {
@@ -50,7 +50,7 @@ public:
     Vector3 Position() const override { return transform->Position(); }
     Quaternion Rotation() const override { return transform->Rotation(); }
     Vector3 Scale() const override { return transform->LocalScale(); }
-    Vector3 Forward() const override { return transform->Forward(); }
+    Normal Forward() const override { return Normal::FromNormalisedVector(transform->Forward()); }
     void SetPosition(Vector3 value) override { transform->SetPosition(value); }
     void SetRotation(Quaternion value) override { transform->SetRotation(value); }
     void SetScale(Vector3 value) override { transform->SetLocalScale(value); }
@@ -77,7 +77,7 @@ public:
     Vector3 Position() const override { return position; }
     Quaternion Rotation() const override { return rotation; }
     Vector3 Scale() const override { return scale; }
-    Vector3 Forward() const override { return rotation * Axis::forward; }
+    Normal Forward() const override { return rotation * Normal::forward; }
     void SetPosition(Vector3 value) override { position = value; }
     void SetRotation(Quaternion value) override { rotation = value; }
     void SetScale(Vector3 value) override { scale = value; }
