@@ -1,5 +1,7 @@
 #include "framework/execution/engine_async_execution.h"
 
+#include "framework/execution/coroutine_executor.h"
+
 namespace Kelvane::Execution {
 
 void UpdateCollection::AddDelegate(const std::shared_ptr<UpdateExecutor>& executor) {
@@ -30,6 +32,24 @@ void EngineAsyncExecution::RemoveUpdateDelegate(const std::shared_ptr<UpdateExec
     auto& collection = collections.at(static_cast<std::size_t>(type));
     if (!collection) throw KeyNotFoundError("The given key '" + std::string(EnumName(type)) + "' was not present.");
     collection->RemoveDelegate(executor);
+}
+
+RoutineHandle EngineAsyncExecution::CreateCoroutineForExecutor(Routine routine, CoroutineExecutor& executor) {
+    ++totalSpawnedCoroutines;
+    RoutineHandle handle = StartRoutine(std::move(routine));
+    // A routine that ended within its first step has already been forgotten.
+    if (executor.IsExecuting()) {
+        coroutinesByExecutor.Add(&executor, handle);
+        maxConcurrentCoroutines = std::max(maxConcurrentCoroutines, coroutinesByExecutor.Count());
+    }
+    return handle;
+}
+
+void EngineAsyncExecution::CancelCoroutineExecutor(CoroutineExecutor& executor) {
+    RoutineHandle* handle = coroutinesByExecutor.TryGetValue(&executor);
+    if (!handle) return;
+    handle->Stop();
+    coroutinesByExecutor.Remove(&executor);
 }
 
 }  // namespace Kelvane::Execution

@@ -3,10 +3,13 @@
 #include <array>
 #include <memory>
 
+#include "foundation/collections/deferred_dictionary.h"
 #include "foundation/collections/deferred_hash_set.h"
 #include "framework/execution/update_executor.h"
 
 namespace Kelvane::Execution {
+
+class CoroutineExecutor;
 
 /// The registered work of one pass. Work added while the pass runs waits for the next run; work removed is skipped.
 class UpdateCollection {
@@ -39,6 +42,14 @@ public:
     /// Throws `KeyNotFoundError` for a pass that never had work.
     void RemoveUpdateDelegate(const std::shared_ptr<UpdateExecutor>& executor, UpdateType type);
 
+    /// Starts the routine of a coroutine executor here; it runs at once up to its first wait.
+    RoutineHandle CreateCoroutineForExecutor(Routine routine, CoroutineExecutor& executor);
+    /// Stops the executor's routine, if it still runs, and forgets it; one that is not known is ignored.
+    void CancelCoroutineExecutor(CoroutineExecutor& executor);
+    std::int32_t MaxConcurrentCoroutines() const { return maxConcurrentCoroutines; }
+    std::int32_t TotalSpawnedCoroutines() const { return totalSpawnedCoroutines; }
+    std::int32_t RunningCoroutines() const { return coroutinesByExecutor.Count(); }
+
     /// The pass's collection, or null when it never had work.
     const UpdateCollection* TryGetDebugInfoForUpdateType(UpdateType type) const {
         return collections[static_cast<std::size_t>(type)].get();
@@ -50,6 +61,9 @@ private:
     }
 
     std::array<std::unique_ptr<UpdateCollection>, 3> collections;
+    DeferredDictionary<CoroutineExecutor*, RoutineHandle> coroutinesByExecutor;
+    std::int32_t maxConcurrentCoroutines = 0;
+    std::int32_t totalSpawnedCoroutines = 0;
 };
 
 }  // namespace Kelvane::Execution

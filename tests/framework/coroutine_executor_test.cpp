@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include "framework/execution/async_executor_collection.h"
+#include "framework/execution/coroutine_executor.h"
+#include "framework/hierarchy/hierarchy_helper.h"
+#include "framework_test.h"
+
+namespace Kelvane::Testing {
+namespace {
+
+using Execution::CoroutineExecutor;
+using testing::ElementsAre;
+using ::Testing::Fails;
+
+Routine Inner(std::vector<std::string>* steps) {
+    steps->push_back("inner begins");
+    co_await NextFrame();
+    steps->push_back("inner ends");
+}
+
+Routine Outer(std::vector<std::string>* steps) {
+    steps->push_back("outer begins");
+    co_await Inner(steps);
+    steps->push_back("outer ends");
+}
+
+Routine Throwing(bool atOnce) {
+    if (!atOnce) co_await NextFrame();
+    throw std::runtime_error("routine failed");
+}
+
+Routine Immediate(std::vector<std::string>* steps) {
+    steps->push_back("done");
+    co_return;
+}
+
+class Coroutines : public FrameworkTest {
+protected:
+    Execution::AsyncExecutorCollection executors;
+    Execution::EngineAsyncExecution& execution =
+        Hierarchy::HierarchyHelper::GetChildOfKelvaneRoot<Execution::EngineAsyncExecution>();
+    std::vector<std::string> steps;
+
+    std::shared_ptr<CoroutineExecutor> Start(Routine routine) {
+        auto executor = CoroutineExecutor::Create(std::move(routine));
+        auto& callbacks = executor->GetCallbacks();
+        callbacks.onComplete.Add([this](CoroutineExecutor&) { steps.push_back("complete"); });
+        callbacks.onCancel.Add([this](CoroutineExecutor&) { steps.push_back("cancel"); });
+        callbacks.onException.Add(
+            [this](CoroutineExecutor&, const std::exception_ptr&) { steps.push_back("exception"); });
+        executors.StartExecutor(executor);
+        return executor;
+    }
+};
+
+TEST_F(Coroutines, NestedRoutinesRunToTheirEndThenComplete) {
+    auto executor = Start(Outer(&steps));
+    EXPECT_THAT(steps, ElementsAre("outer begins", "inner begins"));
+    EXPECT_TRUE(executor->IsExecuting());
+    EXPECT_EQ(execution.RunningCoroutines(), 1);
+    Step();
+    EXPECT_THAT(steps, ElementsAre("outer begins", "inner begins", "inner ends", "outer ends", "complete"));
+    EXPECT_FALSE(executor->IsExecuting());
+    EXPECT_EQ(execution.RunningCoroutines(), 0);
+    EXPECT_EQ(executors.Count(), 0);
+    EXPECT_EQ(execution.TotalSpawnedCoroutines(), 1);
+}
+
+TEST_F(Coroutines, CancellingStopsTheRoutine) {
+    auto executor = Start(Outer(&steps));
+    EXPECT_TRUE(executor->Cancel());
+    EXPECT_THAT([&] { executor->Cancel(); },
+                Fails<InvalidOperationError>("Cannot cancel a coroutine that isn't currently executing."));
+    Step(2);
+    EXPECT_THAT(steps, ElementsAre("outer begins", "inner begins", "cancel"));
+    EXPECT_EQ(execution.RunningCoroutines(), 0);
+}
+
+TEST_F(Coroutines, EveryEndIsReportedOnceAndLeavesNothingBehind) {
+    auto atOnce = Start(Throwing(true));
+    auto later = Start(Throwing(false));
+    auto immediate = Start(Immediate(&steps));
+    Step(2);
+    EXPECT_THAT(steps, ElementsAre("exception", "done", "complete", "exception"));
+    for (const auto& executor : {atOnce, later, immediate}) EXPECT_FALSE(executor->IsExecuting());
+    EXPECT_EQ(execution.RunningCoroutines(), 0);
+    EXPECT_EQ(executors.Count(), 0);
+}
+
+TEST_F(Coroutines, ActNextUpdateRunsInTheNextFrame) {
+    int ran = 0;
+    auto& host = SceneObject::Create("Host").AddComponent<SceneNestedObject>();
+    host.StartRoutine(CoroutineExtensions::ActNextUpdate([&] { ++ran; }));
+    EXPECT_EQ(ran, 0);
+    Step();
+    EXPECT_EQ(ran, 1);
+    host.StartRoutine(CoroutineExtensions::ActAfterDelay([&] { ++ran; }, 0.5f));
+    Step(20);
+    EXPECT_EQ(ran, 1);
+    Step(20);
+    EXPECT_EQ(ran, 2);
+
+    Execution::CoroutineWrapper wrapper(Outer(&steps));
+    steps.clear();
+    wrapper.Advance();
+    EXPECT_TRUE(wrapper.IsUpdating());
+}
+
+}  // namespace
+}  // namespace Kelvane::Testing
