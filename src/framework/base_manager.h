@@ -73,7 +73,8 @@ public:
     virtual void OnShutdown();
     virtual void OnLoadSceneAssets(std::shared_ptr<IAssetHandle> /*parentHandle*/) {}
     virtual void OnAssetSceneLoaded(IScene& /*scene*/, std::shared_ptr<IAssetHandle> /*parentHandle*/) {}
-    virtual void OnAssetLoadingComplete(IScene& /*scene*/) {}
+    /// The scene is none when the asset scene could not be loaded.
+    virtual void OnAssetLoadingComplete(IScene* /*scene*/) {}
     virtual void OnPause(bool /*paused*/) {}
 
     /// The initialiser of the scene that last acquired it; null once shut down or when that one is gone.
