@@ -24,8 +24,10 @@ std::shared_ptr<AssetManager::AssetLoader> AssetManager::CheckParent(
     const std::shared_ptr<IHandle>& parentHandle) const {
     if (!parentHandle) return nullptr;
     auto parent = std::dynamic_pointer_cast<AssetLoader>(parentHandle);
-    if (!parent || parent->GetManager() != this) throw InvalidCastError("Specified cast is not valid.");
+    if (!parent) throw InvalidCastError("Specified cast is not valid.");
+    // A finalised loader is no longer bound to its manager.
     if (parent->referenceCount == 0) throw InvalidOperationError("Parent has already finalised");
+    if (parent->GetManager() != this) throw InvalidCastError("Specified cast is not valid.");
     return parent;
 }
 

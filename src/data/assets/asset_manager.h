@@ -37,7 +37,11 @@ public:
                                        std::shared_ptr<IAsynchronousOperationOf<ResourceOf<T>>> operation,
                                        std::shared_ptr<IHandle> parentHandle = nullptr,
                                        std::function<void()> finaliseAction = {}, bool persistDeactivate = false) {
-        return LoadAsset(std::move(assetName), TypeOf<T>(), Completion<ResourceOf<T>>(operation), std::move(operation),
+        // Made first: the operation is moved in the same call.
+        auto completion = [operation](Object* loaded) {
+            if (operation) operation->OnComplete(AsResource<T>(loaded));
+        };
+        return LoadAsset(std::move(assetName), TypeOf<T>(), std::move(completion), std::move(operation),
                          std::move(parentHandle), std::move(finaliseAction), persistDeactivate);
     }
     /// The same, with a new copy of the loaded resource: a clone of a data asset, an instance of a template.
@@ -49,8 +53,8 @@ public:
         auto completion = [operation](Object* loaded) {
             if (operation) operation->OnComplete(Copy<T>(loaded));
         };
-        return LoadAsset(std::move(assetName), TypeOf<T>(), completion, std::move(operation), std::move(parentHandle),
-                         std::move(finaliseAction), persistDeactivate);
+        return LoadAsset(std::move(assetName), TypeOf<T>(), std::move(completion), std::move(operation),
+                         std::move(parentHandle), std::move(finaliseAction), persistDeactivate);
     }
     /// An asset scene, loaded through the scene manager's queue.
     std::shared_ptr<IHandle> LoadAssetScene(std::string sceneName,
@@ -68,23 +72,6 @@ public:
 private:
     friend class AssetLoader;
     friend class ResourceAssetLoader;
-
-    template <class R>
-    static std::function<void(Object*)> Completion(std::shared_ptr<IAsynchronousOperationOf<R>> operation) {
-        return [operation](Object* loaded) {
-            if (operation) operation->OnComplete(AsResource<typename ResourceType<R>::Type>(loaded));
-        };
-    }
-    template <class R>
-    struct ResourceType;
-    template <class T>
-    struct ResourceType<std::shared_ptr<T>> {
-        using Type = T;
-    };
-    template <class T>
-    struct ResourceType<Ref<T>> {
-        using Type = T;
-    };
 
     template <class T>
     static ResourceOf<T> Copy(Object* loaded) {
