@@ -1,0 +1,137 @@
+#include "app/launch.h"
+
+#include <malloc.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/register_types.h"
+#include "app/version.h"
+#include "engine/core/errors.h"
+#include "engine/platform/graphics_context.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/settings.h"
+
+namespace Game {
+
+namespace {
+
+// A frame frees and takes back much memory; handing it to the system each time made frames several times slower.
+constexpr int keptFreeMemory = 1 << 30;
+
+std::pair<std::string, std::string> SplitSetting(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        throw CLI::ValidationError("--setting", "'" + text + "' is not KEY=VALUE");
+    }
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+}  // namespace
+
+void AddLaunchOptions(CLI::App& cli, LaunchOptions& options) {
+    cli.set_version_flag("--version", std::string(cli.get_name()) + " " + KELVANE_VERSION);
+    cli.add_option("--data-dir", options.dataFolder,
+                   "Where progress is kept (default: $XDG_DATA_HOME/kelvane-academy)");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               int width = 0, height = 0;
+               char x = 0, rest = 0;
+               if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X') ||
+                   width < 1 || height < 1 || width > 16384 || height > 16384) {
+                   throw CLI::ValidationError("--size", "'" + text + "' is not WIDTHxHEIGHT in pixels");
+               }
+               options.width = width;
+               options.height = height;
+           },
+           "The window's size, WxH (default: 540x960)")
+        ->type_name("WxH");
+    cli.add_option("--experiment", options.experiment, "Takes part in that experiment instead of drawing one");
+    cli.add_option_function<std::vector<std::string>>(
+           "--setting",
+           [&options](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) options.settings.push_back(SplitSetting(text));
+           },
+           "Overrides a setting of content/settings.yaml")
+        ->type_name("KEY=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option("--content", options.contentFolder, "The content to play (default: the one beside the program)");
+    cli.add_option("LINK", options.link, "The deep link to launch with");
+}
+
+std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* argv) {
+    try {
+        cli.parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << cli.version() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << cli.get_name() << ": " << error.what() << " (try --help)\n";
+        return 2;
+    }
+}
+
+std::filesystem::path ShippedContentFolder() {
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    for (std::filesystem::path folder = program.parent_path(); !failed && !folder.empty();
+         folder = folder.parent_path()) {
+        if (std::filesystem::is_regular_file(folder / "content" / "settings.yaml", failed)) return folder / "content";
+        if (folder == folder.parent_path()) break;
+    }
+    throw Engine::IoError("No content beside the program: give it with --content");
+}
+
+std::filesystem::path DefaultDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) return std::filesystem::path(dataHome) / "kelvane-academy";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) throw Engine::IoError("No data folder: neither XDG_DATA_HOME nor HOME is set");
+    return std::filesystem::path(home) / ".local" / "share" / "kelvane-academy";
+}
+
+std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& options, Surroundings surroundings) {
+    mallopt(M_TRIM_THRESHOLD, keptFreeMemory);
+
+    Engine::Application::Options made;
+    const std::filesystem::path content =
+        options.contentFolder.empty() ? ShippedContentFolder() : std::filesystem::absolute(options.contentFolder);
+    if (!std::filesystem::is_directory(content)) throw Engine::IoError("No content folder " + content.string());
+    made.contentFolders.push_back(content);
+    if (std::filesystem::is_directory(content.parent_path() / "samples")) {
+        made.contentFolders.push_back(content.parent_path() / "samples");
+    }
+    made.dataFolder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
+    std::error_code failed;
+    std::filesystem::create_directories(made.dataFolder, failed);
+    if (failed)
+        throw Engine::IoError(
+            fmt::format("Cannot make the data folder {}: {}", made.dataFolder.string(), failed.message()));
+
+    made.settings = options.settings;
+    // The later parts of the start-up read these as settings, like everything else a run is started with.
+    if (!options.experiment.empty()) made.settings.emplace_back("experiment", options.experiment);
+    if (!options.link.empty()) made.settings.emplace_back("launchLink", options.link);
+    made.clock = std::move(surroundings.clock);
+    made.seed = surroundings.seed;
+
+    RegisterAllTypes();
+    auto app = std::make_unique<Engine::Application>(std::move(made));
+    if (surroundings.graphics) app->Provide<Engine::GraphicsContext>(surroundings.graphics);
+
+    const std::string start = app->GetSettings().Text("startScene");
+    if (start.empty()) throw Engine::ArgumentError("No start scene: the setting startScene is empty");
+    if (!app->GetScenes().Load(start))
+        throw Engine::KeyNotFoundError("No scene " + start + " in the content or the samples");
+    return app;
+}
+
+}  // namespace Game

@@ -1,0 +1,28 @@
+// academy: the game in a window.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/launch.h"
+#include "engine/core/errors.h"
+#include "engine/platform/window.h"
+
+int main(int argc, char** argv) {
+    Game::LaunchOptions options;
+    CLI::App cli("Kelvane Academy: run a school for secret agents, in a window.", "academy");
+    Game::AddLaunchOptions(cli, options);
+    if (std::optional<int> status = Game::ParseCommandLine(cli, argc, argv)) return *status;
+
+    try {
+        auto window =
+            std::make_shared<Engine::Window>(Engine::Window::Options{"Kelvane Academy", options.width, options.height});
+        std::unique_ptr<Engine::Application> app = Game::AssembleApplication(options, {.graphics = window});
+        window->Run(*app);
+        // The scenes end before the window, whose context their resources belong to.
+        app.reset();
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "academy: " << error.what() << "\n";
+        return 1;
+    }
+}

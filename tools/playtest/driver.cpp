@@ -1,0 +1,285 @@
+#include "playtest/driver.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image_write.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <csignal>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <thread>
+
+#include "engine/core/errors.h"
+#include "engine/platform/headless_context.h"
+#include "engine/platform/input_feed.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/text_entry.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/settings.h"
+#include "playtest/measures.h"
+
+namespace Playtest {
+
+using namespace Engine;
+
+namespace {
+
+// The pointer of scripted touches; a pinch has fingers of its own.
+constexpr std::int64_t scriptFinger = 0;
+// How long `pinch` takes.
+constexpr float pinchSeconds = 0.5f;
+// A pinch that has not ended after this long is stuck.
+constexpr double longestPinch = 30;
+
+double Number(std::string_view text, std::string_view what) {
+    double value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        throw CommandError(fmt::format("{} is not a number: '{}'", what, text));
+    }
+    return value;
+}
+
+double Seconds(std::string_view text) {
+    const double seconds = Number(text, "seconds");
+    if (seconds < 0) throw CommandError(fmt::format("seconds cannot be negative: {}", text));
+    return seconds;
+}
+
+int Frames(double seconds) {
+    return static_cast<int>(std::llround(seconds / Driver::frameSeconds));
+}
+
+std::filesystem::path MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw IoError("Cannot make a temporary data folder");
+    return pattern;
+}
+
+}  // namespace
+
+void AddOptions(CLI::App& cli, Options& options) {
+    Game::AddLaunchOptions(cli, options.launch);
+    cli.add_option("--seed", options.seed, "Seeds the random numbers (default: 0)");
+    cli.add_option("--epoch", options.epoch, "The wall clock at the start, in seconds since 1970 (default: now)");
+    cli.add_option("--scene", options.scene, "Starts the sample of that name instead of the game");
+    cli.add_option("SCRIPT", options.script, "The script to play, or - for standard input")
+        ->required()
+        ->check([](const std::string& path) {
+            return path == "-" || std::filesystem::is_regular_file(path) ? std::string() : "no such script: " + path;
+        });
+    // The launch link comes before the script, so one positional alone is the script.
+    cli.positionals_at_end();
+}
+
+struct Driver::Command {
+    std::string_view name;
+    std::string_view usage;
+    int least, most;  ///< Arguments.
+    std::function<void(Driver&, std::span<const std::string_view>)> run;
+};
+
+const Driver::Command* Driver::FindCommand(std::string_view name) {
+    using Arguments = std::span<const std::string_view>;
+    static const Command commands[] = {
+        {"wait", "wait S [real]", 1, 2,
+         [](Driver& d, Arguments a) {
+             if (a.size() == 2 && a[1] != "real") throw CommandError("wait: the second word can only be 'real'");
+             d.Wait(Seconds(a[0]), a.size() == 2);
+         }},
+        {"tap", "tap X Y", 2, 2,
+         [](Driver& d, Arguments a) {
+             const Vector2 at = d.ScreenPoint(a[0], a[1]);
+             d.Touch(at, at, 0);
+         }},
+        {"hold", "hold X Y S", 3, 3,
+         [](Driver& d, Arguments a) {
+             const Vector2 at = d.ScreenPoint(a[0], a[1]);
+             d.Touch(at, at, Seconds(a[2]));
+         }},
+        {"drag", "drag X1 Y1 X2 Y2 S", 5, 5,
+         [](Driver& d, Arguments a) { d.Touch(d.ScreenPoint(a[0], a[1]), d.ScreenPoint(a[2], a[3]), Seconds(a[4])); }},
+        {"pinch", "pinch FACTOR", 1, 1,
+         [](Driver& d, Arguments a) {
+             const double factor = Number(a[0], "the factor");
+             if (factor <= 0) throw CommandError("pinch: the factor has to be above 0");
+             d.feed->Pinch(d.screenSize / 2.f, static_cast<float>(factor), pinchSeconds);
+             for (int frame = 0; !d.feed->IsIdle() && !d.quit; ++frame) {
+                 if (frame > Frames(longestPinch)) throw CommandError("pinch: the fingers never lifted");
+                 d.Step();
+             }
+         }},
+        {"back", "back", 0, 0,
+         [](Driver& d, Arguments) {
+             d.feed->PressKey(Key::Back);
+             d.feed->ReleaseKey(Key::Back);
+             d.Step(2);
+         }},
+        {"away", "away S", 1, 1, [](Driver& d, Arguments a) { d.Away(Seconds(a[0])); }},
+        {"shot", "shot FILE", 1, 1, [](Driver& d, Arguments a) { d.Shot(std::string(a[0])); }},
+        {"kill", "kill", 0, 0,
+         [](Driver& d, Arguments) {
+             d.out.flush();
+             std::raise(SIGKILL);
+         }},
+        {"state", "state", 0, 0, [](Driver& d, Arguments) { d.State(); }},
+        {"bench", "bench S", 1, 1, [](Driver& d, Arguments a) { d.Bench(Seconds(a[0])); }},
+    };
+    for (const Command& command : commands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+Driver::Driver(Options givenOptions, std::ostream& out) : options(std::move(givenOptions)), out(out) {
+    Game::LaunchOptions& launch = options.launch;
+    if (launch.dataFolder.empty()) launch.dataFolder = temporaryData = MakeTemporaryFolder();
+    if (!options.scene.empty()) launch.settings.emplace_back("startScene", options.scene);
+    screenSize = {float(launch.width), float(launch.height)};
+
+    const double epoch = options.epoch ? *options.epoch : ToSeconds(SystemClock().UtcNow().time_since_epoch());
+    clock = std::make_shared<VirtualClock>(epoch);
+    try {
+        graphics = std::make_shared<HeadlessContext>(screenSize);
+    } catch (const NotSupportedError& error) {
+        noGraphics = error.what();
+        Log::Warning(fmt::format("No pictures in this run. {}", noGraphics));
+    }
+    feed = std::make_unique<InputFeed>();
+    feed->SetScreenSize(screenSize);
+    errorsAtLaunch = Log::ErrorCount();
+    app = Game::AssembleApplication(launch, {.clock = clock, .seed = options.seed, .graphics = graphics});
+    dpi = ScreenDensity(screenSize, app->GetSettings().Number("dpi"));
+}
+
+Driver::~Driver() {
+    Quit();
+    app.reset();
+    graphics.reset();
+    if (!temporaryData.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryData, ignored);
+    }
+}
+
+void Driver::Quit() {
+    if (quit) return;
+    quit = true;
+    app->Quit();
+}
+
+int Driver::Run(std::istream& script) {
+    std::string line;
+    for (int number = 1; std::getline(script, line) && !quit; ++number) {
+        try {
+            Execute(line);
+        } catch (const Error& error) {
+            std::cerr << "playtest: line " << number << ": " << error.what() << "\n";
+            Quit();
+            return 1;
+        }
+    }
+    Quit();
+    return 0;
+}
+
+void Driver::Execute(std::string_view line) {
+    line = line.substr(0, line.find('#'));
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    if (words.empty()) return;
+    const Command* command = FindCommand(words[0]);
+    if (!command) throw CommandError(fmt::format("no such command: {}", words[0]));
+    const int count = static_cast<int>(words.size()) - 1;
+    if (count < command->least || count > command->most) {
+        throw CommandError(fmt::format("{} takes: {}", command->name, command->usage));
+    }
+    command->run(*this, std::span(words).subspan(1));
+}
+
+void Driver::Step(int frames) {
+    Input& input = app->Service<Input>();
+    for (int frame = 0; frame < frames && !quit; ++frame) {
+        clock->Advance(frameSeconds);
+        input.SetScreen(screenSize, dpi);
+        feed->Fill(input, app->Time().RealTime(), &app->Service<TextEntry>());
+        app->Step();
+        if (app->QuitRequested()) Quit();
+    }
+}
+
+Vector2 Driver::ScreenPoint(std::string_view x, std::string_view y) const {
+    const Vector2 point{static_cast<float>(Number(x, "X")), static_cast<float>(Number(y, "Y"))};
+    if (point.x < 0 || point.y < 0 || point.x >= screenSize.x || point.y >= screenSize.y) {
+        throw CommandError(fmt::format("{} {} is outside the {}x{} screen", x, y, screenSize.x, screenSize.y));
+    }
+    return {point.x, screenSize.y - point.y};
+}
+
+void Driver::Touch(Vector2 from, Vector2 to, double seconds) {
+    feed->Press(scriptFinger, from);
+    Step();
+    const int frames = Frames(seconds);
+    for (int frame = 1; frame <= frames; ++frame) {
+        feed->Move(scriptFinger, Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+        Step();
+    }
+    feed->Release(scriptFinger, to);
+    Step();
+}
+
+void Driver::Wait(double seconds, bool real) {
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = Frames(seconds);
+    for (int frame = 1; frame <= frames && !quit; ++frame) {
+        Step();
+        if (real) std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * frameSeconds));
+    }
+}
+
+void Driver::Away(double seconds) {
+    app->SetPaused(true);
+    clock->Advance(seconds);
+    app->SetPaused(false);
+}
+
+void Driver::Shot(const std::string& file) {
+    if (!graphics) throw CommandError(fmt::format("shot: no pictures in this run. {}", noGraphics));
+    graphics->SetWantsPicture(true);
+    Step();
+    graphics->SetWantsPicture(false);
+    const ScreenImage image = graphics->ReadScreen();
+    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        throw CommandError("shot: cannot write " + file);
+    }
+}
+
+void Driver::State() {
+    nlohmann::ordered_json state;
+    state["time"] = ToSeconds(app->Clock().UtcNow().time_since_epoch());
+    state["objects"] = app->GetScenes().ObjectCount();
+    state["errors"] = Log::ErrorCount() - errorsAtLaunch;
+    Answer(state.dump());
+}
+
+void Driver::Bench(double seconds) {
+    const BenchFigures figures = Measure(*this, Frames(seconds), graphics.get());
+    Answer(figures.Json());
+}
+
+void Driver::Answer(const std::string& json) {
+    out << json << "\n";
+    out.flush();
+}
+
+}  // namespace Playtest

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/launch.h"
+
+namespace CLI {
+class App;
+}
+
+namespace Engine {
+class HeadlessContext;
+class InputFeed;
+class VirtualClock;
+}  // namespace Engine
+
+namespace Playtest {
+
+struct Options {
+    Game::LaunchOptions launch;
+    std::uint64_t seed = 0;
+    std::optional<double> epoch;  ///< Seconds since 1970 on the wall clock at the start; now when absent.
+    std::string scene;            ///< A sample to start in place of the game.
+    std::string script = "-";     ///< A file, or "-" for standard input.
+};
+
+/// Adds `academy`'s options and the driver's own to a command line, to be read into `options`.
+void AddOptions(CLI::App& cli, Options& options);
+
+/// A command that could not be carried out. Its message says why, in one line.
+struct CommandError : Engine::Error {
+    using Error::Error;
+};
+
+/// Plays the game from a script, the way a person would, without a window: the application is put together as
+/// `academy` does it, but on virtual clocks, one frame taking 1/60 s, and it draws only for a command that needs a
+/// picture. Input goes through the same `InputFeed` as a window's. The JSON lines that commands answer with go to
+/// `out`, one a line; nothing else does. Without a data folder it makes a temporary one, removed at the end.
+class Driver {
+public:
+    static constexpr double frameSeconds = 1.0 / 60;
+
+    /// Throws `Engine::Error` with one line when the game cannot be put together.
+    Driver(Options options, std::ostream& out);
+    ~Driver();
+
+    /// Carries out the script's lines, one command a line with `#` comments, then quits. Answers the exit status: 0,
+    /// or 1 for a command that could not be carried out, which stops the run and is reported on standard error with
+    /// its line number.
+    int Run(std::istream& script);
+    /// Carries out one line; throws `CommandError`.
+    void Execute(std::string_view line);
+    /// Runs frames, unless the application has quit.
+    void Step(int frames = 1);
+
+    Engine::Application& App() { return *app; }
+    Engine::InputFeed& Feed() { return *feed; }
+    Engine::VirtualClock& Clock() { return *clock; }
+    /// True once the application has quit: the script ended or the game asked to.
+    bool HasQuit() const { return quit; }
+    /// Ends the run the normal way, if that has not happened.
+    void Quit();
+
+private:
+    struct Command;
+    static const Command* FindCommand(std::string_view name);
+
+    /// From pixels of a screenshot, from the top left, to those of the screen, from the bottom left.
+    Engine::Vector2 ScreenPoint(std::string_view x, std::string_view y) const;
+    void Touch(Engine::Vector2 from, Engine::Vector2 to, double seconds);
+    void Wait(double seconds, bool real);
+    void Away(double seconds);
+    void Shot(const std::string& file);
+    void State();
+    void Bench(double seconds);
+    void Answer(const std::string& json);
+
+    Options options;
+    std::ostream& out;
+    std::filesystem::path temporaryData;
+    std::shared_ptr<Engine::VirtualClock> clock;
+    std::shared_ptr<Engine::HeadlessContext> graphics;
+    std::string noGraphics;  ///< Why there is no context, when there is none.
+    std::unique_ptr<Engine::InputFeed> feed;
+    std::unique_ptr<Engine::Application> app;
+    Engine::Vector2 screenSize;
+    float dpi = 0;
+    int errorsAtLaunch = 0;
+    bool quit = false;
+};
+
+}  // namespace Playtest

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Engine {
+class GraphicsContext;
+}
+
+namespace Playtest {
+
+class Driver;
+
+/// What `bench` answers. A figure that nothing in the run can give yet is absent, and written as null.
+struct BenchFigures {
+    std::optional<int> characters;
+    double simMs = 0, simMsP99 = 0;  ///< A frame without drawing: the median, and the 99th percentile.
+    std::optional<double> frameMs;   ///< A drawn frame, until the picture is finished: the median.
+    std::optional<int> drawCalls, triangles;
+    double allocationsPerFrame = 0;  ///< The median of the drawn frames, or of the others when none is drawn.
+    double rssMiB = 0;
+
+    std::string Json() const;
+};
+
+/// Runs that many frames without drawing, then, with a context, 120 drawn ones, and measures them.
+BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphics);
+
+/// Calls of `operator new` so far, on any thread.
+std::uint64_t AllocationCount();
+
+}  // namespace Playtest
