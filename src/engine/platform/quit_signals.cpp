@@ -15,6 +15,7 @@ extern "C" void OnQuitSignal(int) {
 }  // namespace
 
 void Catch() {
+    received = 0;
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     action.sa_flags = SA_RESETHAND | SA_RESTART;
