@@ -88,7 +88,7 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
     static const Command commands[] = {
         {"wait", "wait S [real]", 1, 2,
          [](Driver& d, Arguments a) {
-             if (a.size() == 2 && a[1] != "real") throw CommandError("wait: the second word can only be 'real'");
+             if (a.size() == 2 && a[1] != "real") throw CommandError("the second word can only be 'real'");
              d.Wait(Seconds(a[0]), a.size() == 2);
          }},
         {"tap", "tap X Y", 2, 2,
@@ -106,10 +106,10 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
         {"pinch", "pinch FACTOR", 1, 1,
          [](Driver& d, Arguments a) {
              const double factor = Number(a[0], "the factor");
-             if (factor <= 0) throw CommandError("pinch: the factor has to be above 0");
+             if (factor <= 0) throw CommandError("the factor has to be above 0");
              d.feed->Pinch(d.screenSize / 2.f, static_cast<float>(factor), pinchSeconds);
              for (int frame = 0; !d.feed->IsIdle() && !d.quit; ++frame) {
-                 if (frame > Frames(longestPinch)) throw CommandError("pinch: the fingers never lifted");
+                 if (frame > Frames(longestPinch)) throw CommandError("the fingers never lifted");
                  d.Step();
              }
          }},
@@ -202,9 +202,13 @@ void Driver::Execute(std::string_view line) {
     if (!command) throw CommandError(fmt::format("no such command: {}", words[0]));
     const int count = static_cast<int>(words.size()) - 1;
     if (count < command->least || count > command->most) {
-        throw CommandError(fmt::format("{} takes: {}", command->name, command->usage));
+        throw CommandError(fmt::format("{}: expected {}", command->name, command->usage));
     }
-    command->run(*this, std::span(words).subspan(1));
+    try {
+        command->run(*this, std::span(words).subspan(1));
+    } catch (const CommandError& error) {
+        throw CommandError(fmt::format("{}: {}", command->name, error.what()));
+    }
 }
 
 void Driver::Step(int frames) {
@@ -254,19 +258,19 @@ void Driver::Away(double seconds) {
 }
 
 void Driver::Shot(const std::string& file) {
-    if (!graphics) throw CommandError(fmt::format("shot: no pictures in this run. {}", noGraphics));
+    if (!graphics) throw CommandError(fmt::format("no pictures in this run. {}", noGraphics));
     graphics->SetWantsPicture(true);
     Step();
     graphics->SetWantsPicture(false);
     const ScreenImage image = graphics->ReadScreen();
     if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        throw CommandError("shot: cannot write " + file);
+        throw CommandError("cannot write " + file);
     }
 }
 
 void Driver::State() {
     nlohmann::ordered_json state;
-    state["time"] = ToSeconds(app->Clock().UtcNow().time_since_epoch());
+    state["time"] = std::round(ToSeconds(app->Clock().UtcNow().time_since_epoch()) * 1000) / 1000;
     state["objects"] = app->GetScenes().ObjectCount();
     state["errors"] = Log::ErrorCount() - errorsAtLaunch;
     Answer(state.dump());

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/errors.h"
 #include "engine/platform/input.h"
 #include "engine/platform/quit_signals.h"
@@ -146,8 +148,18 @@ Window::Window(const Options& options) : state(std::make_unique<State>()) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Left to itself, SDL would fall back on a video system that shows nothing.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        throw NotSupportedError("Cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    if (!set("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, set("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw NotSupportedError(fmt::format("Cannot open a window: no display ({})", SDL_GetError()));
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+        throw NotSupportedError(fmt::format("Cannot open a window: no display (only SDL's {} video)", driver));
     }
     QuitSignals::Catch();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
