@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "allocations/allocations.h"
 #include "engine/platform/graphics_context.h"
 #include "playtest/driver.h"
 
@@ -47,19 +48,19 @@ BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphi
     BenchFigures figures;
     std::vector<double> simulated, drawn, simulatedAllocations, drawnAllocations;
     for (int frame = 0; frame < frames && !driver.HasQuit(); ++frame) {
-        const std::uint64_t before = AllocationCount();
+        const std::uint64_t before = Tools::ThreadAllocations();
         simulated.push_back(Milliseconds([&] { driver.Step(); }));
-        simulatedAllocations.push_back(static_cast<double>(AllocationCount() - before));
+        simulatedAllocations.push_back(static_cast<double>(Tools::ThreadAllocations() - before));
     }
     if (graphics) {
         graphics->SetWantsPicture(true);
         for (int frame = 0; frame < drawnFrames && !driver.HasQuit(); ++frame) {
-            const std::uint64_t before = AllocationCount();
+            const std::uint64_t before = Tools::ThreadAllocations();
             drawn.push_back(Milliseconds([&] {
                 driver.Step();
                 glFinish();
             }));
-            drawnAllocations.push_back(static_cast<double>(AllocationCount() - before));
+            drawnAllocations.push_back(static_cast<double>(Tools::ThreadAllocations() - before));
         }
         graphics->SetWantsPicture(false);
         if (!drawn.empty()) figures.frameMs = Median(drawn);

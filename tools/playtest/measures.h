@@ -27,7 +27,4 @@ struct BenchFigures {
 /// Runs that many frames without drawing, then, with a context, 120 drawn ones, and measures them.
 BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphics);
 
-/// Calls of `operator new` so far, on any thread.
-std::uint64_t AllocationCount();
-
 }  // namespace Playtest
