@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "engine/core/errors.h"
 #include "engine/platform/graphics_context.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
 
@@ -27,6 +28,24 @@ std::pair<std::string, std::string> SplitSetting(const std::string& text) {
         throw CLI::ValidationError("--setting", "'" + text + "' is not KEY=VALUE");
     }
     return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+/// Keeps the renderer on the screen's framebuffer and size, drawing only the frames whose picture is wanted.
+struct ScreenLink {
+    Engine::Connection keeping;
+};
+
+void ConnectRenderer(Engine::Application& app, std::shared_ptr<Engine::GraphicsContext> graphics) {
+    app.Provide<Engine::GraphicsContext>(graphics);
+    Engine::Renderer& renderer = app.Service<Engine::Renderer>();
+    const Engine::Vector2 size = graphics->PixelSize();
+    renderer.Attach(graphics->ScreenFramebuffer(), static_cast<int>(size.x), static_cast<int>(size.y));
+    app.Provide<ScreenLink>(std::make_shared<ScreenLink>()).keeping =
+        app.During(Engine::Phase::Cameras, [&renderer, &screen = *graphics] {
+            renderer.drawEveryFrame = screen.WantsPicture();
+            const Engine::Vector2 now = screen.PixelSize();
+            if (now != renderer.ScreenSize()) renderer.SetScreenSize(static_cast<int>(now.x), static_cast<int>(now.y));
+        });
 }
 
 }  // namespace
@@ -125,7 +144,7 @@ std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& op
 
     RegisterAllTypes();
     auto app = std::make_unique<Engine::Application>(std::move(made));
-    if (surroundings.graphics) app->Provide<Engine::GraphicsContext>(surroundings.graphics);
+    if (surroundings.graphics) ConnectRenderer(*app, std::move(surroundings.graphics));
 
     const std::string start = app->GetSettings().Text("startScene");
     if (start.empty()) throw Engine::ArgumentError("No start scene: the setting startScene is empty");

@@ -9,6 +9,7 @@
 
 #include "allocations/allocations.h"
 #include "engine/platform/graphics_context.h"
+#include "engine/render/renderer.h"
 #include "playtest/driver.h"
 
 namespace Playtest {
@@ -46,7 +47,8 @@ double Milliseconds(Work&& work) {
 
 BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphics) {
     BenchFigures figures;
-    std::vector<double> simulated, drawn, simulatedAllocations, drawnAllocations;
+    std::vector<double> simulated, drawn, simulatedAllocations, drawnAllocations, drawCalls, triangles;
+    const Engine::Renderer* renderer = driver.App().FindService<Engine::Renderer>();
     for (int frame = 0; frame < frames && !driver.HasQuit(); ++frame) {
         const std::uint64_t before = Tools::ThreadAllocations();
         simulated.push_back(Milliseconds([&] { driver.Step(); }));
@@ -61,9 +63,17 @@ BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphi
                 glFinish();
             }));
             drawnAllocations.push_back(static_cast<double>(Tools::ThreadAllocations() - before));
+            if (renderer) {
+                drawCalls.push_back(renderer->Stats().drawCalls);
+                triangles.push_back(static_cast<double>(renderer->Stats().triangles));
+            }
         }
         graphics->SetWantsPicture(false);
         if (!drawn.empty()) figures.frameMs = Median(drawn);
+        if (!drawCalls.empty()) {
+            figures.drawCalls = static_cast<int>(Median(drawCalls));
+            figures.triangles = static_cast<long long>(Median(triangles));
+        }
     }
     figures.simMs = Median(simulated);
     figures.simMsP99 = Percentile(simulated, 0.99);

@@ -17,7 +17,8 @@ struct BenchFigures {
     std::optional<int> characters;
     double simMs = 0, simMsP99 = 0;  ///< A frame without drawing: the median, and the 99th percentile.
     std::optional<double> frameMs;   ///< A drawn frame, until the picture is finished: the median.
-    std::optional<int> drawCalls, triangles;
+    std::optional<int> drawCalls;
+    std::optional<long long> triangles;
     double allocationsPerFrame = 0;  ///< The median of the drawn frames, or of the others when none is drawn.
     double rssMiB = 0;
 
