@@ -21,6 +21,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
 #include "playtest/measures.h"
+#include "playtest/ui_listing.h"
 
 namespace Playtest {
 
@@ -91,15 +92,15 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
              if (a.size() == 2 && a[1] != "real") throw CommandError("the second word can only be 'real'");
              d.Wait(Seconds(a[0]), a.size() == 2);
          }},
-        {"tap", "tap X Y", 2, 2,
+        {"tap", "tap X Y, or tap NAME", 1, 2,
          [](Driver& d, Arguments a) {
-             const Vector2 at = d.ScreenPoint(a[0], a[1]);
+             const Vector2 at = a.size() == 2 ? d.ScreenPoint(a[0], a[1]) : d.ButtonCentre(a[0]);
              d.Touch(at, at, 0);
          }},
-        {"hold", "hold X Y S", 3, 3,
+        {"hold", "hold X Y S, or hold NAME S", 2, 3,
          [](Driver& d, Arguments a) {
-             const Vector2 at = d.ScreenPoint(a[0], a[1]);
-             d.Touch(at, at, Seconds(a[2]));
+             const Vector2 at = a.size() == 3 ? d.ScreenPoint(a[0], a[1]) : d.ButtonCentre(a[0]);
+             d.Touch(at, at, Seconds(a.back()));
          }},
         {"drag", "drag X1 Y1 X2 Y2 S", 5, 5,
          [](Driver& d, Arguments a) { d.Touch(d.ScreenPoint(a[0], a[1]), d.ScreenPoint(a[2], a[3]), Seconds(a[4])); }},
@@ -127,6 +128,7 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
              std::raise(SIGKILL);
          }},
         {"state", "state", 0, 0, [](Driver& d, Arguments) { d.State(); }},
+        {"ui", "ui", 0, 0, [](Driver& d, Arguments) { d.Answer(UiListing::Take(d.screenSize).Json()); }},
         {"bench", "bench S", 1, 1, [](Driver& d, Arguments a) { d.Bench(Seconds(a[0])); }},
     };
     for (const Command& command : commands) {
@@ -228,6 +230,13 @@ Vector2 Driver::ScreenPoint(std::string_view x, std::string_view y) const {
         throw CommandError(fmt::format("{} {} is outside the {}x{} screen", x, y, screenSize.x, screenSize.y));
     }
     return {point.x, screenSize.y - point.y};
+}
+
+Vector2 Driver::ButtonCentre(std::string_view name) const {
+    const UiListing listing = UiListing::Take(screenSize);
+    const UiListing::Button* button = listing.FindButton(name);
+    if (!button) throw CommandError(fmt::format("no button {} that a touch would reach", name));
+    return {button->rect.Centre().x, screenSize.y - button->rect.Centre().y};
 }
 
 void Driver::Touch(Vector2 from, Vector2 to, double seconds) {

@@ -71,6 +71,8 @@ private:
 
     /// From pixels of a screenshot, from the top left, to those of the screen, from the bottom left.
     Engine::Vector2 ScreenPoint(std::string_view x, std::string_view y) const;
+    /// The centre of the first button that `ui` lists by that name, on the screen.
+    Engine::Vector2 ButtonCentre(std::string_view name) const;
     void Touch(Engine::Vector2 from, Engine::Vector2 to, double seconds);
     void Wait(double seconds, bool real);
     void Away(double seconds);

@@ -112,7 +112,8 @@ TEST_F(DriverTest, ACommandThatCannotBeCarriedOutStopsTheRun) {
         const char* line;
         const char* says;
     };
-    for (const Case& c : {Case{"jump", "no such command: jump"}, Case{"tap 10", "tap: expected tap X Y"},
+    for (const Case& c : {Case{"jump", "no such command: jump"}, Case{"tap", "tap: expected tap X Y, or tap NAME"},
+                          Case{"tap Close", "tap: no button Close that a touch would reach"},
                           Case{"tap 540 10", "tap: 540 10 is outside the 540x960 screen"},
                           Case{"wait soon", "wait: seconds is not a number: 'soon'"},
                           Case{"wait -1", "wait: seconds cannot be negative"},
@@ -130,6 +131,58 @@ TEST_F(DriverTest, ACommandThatCannotBeCarriedOutStopsTheRun) {
         EXPECT_EQ(Lines().size(), 1u);
         EXPECT_TRUE(driver->HasQuit());
     }
+}
+
+TEST_F(DriverTest, UiListsTextsOnScreenAndButtonsThatATouchReaches) {
+    // Play is reachable; Hidden is covered by Cover, which is drawn after it; Greyed cannot be pressed; Away is off the
+    // screen.
+    std::ofstream(content.Path() / "panel.yaml") << R"(
+objects:
+  - { name: Events, components: { EventSystem: {}, InputModule: {} } }
+  - name: Hud
+    components: { RectTransform: {}, Canvas: {}, GraphicRaycaster: {} }
+    children:
+      - name: Title
+        components:
+          RectTransform: { anchorMin: [0, 1], anchorMax: [1, 1], pivot: [0.5, 1], sizeDelta: [0, 80] }
+          Text: { text: "Hello", fontSize: 40 }
+      - name: Play
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [100, 100], sizeDelta: [200, 50] }
+          Image: {}
+          Button: {}
+      - name: Hidden
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [100, 300], sizeDelta: [200, 50] }
+          Image: {}
+          Button: {}
+      - name: Cover
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [50, 250], sizeDelta: [300, 150] }
+          Image: {}
+      - name: Greyed
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [100, 500], sizeDelta: [200, 50] }
+          Image: {}
+          Button: { interactable: false }
+      - name: Away
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [900, 100], sizeDelta: [200, 50] }
+          Image: {}
+          Button: {}
+)";
+    options.scene = "panel";
+    ASSERT_EQ(Run("wait 0.1\nui\ntap Play\nhold Hud/Play 0.1\n"), 0);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0], R"({"texts":[{"text":"Hello","rect":[0.0,0.0,540.0,80.0]}],)"
+                          R"("buttons":[{"name":"Hud/Play","rect":[100.0,810.0,200.0,50.0],"enabled":true},)"
+                          R"({"name":"Hud/Greyed","rect":[100.0,410.0,200.0,50.0],"enabled":false}]})");
+    // The taps went down at the button's centre.
+    std::vector<Vector2> downs;
+    for (const auto& frame : frames) {
+        if (frame[0].phase == TouchPhase::Began) downs.push_back(frame[0].position);
+    }
+    EXPECT_THAT(downs, ElementsAre(Vector2(200, 125), Vector2(200, 125)));
 }
 
 TEST_F(DriverTest, ShotWritesThePictureOfTheScreen) {
