@@ -8,6 +8,7 @@ preset=release
 if [[ ${1:-} == --sanitize ]]; then
     preset=sanitize
     shift
+    export LSAN_OPTIONS="suppressions=$root/scripts/leaks.supp:print_suppressions=0"
 fi
 
 install_packages test
