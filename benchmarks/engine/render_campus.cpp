@@ -2,23 +2,28 @@
 
 #include <malloc.h>
 
-#include "campus_scene.h"
 #include "engine/register_types.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scenes.h"
 
 namespace {
 
 using namespace Engine;
 
-/// A frame of the campus at the game's first window size, simulated, drawn and read back.
+/// A frame of the renderer's sample campus at the game's first window size: simulated, drawn and read back.
+/// KELVANE_CAMPUS_PICTURE names a PNG to write of the last frame.
 void DrawCampus(benchmark::State& state) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     auto clock = std::make_shared<VirtualClock>();
-    Application app({.clock = clock, .seed = 1});
+    Application app({.contentFolders = {project / "content", project / "samples"}, .clock = clock, .seed = 1});
     RegisterTypes();
     Renderer& renderer = app.Service<Renderer>();
     renderer.AttachSurfaceless(540, 960);
-    Benchmarks::BuildCampus();
+    if (!app.GetScenes().Load("render")) {
+        state.SkipWithError("The sample scene 'render' does not load");
+        return;
+    }
     for (int frame = 0; frame < 5; ++frame) {
         clock->Advance(1.0 / 60);
         app.Step();

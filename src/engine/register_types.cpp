@@ -27,6 +27,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
+#include "engine/render/crowd.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -56,7 +57,7 @@ void RegisterTypes() {
     Register<Texture, Mesh, Material>();
     Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
              Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
-    Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker>();
+    Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker, Crowd>();
     Register<NavMeshSurface, NavMeshSource, NavAgent>();
 }
 

@@ -163,6 +163,7 @@ struct DrawPasses::State {
     Vector3 towardsSun = Lighting().towardsSun;
     std::vector<Chunk> chunks;
     GpuMesh casters;
+    std::size_t castersSignature = 0;
 
     GLuint instanceBuffer = 0;
     std::vector<float> instances;
@@ -320,6 +321,15 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
     std::map<std::tuple<int, int, int>, MeshBuilder> cells;
     MeshBuilder casters;
     bool first = true;
+    // What throws shadows is told apart by its geometry and place: when only the rest changed, the map stands.
+    std::size_t signature = 0x9E3779B9;
+    for (const StaticPiece& piece : pieces) {
+        if (!piece.castsShadow) continue;
+        signature = signature * 31 + std::hash<const void*>()(piece.geometry);
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 3; ++row) signature = signature * 31 + std::hash<float>()(piece.world[column][row]);
+        }
+    }
     for (const StaticPiece& piece : pieces) {
         const Bounds box = piece.geometry->ComputeBounds().Transformed(piece.world);
         if (first) staticBounds = box;
@@ -343,7 +353,7 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
                 packed = result;
             }
         }
-        if (piece.castsShadow) {
+        if (piece.castsShadow && signature != state->castersSignature) {
             casters.transform = piece.world;
             casters.Append(*piece.geometry);
         }
@@ -354,6 +364,8 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
         chunk.layer = std::get<0>(cell);
         Upload(chunk.mesh, builder.Geometry());
     }
+    if (signature == state->castersSignature) return;
+    state->castersSignature = signature;
     Upload(state->casters, casters.Geometry());
     state->shadowDirty = true;
 }
