@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/errors.h"
+#include "engine/platform/headless_context.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/frustum.h"
@@ -8,7 +9,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/png_file.h"
-#include "engine/render/surfaceless_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
 
@@ -68,8 +68,8 @@ void Renderer::Attach(std::uint32_t newFramebuffer, int newWidth, int newHeight)
 
 void Renderer::AttachSurfaceless(int newWidth, int newHeight) {
     if (passes) Detach();
-    context = std::make_unique<SurfacelessContext>(newWidth, newHeight);
-    Attach(context->Framebuffer(), newWidth, newHeight);
+    context = std::make_unique<HeadlessContext>(Vector2(newWidth, newHeight));
+    Attach(context->ScreenFramebuffer(), newWidth, newHeight);
 }
 
 void Renderer::Detach() {
@@ -92,8 +92,8 @@ void Renderer::SetScreenSize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     if (context) {
-        context->Resize(width, height);
-        framebuffer = context->Framebuffer();
+        context->Resize(ScreenSize());
+        framebuffer = context->ScreenFramebuffer();
     }
 }
 

@@ -12,7 +12,7 @@ namespace Engine {
 
 class BlobShadow;
 class Camera;
-class SurfacelessContext;
+class HeadlessContext;
 class Light;
 class Mesh;
 class MeshRenderer;
@@ -97,7 +97,7 @@ private:
     void DrawCamera(Camera& camera, const Lighting& lighting);
     void AddSprites(const Camera& camera);
 
-    std::unique_ptr<SurfacelessContext> context;
+    std::unique_ptr<HeadlessContext> context;
     std::unique_ptr<DrawPasses> passes;
     std::uint32_t framebuffer = 0;
     int width = 540, height = 960;
