@@ -315,6 +315,17 @@ void DrawPasses::Release(GpuMesh& mesh) {
     mesh = {};
 }
 
+void DrawPasses::Release(Texture& texture) {
+    if (!texture.gpuHandle) return;
+    state->uploadedVersions.erase(texture.gpuHandle);
+    if (const auto found = state->targetDepths.find(texture.gpuHandle); found != state->targetDepths.end()) {
+        found->second.Free();
+        state->targetDepths.erase(found);
+    }
+    glDeleteTextures(1, &texture.gpuHandle);
+    texture.gpuHandle = 0;
+}
+
 void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
     for (Chunk& chunk : state->chunks) Release(chunk.mesh);
     state->chunks.clear();

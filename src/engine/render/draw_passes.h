@@ -89,6 +89,8 @@ public:
 
     void Upload(GpuMesh& mesh, const MeshGeometry& geometry);
     void Release(GpuMesh& mesh);
+    /// Frees a texture's copy, and its framebuffer if it was a target.
+    void Release(Texture& texture);
 
     /// Replaces the static geometry and redraws the shadow map once, before the next frame.
     void SetStatic(std::span<const StaticPiece> pieces);

@@ -191,6 +191,10 @@ void Renderer::Release(Mesh& mesh) {
     mesh.gpuVersion = 0;
 }
 
+void Renderer::Release(Texture& texture) {
+    if (passes) passes->Release(texture);
+}
+
 void Renderer::Upload(Mesh& mesh) {
     if (mesh.gpuVersion == mesh.Version()) return;
     passes->Upload(mesh.gpu, mesh.Geometry());

@@ -17,6 +17,7 @@ class Light;
 class Mesh;
 class MeshRenderer;
 class ParticleSystem;
+class Texture;
 class Trail;
 
 /// Draws the world through every enabled camera, lowest depth first, and then the interface's draw list over all,
@@ -82,8 +83,9 @@ public:
     void Remove(ParticleSystem& system);
     void Add(Trail& trail);
     void Remove(Trail& trail);
-    /// Frees a mesh's copy on the GPU.
+    /// Free a mesh's or texture's copy on the GPU.
     void Release(Mesh& mesh);
+    void Release(Texture& texture);
 
 private:
     struct Moving {

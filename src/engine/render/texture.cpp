@@ -2,6 +2,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/render/png_file.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/resources.h"
 
 namespace Engine {
@@ -41,6 +42,11 @@ void Texture::Resize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     MarkChanged();
+}
+
+void Texture::OnDisabled() {
+    if (!gpuHandle) return;
+    if (Renderer* renderer = Application::Current() ? App().FindService<Renderer>() : nullptr) renderer->Release(*this);
 }
 
 Colour Texture::GetPixel(int x, int y) const {

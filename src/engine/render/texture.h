@@ -34,6 +34,9 @@ public:
     void MarkChanged() { ++version; }
     std::uint32_t Version() const { return version; }
 
+    /// Frees its copy on the GPU.
+    void OnDisabled() override;
+
     Filter filter = Filter::Bilinear;
     bool mipmaps = false;
     bool isRenderTarget = false;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/blob_shadow.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_test.h"
 #include "engine/render/texture.h"
+#include "engine/render/trail.h"
 
 namespace Testing {
 namespace {
@@ -223,6 +225,77 @@ TEST_F(RendererTest, WithoutAContextItRefusesToDrawOrRead) {
     EXPECT_THAT([&] { renderer.DrawNow(); }, Fails<InvalidOperationError>("no context"));
     EXPECT_THAT([&] { (void)renderer.ReadPixels(); }, Fails<InvalidOperationError>("no context"));
     EXPECT_THAT([&] { renderer.SetScreenSize(0, 10); }, Fails<ArgumentError>("0x10"));
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+using EffectsTest = RenderTest;
+
+TEST_F(EffectsTest, ParticlesAreEmittedLiveTheirLifeAndShowAsSoftSpots) {
+    SceneObject& emitter = SceneObject::Create("Sparks");
+    ParticleSystem& sparks = emitter.AddComponent<ParticleSystem>();
+    sparks.rate = 0;
+    sparks.speed = 0;
+    sparks.radius = 0;
+    sparks.gravity = {};
+    sparks.lifetime = 0.5f;
+    sparks.lifetimeSpread = 0;
+    sparks.startSize = sparks.endSize = 2;
+    sparks.startColour = sparks.endColour = {1, 1, 0};
+    sparks.maxParticles = 3;
+    sparks.Emit(5);
+    EXPECT_EQ(sparks.Particles().size(), 3u) << "no more than the most it may hold";
+    const Colour centre = PixelAfterDrawing(32, 32);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_GT(centre.g, 0.9f);
+    EXPECT_LT(centre.b, 0.3f);
+    EXPECT_TRUE(Near(Pixel(4, 4), background)) << "a spot is round, so its square's corners stay clear";
+    Wait(0.6);
+    EXPECT_TRUE(sparks.Particles().empty());
+    sparks.maxParticles = 100;
+    sparks.rate = 30;
+    Wait(1);
+    EXPECT_NEAR(static_cast<double>(sparks.Particles().size()), 15, 2) << "half a second's worth are alive";
+}
+
+TEST_F(EffectsTest, ATrailFollowsItsObjectAndForgetsWhatIsOlderThanItsSeconds) {
+    SceneObject& hat = SceneObject::Create("Hat");
+    Trail& trail = hat.AddComponent<Trail>();
+    trail.seconds = 0.25f;
+    trail.width = 0.5f;
+    trail.startColour = trail.endColour = {1, 0, 1};
+    for (int frame = 0; frame < 30; ++frame) {
+        hat.SetPosition({-1.5f + frame * 0.1f, 0, 0});
+        Step();
+    }
+    ASSERT_GE(trail.Points().size(), 2u);
+    EXPECT_LE(trail.Points().size(), 17u);
+    EXPECT_NEAR(trail.Points().back().position.x, 1.4f, 1e-4f);
+    EXPECT_GT(trail.Points().front().position.x, 1.4f - 0.1f * 17);
+    const Colour behind = PixelAfterDrawing(48, 32);  // Just behind the hat, at x = 1.
+    EXPECT_GT(behind.r, 0.7f);
+    EXPECT_LT(behind.g, 0.3f);
+    EXPECT_TRUE(Near(Pixel(4, 32), background)) << "what is older has faded away";
+}
+
+TEST_F(EffectsTest, DebugLinesShowForOneFrame) {
+    renderer.DrawLine({-2, 0, 0}, {2, 0, 0}, {1, 1, 1});
+    renderer.drawEveryFrame = false;
+    Step();
+    renderer.DrawLine({-2, 0, 0}, {2, 0, 0}, {1, 1, 1});
+    renderer.DrawNow();
+    pixels = renderer.ReadPixels();
+    int white = 0;
+    for (int x = 0; x < size; ++x) white += Pixel(x, 32).r > 0.9f || Pixel(x, 31).r > 0.9f;
+    EXPECT_GT(white, size / 2);
+    Step();
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), background);
 }
 
 }  // namespace
