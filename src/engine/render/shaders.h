@@ -18,13 +18,18 @@ layout(location = 4) in vec4 aRow1;
 layout(location = 5) in vec4 aRow2;
 layout(location = 6) in vec4 aTint;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform vec3 uSunDirection;
 out vec3 vWorld;
 out vec4 vColour;
+out vec3 vShadow;
 void main() {
     mat4 model = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColour = aColour * aTint;
+    // Looking the shadow up a little towards the sun keeps surfaces from shadowing themselves.
+    vShadow = (uShadowMatrix * vec4(world.xyz + uSunDirection * 0.08, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -40,12 +45,12 @@ uniform vec3 uGroundColour;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
 uniform int uUnlit;
-uniform mat4 uShadowMatrix;
 uniform vec3 uEye;
 uniform vec3 uViewForward;
 uniform int uPerspective;
 in vec3 vWorld;
 in vec4 vColour;
+in vec3 vShadow;
 out vec4 fragColour;
 float Shadow(vec3 at) {
     if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) return 1.0;
@@ -66,11 +71,7 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;
     float facing = max(dot(n, uSunDirection), 0.0);
     float lit = 1.0;
-    if (facing > 0.0) {
-        // Moving the look-up a little along the normal keeps surfaces from shadowing themselves.
-        vec3 at = (uShadowMatrix * vec4(vWorld + n * 0.06, 1.0)).xyz;
-        lit = mix(1.0, Shadow(at), uShadowStrength);
-    }
+    if (facing > 0.0) lit = mix(1.0, Shadow(vShadow), uShadowStrength);
     vec3 ambient = mix(uGroundColour, uSkyColour, n.y * 0.5 + 0.5);
     vec3 light = ambient + uSunColour * facing * lit;
     fragColour = vec4(vColour.rgb * light, vColour.a);
