@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/png_file.h"
 #include "engine/render/render_test.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
@@ -296,6 +299,89 @@ TEST_F(EffectsTest, DebugLinesShowForOneFrame) {
     EXPECT_GT(white, size / 2);
     Step();
     EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), background);
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+using CameraTest = RenderTest;
+
+TEST_F(CameraTest, ConversionsRoundTripAndRaysMeetWhatTheyPointAt) {
+    camera.GetObject().SetRotation(Euler({30, 45, 0}));
+    for (const Camera::Projection projection : {Camera::Projection::Orthographic, Camera::Projection::Perspective}) {
+        SCOPED_TRACE(projection == Camera::Projection::Orthographic ? "orthographic" : "perspective");
+        camera.projection = projection;
+        const Vector3 world(0.7f, -0.4f, 1.3f);
+        const Vector3 screen = camera.WorldToScreenPoint(world);
+        EXPECT_NEAR(glm::distance(camera.ScreenToWorldPoint(screen), world), 0, 1e-4f);
+        const Vector3 viewport = camera.WorldToViewportPoint(world);
+        EXPECT_NEAR(viewport.x * size, screen.x, 1e-3f);
+        EXPECT_NEAR(viewport.z, glm::dot(world - camera.GetObject().Position(), camera.GetObject().Forward()), 1e-4f);
+        const Ray ray = camera.ScreenPointToRay(Vector2(screen));
+        const Vector3 nearest = ray.PointAt(glm::dot(world - ray.origin, ray.direction));
+        EXPECT_NEAR(glm::distance(nearest, world), 0, 1e-3f);
+    }
+    camera.viewport = {0.5f, 0.25f, 0.5f, 0.5f};
+    EXPECT_EQ(camera.PixelRect(), (Rect{32, 16, 32, 32}));
+    EXPECT_EQ(camera.ViewportToScreenPoint({0, 0, 5}), Vector3(32, 16, 5));
+    const Vector3 centre = camera.ViewportToWorldPoint({0.5f, 0.5f, 3});
+    EXPECT_NEAR(glm::distance(centre, camera.GetObject().Position() + camera.GetObject().Forward() * 3.f), 0, 1e-4f);
+}
+
+TEST_F(CameraTest, AnOnDemandCameraDrawsOnlyAfterItIsAsked) {
+    camera.onDemand = true;
+    camera.background = {1, 0, 0};
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), Colour(0, 0, 0));
+    camera.Render();
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), Colour(1, 0, 0));
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), Colour(0, 0, 0));
+}
+
+TEST_F(CameraTest, ModelsInContentRepeatRecolourAndMergeIntoOneMesh) {
+    AddFile("models/probe_post.yaml", R"(
+shapes:
+  - !Box { size: [0.2, 1, 0.2], bevel: 0, position: [0, 0.5, 0], colour: alert }
+  - !Box { size: [0.4, 0.1, 0.4], bevel: 0, colour: navy }
+)");
+    AddFile("models/probe_row.yaml", R"(
+shapes:
+  - !Model { model: models/probe_post, count: 3, step: [2, 0, 0], recolour: { "#F0564A": buy } }
+  - !Cylinder { radius: 0.5, height: 0.2, sides: 5, mirror: true, position: [3, 0, 0], colour: coin }
+)");
+    const auto row = app->GetResources().Load<Mesh>("models/probe_row");
+    ASSERT_TRUE(row);
+    // Three posts of two boxes each, and two pentagonal drums of five sides and two caps of five triangles.
+    EXPECT_EQ(row->TriangleCount(), 3 * 2 * 12 + 2 * (10 + 10));
+    // Posts from x = -0.2 to 4.2; the drum at x = 3 and its mirror image at -3 reach half a metre beyond.
+    EXPECT_NEAR(glm::distance(row->GetBounds().Min(), Vector3(-3.5f, -0.1f, -0.4755f)), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(row->GetBounds().Max(), Vector3(4.2f, 1, 0.4755f)), 0, 1e-3f);
+    std::set<std::uint32_t> colours;
+    for (const MeshVertex& vertex : row->Geometry().vertices) colours.insert(vertex.colour);
+    EXPECT_EQ(colours, (std::set<std::uint32_t>{Colour::Parse("#2FB457")->Packed(), Colour::Parse("#23304F")->Packed(),
+                                                Colour::Parse("#FFC531")->Packed()}));
+
+    SceneObject& built = Build("name: Row\nmodel: models/probe_row\n");
+    ASSERT_NE(built.GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_EQ(built.GetComponent<MeshRenderer>()->mesh, row);
+}
+
+TEST(PngFileTest, WritingAndReadingKeepsPixelsAndTheirRows) {
+    TemporaryFolder folder;
+    const std::vector<std::uint32_t> pixels = {0xFF0000FF, 0xFF00FF00, 0x80FF0000, 0x00000000, 0xFFFFFFFF, 0xFF123456};
+    WritePng(folder.Path() / "small.png", 3, 2, pixels);
+    std::ifstream file(folder.Path() / "small.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int width = 0, height = 0;
+    EXPECT_EQ(ReadPng(bytes, width, height), pixels);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_THAT([&] { WritePng(folder.Path() / "wrong.png", 2, 2, pixels); }, Fails<ArgumentError>("needs 4 pixels"));
+    EXPECT_THAT([&] { ReadPng("not a picture", width, height); }, Fails<FormatError>("Not a PNG"));
 }
 
 }  // namespace
