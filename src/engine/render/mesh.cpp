@@ -114,8 +114,9 @@ void Mesh::Rebuild() {
         builder.colour = shape->colour;
         for (int copy = 0; copy < shape->count; ++copy) {
             const float n = static_cast<float>(copy);
-            const Matrix4 placed =
-                Compose(shape->position + shape->step * n, Euler(shape->turn * n) * shape->rotation, shape->scale);
+            // Each copy moves on by the step and then turns about the model's origin, so that turns make rings.
+            const Matrix4 placed = Compose({}, Euler(shape->turn * n), Vector3(1)) *
+                                   Compose(shape->position + shape->step * n, shape->rotation, shape->scale);
             builder.transform = placed;
             shape->AddTo(builder);
             if (!shape->mirror) continue;

@@ -14,7 +14,8 @@ namespace Engine {
 class Mesh;
 
 /// The coloured primitives that content builds models from. Each is placed by its position, rotation and scale,
-/// `count` times, each copy moved on by `step` and turned by `turn` from the last; `mirror` adds a copy mirrored in x.
+/// `count` times, each copy moved on by `step` and turned about the model's origin by `turn` from the last; `mirror`
+/// adds a copy mirrored in x.
 namespace Shapes {
 
 class Shape {
