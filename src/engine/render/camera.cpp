@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/animation/camera_rig.h"
 #include "engine/render/frustum.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -105,6 +106,17 @@ Ray Camera::ViewportPointToRay(Vector2 point) const {
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
     return ViewportPointToRay(Vector2(ScreenToViewportPoint({screen, 0})));
+}
+
+void Camera::TakeLensFromBrain() {
+    const CameraBrain* brain = GetComponent<CameraBrain>();
+    if (!brain || !brain->ActiveCamera()) return;
+    const CameraLens& lens = brain->Lens();
+    projection = lens.orthographic ? Projection::Orthographic : Projection::Perspective;
+    orthographicSize = lens.orthographicSize;
+    fieldOfView = lens.fieldOfView;
+    nearPlane = lens.nearClip;
+    farPlane = lens.farClip;
 }
 
 bool Camera::TakeTurn() {

@@ -46,6 +46,10 @@ public:
     Ray ViewportPointToRay(Vector2 viewport) const;
     Ray ScreenPointToRay(Vector2 screen) const;
 
+    /// Takes the lens of a `CameraBrain` on its object while the brain follows a live virtual camera. The renderer
+    /// calls it every frame, after the rig has placed the brain.
+    void TakeLensFromBrain();
+
     /// For a camera with `onDemand`: draws it in the next frame that is drawn.
     void Render() { renderRequested = true; }
     /// Whether it draws in this frame; clears a request.

@@ -47,6 +47,10 @@ MeshGeometry BlobGeometry() {
 }  // namespace
 
 Renderer::Renderer() {
+    // The rig places the brains in the cameras phase; the lenses follow before layout reads the cameras.
+    lensing = App().During(Phase::Layout, [this] {
+        for (Camera* camera : cameras) camera->TakeLensFromBrain();
+    });
     drawing = App().During(Phase::Draw, [this] {
         if (drawEveryFrame && passes) DrawNow();
         pendingLines.clear();

@@ -121,7 +121,7 @@ private:
     std::vector<Moving> moving;
     std::vector<DrawItem> items;
     std::vector<SpriteVertex> sprites, lines, pendingLines;
-    Connection drawing;
+    Connection lensing, drawing;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/animation/camera_rig.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/png_file.h"
@@ -382,6 +383,45 @@ TEST(PngFileTest, WritingAndReadingKeepsPixelsAndTheirRows) {
     EXPECT_EQ(height, 2);
     EXPECT_THAT([&] { WritePng(folder.Path() / "wrong.png", 2, 2, pixels); }, Fails<ArgumentError>("needs 4 pixels"));
     EXPECT_THAT([&] { ReadPng("not a picture", width, height); }, Fails<FormatError>("Not a PNG"));
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+using CameraBrainTest = RenderTest;
+
+TEST_F(CameraBrainTest, ACameraTakesTheLensOfTheLiveVirtualCamera) {
+    camera.GetObject().AddComponent<CameraBrain>();
+    SceneObject& shot = SceneObject::Create("Close up");
+    VirtualCamera& virtualCamera = shot.AddComponent<VirtualCamera>();
+    virtualCamera.Lens() = {
+        .orthographic = false, .orthographicSize = 3, .fieldOfView = 25, .nearClip = 1, .farClip = 90};
+    Step();
+    EXPECT_EQ(camera.projection, Camera::Projection::Perspective);
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 25);
+    EXPECT_FLOAT_EQ(camera.farPlane, 90);
+    shot.SetActive(false);
+    camera.fieldOfView = 50;
+    Step();
+    EXPECT_FLOAT_EQ(camera.fieldOfView, 50) << "without a live virtual camera it keeps its own";
+}
+
+TEST_F(RendererTest, ARewrittenMeshIsDrawnAnewAndADisabledRendererNotAtAll) {
+    MeshRenderer& box = AddBox({0, 0, 0}, Vector3(3), {0.9f, 0.1f, 0.1f});
+    EXPECT_GT(PixelAfterDrawing(32, 32).r, 0.3f);
+    MeshBuilder builder;
+    builder.colour = {0.1f, 0.1f, 0.9f};
+    builder.BevelledBox(Vector3(3), 0);
+    box.mesh->SetGeometry(builder.Take());
+    const Colour rewritten = PixelAfterDrawing(32, 32);
+    EXPECT_GT(rewritten.b, rewritten.r * 3);
+    box.SetEnabled(false);
+    EXPECT_PRED2(Near, PixelAfterDrawing(32, 32), background);
 }
 
 }  // namespace
