@@ -6,6 +6,7 @@
 
 #include "data/assets/asset_manager.h"
 #include "data/scenes/scene_manager.h"
+#include "engine/render/camera.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/logging/status_logging.h"
 
@@ -64,7 +65,7 @@ private:
 
     std::string assetSceneName;
     bool makeAssetSceneActive = true;
-    Ref<Component> cameraToDisableImmediately;
+    Ref<Camera> cameraToDisableImmediately;
     IScene* assetSceneObject = nullptr;
     std::unique_ptr<InitialiserScene> initialiserScene;
     Ref<SceneManager> sceneManager;
