@@ -1,15 +1,23 @@
 #include "data/register_types.h"
 
 #include "data/assets/asset_manager.h"
+#include "data/localisation/localisation_data_storage.h"
 #include "data/scenes/scene_initialiser.h"
 #include "data/scenes/scene_manager.h"
+#include "data/tables/base_data_manager.h"
 #include "framework/register_types.h"
 
 namespace Kelvane {
 
 void RegisterDataTypes() {
     Kelvane::RegisterFrameworkTypes();
+    using namespace DataManagement;
     Register<SceneManager, AssetManager, SceneInitialiser>();
+    Register<DataStorageNode, DataStorageAsset, DataStorage, BaseDataManager>();
+    Register<ApplicationDataStorageNode, ApplicationDataStorageAsset, ApplicationDataStorage>();
+    Register<ConfigurationDataStorageNode, ConfigurationDataStorageAsset, ConfigurationDataStorage>();
+    Register<MetaDataStorageNode, MetaDataStorageAsset, MetaDataStorage>();
+    Register<LocalisationDataStorageNode, LocalisationDataStorageAsset, LocalisationDataStorage>();
 }
 
 }  // namespace Kelvane
