@@ -28,10 +28,6 @@ void BaseDataManager::OnShutdown() {
     Manager::OnShutdown();
 }
 
-void BaseDataManager::Adopt(DataStorage& storage) {
-    storage.GetObject().SetParent(&GetObject());
-}
-
 void BaseDataManager::LogFailure(std::shared_ptr<IError> error) {
     if (auto* logged = dynamic_cast<LogError*>(error.get())) {
         Log::Write(LogType::Error, logged->logCategory, logged->message);
@@ -40,46 +36,27 @@ void BaseDataManager::LogFailure(std::shared_ptr<IError> error) {
 
 std::shared_ptr<IAssetHandle> BaseDataManager::LoadApplicationDataStorage(std::shared_ptr<IAssetHandle> parentHandle,
                                                                           std::string fileName) {
-    return CloneAsset<ApplicationDataStorage>(
-        fileName,
-        [this, fileName](Ref<ApplicationDataStorage> storage) {
-            applicationDataByFileName.Add(fileName, storage);
-            Adopt(*storage);
-        },
-        std::move(parentHandle));
+    return LoadStorage<ApplicationDataStorage>(std::move(parentHandle), fileName, [this, fileName](auto storage) {
+        applicationDataByFileName.Add(fileName, storage);
+    });
 }
 
 std::shared_ptr<IAssetHandle> BaseDataManager::LoadMetaDataStorage(std::shared_ptr<IAssetHandle> parentHandle,
                                                                    std::string fileName) {
-    return CloneAsset<MetaDataStorage>(
-        fileName,
-        [this, fileName](Ref<MetaDataStorage> storage) {
-            metaDataByFileName.Add(fileName, storage);
-            Adopt(*storage);
-        },
-        std::move(parentHandle));
+    return LoadStorage<MetaDataStorage>(std::move(parentHandle), fileName,
+                                        [this, fileName](auto storage) { metaDataByFileName.Add(fileName, storage); });
 }
 
 std::shared_ptr<IAssetHandle> BaseDataManager::LoadLocalisationStorage(std::shared_ptr<IAssetHandle> parentHandle,
                                                                        std::string fileName) {
-    return CloneAsset<LocalisationDataStorage>(
-        std::move(fileName),
-        [this](Ref<LocalisationDataStorage> storage) {
-            localisationDataStorage = storage;
-            Adopt(*storage);
-        },
-        std::move(parentHandle));
+    return LoadStorage<LocalisationDataStorage>(std::move(parentHandle), std::move(fileName),
+                                                [this](auto storage) { localisationDataStorage = storage; });
 }
 
 std::shared_ptr<IAssetHandle> BaseDataManager::LoadLocalLocalisationStorage(std::shared_ptr<IAssetHandle> parentHandle,
                                                                             std::string fileName) {
-    return CloneAsset<LocalisationDataStorage>(
-        std::move(fileName),
-        [this](Ref<LocalisationDataStorage> storage) {
-            localLocalisationDataStorage = storage;
-            Adopt(*storage);
-        },
-        std::move(parentHandle));
+    return LoadStorage<LocalisationDataStorage>(std::move(parentHandle), std::move(fileName),
+                                                [this](auto storage) { localLocalisationDataStorage = storage; });
 }
 
 std::string BaseDataManager::Translate(std::string_view key) const {

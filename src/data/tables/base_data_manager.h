@@ -83,7 +83,18 @@ private:
     }
     [[noreturn]] static void ThrowNotFound(std::string_view kind, std::string_view className);
     static void LogFailure(std::shared_ptr<IError> error);
-    void Adopt(DataStorage& storage);
+    /// Files the copy, then keeps it under the manager's object.
+    template <class S>
+    std::shared_ptr<IAssetHandle> LoadStorage(std::shared_ptr<IAssetHandle> parentHandle, std::string fileName,
+                                              std::function<void(Ref<S>)> file) {
+        return CloneAsset<S>(
+            std::move(fileName),
+            [this, file = std::move(file)](Ref<S> storage) {
+                file(storage);
+                storage->GetObject().SetParent(&GetObject());
+            },
+            std::move(parentHandle));
+    }
 
     Ref<AssetManager> assetManager;
     OrderedMap<std::string, Ref<ApplicationDataStorage>> applicationDataByFileName;
