@@ -1,5 +1,7 @@
 #include "data/json/json_codec_helper.h"
 
+#include "data/json/reflection_queries.h"
+
 #include "data/data_test.h"
 #include "foundation/reflection/serialisation_attributes.h"
 
@@ -117,6 +119,27 @@ TEST_F(JsonCodecTest, RefusesTextThatDoesNotFit) {
     for (std::string_view text : {"{", "[1,2]", R"({"shown":"five"})", R"({"colour":"green"})", R"({"shown":1.5})"}) {
         EXPECT_THROW(JsonCodecHelper::DeserialiseObject<Visible>(text), FormatError) << text;
     }
+}
+
+TEST_F(JsonCodecTest, QueriesMembersByMarkerAndKeepsEachAnswer) {
+    using Helper::MemberFlags;
+    const auto query = Reflection::AttributeBindingTypeQuery::Create<SerialiseIncludeAttribute>(
+        TypeOf<Visible>(), MemberFlags::Instance | MemberFlags::Public | MemberFlags::NonPublic);
+    std::vector<std::string> names;
+    query->Result()->ForeachField([&](const Member& member) { names.push_back(member.name); });
+    EXPECT_THAT(names, testing::ElementsAre("hidden", "identifier", "colour"));
+    const auto publicOnly = Reflection::AttributeBindingTypeQuery::Create<SerialiseIncludeAttribute>(
+        TypeOf<Visible>(), MemberFlags::Instance | MemberFlags::Public);
+    EXPECT_EQ(publicOnly->Result()->Fields().size(), 2u);
+
+    const auto serialisable = std::make_shared<Reflection::SerialisableTypeQuery>(TypeOf<Chosen>());
+    EXPECT_EQ(serialisable->Result()->Fields().front()->name, "kept");
+    const auto kept = Helper::AttributeHelper::GetReflectionTypeResult(serialisable);
+    EXPECT_EQ(Helper::AttributeHelper::GetReflectionTypeResult(serialisable), kept);
+    EXPECT_NE(serialisable->Result(), kept);  // Each reading works it out anew.
+    EXPECT_NE(Helper::AttributeHelper::GetReflectionTypeResult(
+                  std::make_shared<Reflection::SerialisableTypeQuery>(TypeOf<Chosen>())),
+              kept);
 }
 
 }  // namespace
