@@ -73,6 +73,8 @@ public:
             std::make_shared<ExecutableAction<T1, T2>>(std::move(action), std::move(first), std::move(second)));
     }
     void RemoveExecution(const IExecutable& unit) { executionQueue->Remove(unit); }
+    /// For work on other threads, which may outlive the manager: after it has gone, the queue refuses new work.
+    std::shared_ptr<ExecutionQueue> Queue() const { return executionQueue; }
 
 private:
     // Shared, so that threads still holding the manager's queue after it is destroyed meet a shut-down queue.
