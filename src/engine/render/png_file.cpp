@@ -14,7 +14,7 @@
 
 namespace Engine {
 
-void WritePng(const std::filesystem::path& path, int width, int height, std::span<const std::uint32_t> pixels) {
+std::string EncodePng(int width, int height, std::span<const std::uint32_t> pixels) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw ArgumentError(fmt::format("A {}x{} picture needs {} pixels, not {}", width, height,
@@ -28,8 +28,13 @@ void WritePng(const std::filesystem::path& path, int width, int height, std::spa
     const auto* last = reinterpret_cast<const unsigned char*>(pixels.data() + static_cast<std::size_t>(width) *
                                                                                   static_cast<std::size_t>(height - 1));
     if (!stbi_write_png_to_func(append, &bytes, width, height, 4, last, -width * 4)) {
-        throw IoError(fmt::format("Cannot encode {}", path.string()));
+        throw IoError(fmt::format("Cannot encode a {}x{} picture", width, height));
     }
+    return bytes;
+}
+
+void WritePng(const std::filesystem::path& path, int width, int height, std::span<const std::uint32_t> pixels) {
+    const std::string bytes = EncodePng(width, height, pixels);
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) throw IoError(fmt::format("Cannot write {}", path.string()));
