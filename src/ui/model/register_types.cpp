@@ -1,11 +1,19 @@
 #include "ui/model/register_types.h"
 
 #include "data/register_types.h"
+#include "ui/model/nodes/animate_node.h"
+#include "ui/model/storage/ui_data_storage_asset.h"
+#include "ui/model/ui_manager.h"
+#include "ui/model/values/value_types.h"
 
 namespace Kelvane {
 
 void RegisterUiModelTypes() {
     Kelvane::RegisterDataTypes();
+    using namespace Ui;
+    Register<UiDataStorageNode, UiDataStorageAsset, UiDataStorage, UiDataStorageLoader, UiDataStorageNodePanel,
+             UiDataStorageNodeAnimate, UiManager>();
+    RegisterValueTypes();
 }
 
 }  // namespace Kelvane

@@ -1,0 +1,110 @@
+#include "ui/model/storage/ui_data_storage_asset.h"
+
+#include <algorithm>
+
+#include "engine/scene/resources.h"
+
+namespace Kelvane::Ui {
+
+void UiDataStorageAsset::Describe(TypeBuilder<UiDataStorageAsset>& type) {
+    type.Base<EngineDataAsset>()
+        .Field("globalData", &UiDataStorageAsset::globalData)
+        .Field("persistentData", &UiDataStorageAsset::persistentData);
+}
+
+void UiDataStorageAsset::OnAfterRestoring() {
+    nodeMap.Clear();
+    for (const auto& row : Rows()) {
+        auto node = std::dynamic_pointer_cast<UiDataStorageNode>(row);
+        if (!node) throw InvalidCastError("The row '" + row->Name() + "' is a " + row->GetType().name + ", not a node");
+        if (node->identifier.empty()) node->identifier = node->Name();
+        const std::string key = node->GetType().name;
+        File(key, std::move(node));
+    }
+}
+
+void UiDataStorageAsset::File(const std::string& key, std::shared_ptr<UiDataStorageNode> node) {
+    node->asset = this;
+    nodeMap.GetOrAdd(key).push_back(std::move(node));
+}
+
+UiDataStorageAsset::NodeList UiDataStorageAsset::Snapshot() const {
+    NodeList nodes;
+    for (const auto& [key, list] : nodeMap) nodes.insert(nodes.end(), list.begin(), list.end());
+    return nodes;
+}
+
+std::vector<UiDataStorageNode*> UiDataStorageAsset::UiDataStorage() const {
+    std::vector<UiDataStorageNode*> nodes;
+    for (const auto& [key, list] : nodeMap) {
+        for (const auto& node : list) nodes.push_back(node.get());
+    }
+    return nodes;
+}
+
+void UiDataStorageAsset::Initialise(UiManager* owner) {
+    uiManager = owner;
+    for (const auto& node : Snapshot()) {
+        if (!node->IsDestroyed()) node->OnInitialise(nullptr);
+    }
+}
+
+void UiDataStorageAsset::Shutdown() {
+    for (const auto& node : Snapshot()) {
+        if (!node->IsDestroyed()) node->OnShutdown();
+    }
+    uiManager = nullptr;
+}
+
+UiDataStorageNode& UiDataStorageAsset::AddNode(ReferenceMap& map, const TypeInfo& type, UiDataStorageNode& source,
+                                               std::optional<std::string> customIdentifier) {
+    const TypeInfo& own = source.GetType();
+    if (!own.create) throw InvalidOperationError("The node class " + own.name + " cannot be cloned");
+    auto clone = std::static_pointer_cast<UiDataStorageNode>(AssetLifecycle::Create(own));
+    CopyFields(Instance::Of(*clone), Instance::Of(source), [](Object* original) { return original; });
+    clone->SetName(source.Name());
+    AssetLifecycle::Enable(*clone);
+
+    UiDataStorageNode& added = *clone;
+    File(type.name, std::move(clone));
+    added.customIdentifier = std::move(customIdentifier);
+    added.OnAddNode(map);
+    added.OnInitialise(&source);
+    return added;
+}
+
+void UiDataStorageAsset::RemoveNode(const TypeInfo& type, UiDataStorageNode& node) {
+    NodeList& list = nodeMap.At(type.name);
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &node; });
+    if (found == list.end()) {
+        throw ArgumentError("The node '" + node.GetDisplayName() + "' is not filed under " + type.name);
+    }
+    // Kept alive until its shutdown is over.
+    const std::shared_ptr<UiDataStorageNode> removed = *found;
+    list.erase(found);
+    if (list.empty()) nodeMap.Remove(type.name);
+    removed->OnRemoveNode();
+    removed->OnShutdown();
+    AssetLifecycle::End(*removed);
+}
+
+void UiDataStorageAsset::Unload() {
+    const auto& authored = Rows();
+    for (const auto& node : Snapshot()) {
+        const bool isAuthored =
+            std::any_of(authored.begin(), authored.end(), [&](const auto& row) { return row == node; });
+        if (!isAuthored && !node->IsDestroyed()) AssetLifecycle::End(*node);
+    }
+    nodeMap.Clear();
+    App().GetResources().Unload(*this);
+}
+
+void UiDataStorage::Describe(TypeBuilder<UiDataStorage>& type) {
+    type.Base<EngineBehaviour>().Field("asset", &UiDataStorage::asset).Primary("asset");
+}
+
+void UiDataStorageLoader::Describe(TypeBuilder<UiDataStorageLoader>& type) {
+    type.Base<EngineBehaviour>().Field("asset", &UiDataStorageLoader::asset).Primary("asset");
+}
+
+}  // namespace Kelvane::Ui

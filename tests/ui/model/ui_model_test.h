@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/engine_test.h"
+#include "ui/model/nodes/animate_node.h"
+#include "ui/model/register_types.h"
+#include "ui/model/storage/ui_data_storage_asset.h"
+#include "ui/model/values/value_types.h"
+
+namespace Kelvane::Ui::Testing {
+
+/// What the test nodes did, in order.
+inline std::vector<std::string>& Journal() {
+    return App().Service<std::vector<std::string>>();
+}
+
+/// A plain node with a holder of each kind that matters, and one reference that clones re-point and one they keep.
+class UiDataStorageNodeLabel : public UiDataStorageNode {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodeLabel>& type) {
+        type.Base<UiDataStorageNode>()
+            .Field("text", &UiDataStorageNodeLabel::text, Remapped())
+            .Field("tint", &UiDataStorageNodeLabel::tint)
+            .Field("next", &UiDataStorageNodeLabel::next, Remapped())
+            .Field("outside", &UiDataStorageNodeLabel::outside);
+    }
+
+    void OnInitialise(UiDataStorageNode* source) override {
+        UiDataStorageNode::OnInitialise(source);
+        Journal().push_back("initialise " + GetDisplayName() + (source ? " from " + source->GetDisplayName() : ""));
+    }
+    void OnShutdown() override {
+        Journal().push_back("shutdown " + GetDisplayName());
+        UiDataStorageNode::OnShutdown();
+    }
+
+    StringValue text;
+    ColourValue tint;
+    Ref<UiDataStorageNode> next;
+    Ref<UiDataStorageNode> outside;
+};
+
+/// A label that counts as a kind of its own, for filing under a base class's name.
+class UiDataStorageNodeTitle final : public UiDataStorageNodeLabel {};
+
+/// A container that owns its `items`, cloned and removed with it.
+class UiDataStorageNodeGroup final : public UiDataStorageNode {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodeGroup>& type) {
+        type.Base<UiDataStorageNode>().Field("items", &UiDataStorageNodeGroup::items);
+    }
+
+    void OnAddNode(ReferenceMap& map) override {
+        for (auto& item : items) {
+            UiDataStorageNode& clone = DataStorageAsset()->AddNode(map, item->GetType(), *item, CustomIdentifier());
+            map.AddMapping(*item, clone);
+            item = &clone;
+        }
+        for (UiDataStorageNode* node : map.RemappedNodes()) node->RemapReferences(map);
+    }
+    void OnRemoveNode() override {
+        for (auto& item : items) DataStorageAsset()->RemoveNode(item->GetType(), *item);
+    }
+
+    std::vector<Ref<UiDataStorageNode>> items;
+};
+
+class UiModelTest : public ::Testing::EngineTest {
+protected:
+    UiModelTest() {
+        RegisterUiModelTypes();
+        Register<UiDataStorageNodeLabel, UiDataStorageNodeTitle, UiDataStorageNodeGroup>();
+    }
+
+    /// Loads a node asset written as its file's text.
+    std::shared_ptr<UiDataStorageAsset> LoadNodes(const std::string& name, const std::string& yaml) {
+        AddFile(name + ".yaml", yaml);
+        return LoadResource<UiDataStorageAsset>(name);
+    }
+
+    template <class T>
+    T& Node(const UiDataStorageAsset& asset, std::string_view row) {
+        return dynamic_cast<T&>(Require(asset.FindRow(row)));
+    }
+};
+
+}  // namespace Kelvane::Ui::Testing
