@@ -578,7 +578,7 @@ void ContentReader::DeclareRow(ContentNode node, const std::string& name, const 
                                std::vector<PendingRow>& pending) {
     if (node.tag.empty())
         node.Fail(fmt::format("expected a tag, such as !Name, naming the class of the row '{}'", name));
-    const TypeInfo& type = ConcreteType(node, node.tag, TypeOf<DataAsset>());
+    const TypeInfo& type = ConcreteType(node, node.tag, owner->RowType());
     if (owner->FindRow(name)) node.Fail(fmt::format("there is already a row named '{}'", name));
     std::shared_ptr<DataAsset> row = AssetLifecycle::Create(type);
     row->SetName(name);
@@ -591,7 +591,7 @@ void ContentReader::DeclareSheet(const ContentNode& node, const std::string& nam
                                  std::vector<PendingRow>& pending) {
     const ContentNode& file = node.At("file");
     const ContentNode& typeName = node.At("type");
-    const TypeInfo& type = ConcreteType(typeName, typeName.AsText(), TypeOf<DataAsset>());
+    const TypeInfo& type = ConcreteType(typeName, typeName.AsText(), owner->RowType());
     const ResourceFile* table = resources.FindFile(file.AsText(), ".csv");
     if (!table) file.Fail(fmt::format("there is no table '{}'", file.text));
     const ContentNode lines = ContentNode::ParseCsv(table->ReadAll(), table->name + table->extension);

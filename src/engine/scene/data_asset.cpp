@@ -36,6 +36,10 @@ void DataAsset::Describe(TypeBuilder<DataAsset>& type) {
     type.Base<Object>();
 }
 
+const TypeInfo& DataAsset::RowType() const {
+    return TypeOf<DataAsset>();
+}
+
 DataAsset* DataAsset::FindRow(std::string_view rowName) const {
     for (const auto& row : rows) {
         if (row->Name() == rowName) return row.get();

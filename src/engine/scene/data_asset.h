@@ -25,6 +25,8 @@ public:
     DataAsset* FindRow(std::string_view rowName) const;
     /// What content may leave off the front of a row's class name.
     virtual std::vector<std::string> RowTypePrefixes() const { return {}; }
+    /// The class that its rows derive from, among which content looks for a row's class.
+    virtual const TypeInfo& RowType() const;
 
     /// After content or `Clone` has set the fields, of the whole file; rows come before their asset.
     virtual void OnAfterRestoring() {}
