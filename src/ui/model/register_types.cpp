@@ -2,6 +2,7 @@
 
 #include "data/register_types.h"
 #include "ui/model/nodes/animate_node.h"
+#include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
 #include "ui/model/values/value_types.h"
@@ -14,6 +15,7 @@ void RegisterUiModelTypes() {
     Register<UiDataStorageNode, UiDataStorageAsset, UiDataStorage, UiDataStorageLoader, UiDataStorageNodePanel,
              UiDataStorageNodeAnimate, UiManager>();
     RegisterValueTypes();
+    RegisterPlainNodes();
 }
 
 }  // namespace Kelvane

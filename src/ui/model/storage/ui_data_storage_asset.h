@@ -24,6 +24,7 @@ public:
     static void Describe(TypeBuilder<UiDataStorageAsset>& type);
 
     std::vector<std::string> RowTypePrefixes() const override { return {"DataStorage", "UiDataStorageNode", "UiData"}; }
+    const TypeInfo& RowType() const override { return TypeOf<UiDataStorageNode>(); }
     void OnAfterRestoring() override;
 
     bool GlobalData() const { return globalData; }

@@ -46,6 +46,7 @@ public:
     }
     void CancelOverride() { overridden = false; }
     bool Overridden() const { return overridden; }
+    const T& OverrideValue() const { return overrideValue; }
 
     T value{};
     bool used = true;

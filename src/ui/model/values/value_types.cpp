@@ -5,7 +5,10 @@ namespace Kelvane::Ui {
 void RegisterValueTypes() {
     Register<UiDataStorageNodeBooleanValue, UiDataStorageNodeIntegerValue, UiDataStorageNodeFloatValue,
              UiDataStorageNodeStringValue, UiDataStorageNodeColourValue, UiDataStorageNodeRectangleValue,
-             UiDataStorageNodeVector3Value, UiDataStorageNodePrefabValue>();
+             UiDataStorageNodeVector2Value, UiDataStorageNodeVector3Value, UiDataStorageNodeSpriteValue,
+             UiDataStorageNodeSpriteArrayValue, UiDataStorageNodeTextureValue, UiDataStorageNodeMaterialValue,
+             UiDataStorageNodeFontValue, UiDataStorageNodeTextAnchorValue, UiDataStorageNodeAspectModeValue,
+             UiDataStorageNodePrefabValue>();
 }
 
 }  // namespace Kelvane::Ui

@@ -3,8 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/canvas/layout_groups.h"
+#include "engine/canvas/sprite.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "engine/text/font.h"
+#include "engine/text/text_layout.h"
 #include "ui/model/values/data_value.h"
 
 namespace Kelvane::Ui {
@@ -17,7 +22,15 @@ class UiDataStorageNodeFloatValue final : public UiDataStorageNodeValue<float> {
 class UiDataStorageNodeStringValue final : public UiDataStorageNodeValue<std::string> {};
 class UiDataStorageNodeColourValue : public UiDataStorageNodeValue<Colour> {};
 class UiDataStorageNodeRectangleValue final : public UiDataStorageNodeValue<Rect> {};
+class UiDataStorageNodeVector2Value final : public UiDataStorageNodeValue<Vector2> {};
 class UiDataStorageNodeVector3Value final : public UiDataStorageNodeValue<Vector3> {};
+class UiDataStorageNodeSpriteValue final : public UiDataStorageNodeValue<std::shared_ptr<Sprite>> {};
+class UiDataStorageNodeSpriteArrayValue final : public UiDataStorageNodeValue<std::vector<std::shared_ptr<Sprite>>> {};
+class UiDataStorageNodeTextureValue final : public UiDataStorageNodeValue<std::shared_ptr<Texture>> {};
+class UiDataStorageNodeMaterialValue final : public UiDataStorageNodeValue<std::shared_ptr<Material>> {};
+class UiDataStorageNodeFontValue final : public UiDataStorageNodeValue<std::shared_ptr<Font>> {};
+class UiDataStorageNodeTextAnchorValue final : public UiDataStorageNodeEnumerationValue<TextAnchor> {};
+class UiDataStorageNodeAspectModeValue final : public UiDataStorageNodeEnumerationValue<AspectRatioFitter::Mode> {};
 class UiDataStorageNodePrefabValue final : public UiDataStorageNodeValue<Ref<SceneObject>> {};
 
 class BooleanValue final : public DataValue<bool, UiDataStorageNodeBooleanValue> {};
@@ -27,7 +40,16 @@ class ColourValue final : public DataValue<Colour, UiDataStorageNodeColourValue>
 class ColourShaderValue final : public ShaderValue<Colour, UiDataStorageNodeColourValue> {};
 class FloatShaderValue final : public ShaderValue<float, UiDataStorageNodeFloatValue> {};
 class RectangleValue final : public DataValue<Rect, UiDataStorageNodeRectangleValue> {};
+class Vector2Value final : public DataValue<Vector2, UiDataStorageNodeVector2Value> {};
 class Vector3Value final : public DataValue<Vector3, UiDataStorageNodeVector3Value> {};
+class SpriteValue final : public DataValue<std::shared_ptr<Sprite>, UiDataStorageNodeSpriteValue> {};
+class SpriteArrayValue final
+    : public DataValue<std::vector<std::shared_ptr<Sprite>>, UiDataStorageNodeSpriteArrayValue> {};
+class TextureValue final : public DataValue<std::shared_ptr<Texture>, UiDataStorageNodeTextureValue> {};
+class MaterialValue final : public DataValue<std::shared_ptr<Material>, UiDataStorageNodeMaterialValue> {};
+class FontValue final : public DataValue<std::shared_ptr<Font>, UiDataStorageNodeFontValue> {};
+class TextAnchorValue final : public EnumerationValue<TextAnchor, UiDataStorageNodeTextAnchorValue> {};
+class AspectModeValue final : public EnumerationValue<AspectRatioFitter::Mode, UiDataStorageNodeAspectModeValue> {};
 class PrefabValue final : public DataValue<Ref<SceneObject>, UiDataStorageNodePrefabValue> {};
 
 class StringValue final : public DataValue<std::string, UiDataStorageNodeStringValue> {
