@@ -2,6 +2,7 @@
 
 #include "data/register_types.h"
 #include "ui/model/nodes/animate_node.h"
+#include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
@@ -16,6 +17,7 @@ void RegisterUiModelTypes() {
              UiDataStorageNodeAnimate, UiManager>();
     RegisterValueTypes();
     RegisterPlainNodes();
+    RegisterContainerNodes();
 }
 
 }  // namespace Kelvane

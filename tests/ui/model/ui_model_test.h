@@ -5,6 +5,7 @@
 
 #include "support/engine_test.h"
 #include "ui/model/nodes/animate_node.h"
+#include "ui/model/nodes/container_nodes.h"
 #include "ui/model/register_types.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/values/value_types.h"
@@ -45,33 +46,11 @@ public:
 /// A label that counts as a kind of its own, for filing under a base class's name.
 class UiDataStorageNodeTitle final : public UiDataStorageNodeLabel {};
 
-/// A container that owns its `items`, cloned and removed with it.
-class UiDataStorageNodeGroup final : public UiDataStorageNode {
-public:
-    static void Describe(TypeBuilder<UiDataStorageNodeGroup>& type) {
-        type.Base<UiDataStorageNode>().Field("items", &UiDataStorageNodeGroup::items);
-    }
-
-    void OnAddNode(ReferenceMap& map) override {
-        for (auto& item : items) {
-            UiDataStorageNode& clone = DataStorageAsset()->AddNode(map, item->GetType(), *item, CustomIdentifier());
-            map.AddMapping(*item, clone);
-            item = &clone;
-        }
-        for (UiDataStorageNode* node : map.RemappedNodes()) node->RemapReferences(map);
-    }
-    void OnRemoveNode() override {
-        for (auto& item : items) DataStorageAsset()->RemoveNode(item->GetType(), *item);
-    }
-
-    std::vector<Ref<UiDataStorageNode>> items;
-};
-
 class UiModelTest : public ::Testing::EngineTest {
 protected:
     UiModelTest() {
         RegisterUiModelTypes();
-        Register<UiDataStorageNodeLabel, UiDataStorageNodeTitle, UiDataStorageNodeGroup>();
+        Register<UiDataStorageNodeLabel, UiDataStorageNodeTitle>();
     }
 
     /// Loads a node asset written as its file's text.

@@ -14,13 +14,13 @@ rows:
   badge: !Label { identifier: tag, animatorList: [pulse] }
   sharedPrice: !StringValue "9.99"
   pulse: !Animate {}
-  row: !Group { items: [price, badge] }
+  row: !Cell { components: [price, badge] }
 )";
 
 class UiDataStorageTest : public UiModelTest {
 protected:
     std::shared_ptr<UiDataStorageAsset> shop = LoadNodes("ui/shop_nodes", shopNodes);
-    UiDataStorageNodeGroup& row = Node<UiDataStorageNodeGroup>(*shop, "row");
+    UiDataStorageNodeCell& row = Node<UiDataStorageNodeCell>(*shop, "row");
     UiDataStorageNodeLabel& price = Node<UiDataStorageNodeLabel>(*shop, "price");
     UiDataStorageNodeLabel& badge = Node<UiDataStorageNodeLabel>(*shop, "badge");
     UiDataStorageNodeAnimate& pulse = Node<UiDataStorageNodeAnimate>(*shop, "pulse");
@@ -32,7 +32,7 @@ protected:
     }
 
     /// Clones the group as the list element code does.
-    UiDataStorageNodeGroup& CloneRow(std::string identifier) {
+    UiDataStorageNodeCell& CloneRow(std::string identifier) {
         ReferenceMap map;
         auto& clone = shop->AddNode(map, row, std::move(identifier));
         map.AddMapping(row, clone);
@@ -45,7 +45,7 @@ TEST_F(UiDataStorageTest, ContentFilesNodesByClassInTheOrderTheyFirstAppear) {
     ASSERT_TRUE(shop);
     EXPECT_THAT(Keys(),
                 ElementsAre("UiDataStorageNodeTitle 1", "UiDataStorageNodeLabel 2", "UiDataStorageNodeStringValue 1",
-                            "UiDataStorageNodeAnimate 1", "UiDataStorageNodeGroup 1"));
+                            "UiDataStorageNodeAnimate 1", "UiDataStorageNodeCell 1"));
     EXPECT_EQ(badge.Identifier(), "tag") << "a written identifier wins over the row's key";
     EXPECT_EQ(price.Identifier(), "price");
     EXPECT_EQ(price.DataStorageAsset(), shop.get());
@@ -56,7 +56,7 @@ TEST_F(UiDataStorageTest, ContentFilesNodesByClassInTheOrderTheyFirstAppear) {
     EXPECT_FALSE(price.text.ConstantValueSet());
     EXPECT_EQ(price.tint.Value(), Colour(1, 0, 0, 128 / 255.f));
     EXPECT_EQ(price.next.Get(), &badge);
-    EXPECT_EQ(row.items.size(), 2u);
+    EXPECT_EQ(row.components.size(), 2u);
 }
 
 TEST_F(UiDataStorageTest, InitialiseAndShutdownVisitEveryNodeAndEndTheShutdownEventsOnce) {
@@ -95,9 +95,9 @@ TEST_F(UiDataStorageTest, ACloneCopiesStoredStateStartsFreshAndRemapsMarkedRefer
     Connection listening = price.text.onChanged.Add([&](const std::string&, const std::string&) { ++heard; });
     Journal().clear();
 
-    UiDataStorageNodeGroup& clone = CloneRow("7");
-    auto& priceClone = dynamic_cast<UiDataStorageNodeLabel&>(*clone.items.at(0));
-    auto& badgeClone = dynamic_cast<UiDataStorageNodeLabel&>(*clone.items.at(1));
+    UiDataStorageNodeCell& clone = CloneRow("7");
+    auto& priceClone = dynamic_cast<UiDataStorageNodeLabel&>(*clone.components.at(0));
+    auto& badgeClone = dynamic_cast<UiDataStorageNodeLabel&>(*clone.components.at(1));
     EXPECT_THAT(Journal(), ElementsAre("initialise price[7] from price", "initialise tag[7] from tag"));
     EXPECT_EQ(priceClone.GetDisplayName(), "price[7]");
     EXPECT_EQ(clone.GetDisplayName(), "row[7]");
@@ -111,7 +111,7 @@ TEST_F(UiDataStorageTest, ACloneCopiesStoredStateStartsFreshAndRemapsMarkedRefer
     EXPECT_EQ(badgeClone.AnimatorList().at(0).Get(), &pulse) << "the animation node was not cloned";
     EXPECT_THAT(Keys(),
                 ElementsAre("UiDataStorageNodeTitle 1", "UiDataStorageNodeLabel 4", "UiDataStorageNodeStringValue 1",
-                            "UiDataStorageNodeAnimate 1", "UiDataStorageNodeGroup 2"));
+                            "UiDataStorageNodeAnimate 1", "UiDataStorageNodeCell 2"));
 
     ReferenceMap map;
     auto& asBase = shop->AddNode<UiDataStorageNodeLabel>(map, Node<UiDataStorageNodeTitle>(*shop, "heading"), {});
@@ -122,8 +122,8 @@ TEST_F(UiDataStorageTest, ACloneCopiesStoredStateStartsFreshAndRemapsMarkedRefer
 
 TEST_F(UiDataStorageTest, RemovingAClonesItsOwnNodesAndRefusesAWrongName) {
     shop->Initialise(nullptr);
-    UiDataStorageNodeGroup& clone = CloneRow("a");
-    const Ref<UiDataStorageNode> ownedClone = clone.items.at(0);
+    UiDataStorageNodeCell& clone = CloneRow("a");
+    const Ref<UiDataStorageNode> ownedClone = clone.components.at(0);
     EXPECT_THAT([&] { shop->RemoveNode(TypeOf<UiDataStorageNodeTitle>(), clone); },
                 Fails<ArgumentError>("not filed under UiDataStorageNodeTitle"));
     EXPECT_THAT([&] { shop->RemoveNode(TypeOf<UiDataStorageNodePanel>(), clone); }, Fails<KeyNotFoundError>());
@@ -132,13 +132,13 @@ TEST_F(UiDataStorageTest, RemovingAClonesItsOwnNodesAndRefusesAWrongName) {
 
     Journal().clear();
     const Ref<UiDataStorageNode> removed = &clone;
-    shop->RemoveNode(TypeOf<UiDataStorageNodeGroup>(), clone);
+    shop->RemoveNode(TypeOf<UiDataStorageNodeCell>(), clone);
     EXPECT_FALSE(removed);
     EXPECT_FALSE(ownedClone);
     EXPECT_THAT(Journal(), ElementsAre("shutdown price[a]", "shutdown tag[a]"));
     EXPECT_THAT(Keys(),
                 ElementsAre("UiDataStorageNodeTitle 1", "UiDataStorageNodeLabel 2", "UiDataStorageNodeStringValue 1",
-                            "UiDataStorageNodeAnimate 1", "UiDataStorageNodeGroup 1"));
+                            "UiDataStorageNodeAnimate 1", "UiDataStorageNodeCell 1"));
 
     ReferenceMap map;
     auto& title = shop->AddNode(map, Node<UiDataStorageNodeTitle>(*shop, "heading"), {});
@@ -155,15 +155,15 @@ TEST_F(UiDataStorageTest, AClonesAnimationRegistrationFollowsItsRemappedAnimatio
 rows:
   fade: !Animate {}
   item: !Label { animatorList: [fade] }
-  cell: !Group { items: [fade, item] }
+  cell: !Cell { components: [fade, item] }
 )");
     auto& fade = Node<UiDataStorageNodeAnimate>(*asset, "fade");
     auto& item = Node<UiDataStorageNodeLabel>(*asset, "item");
     asset->Initialise(nullptr);
     ReferenceMap map;
-    auto& cell = asset->AddNode(map, Node<UiDataStorageNodeGroup>(*asset, "cell"), "1");
-    auto& fadeClone = dynamic_cast<UiDataStorageNodeAnimate&>(*cell.items.at(0));
-    auto& itemClone = dynamic_cast<UiDataStorageNodeLabel&>(*cell.items.at(1));
+    auto& cell = asset->AddNode(map, Node<UiDataStorageNodeCell>(*asset, "cell"), "1");
+    auto& fadeClone = dynamic_cast<UiDataStorageNodeAnimate&>(*cell.components.at(0));
+    auto& itemClone = dynamic_cast<UiDataStorageNodeLabel&>(*cell.components.at(1));
     ASSERT_EQ(itemClone.AnimatorList().at(0).Get(), &fadeClone);
 
     fade.SetAnimationTimeValues(1);
@@ -174,7 +174,7 @@ rows:
     EXPECT_EQ(itemClone.AnimatorReferenceCount(), 1) << "marked by its own animation node";
     EXPECT_EQ(item.AnimatorReferenceCount(), 0);
 
-    asset->RemoveNode(TypeOf<UiDataStorageNodeGroup>(), cell);
+    asset->RemoveNode(TypeOf<UiDataStorageNodeCell>(), cell);
     fade.SetAnimateState(UiDataStorageNodeAnimate::State::Forward);
     fade.Advance(0.1f);
     EXPECT_EQ(item.AnimatorReferenceCount(), 1) << "the template's animation node only marks the template";
