@@ -14,7 +14,7 @@ void RegisterUiModelTypes() {
     Kelvane::RegisterDataTypes();
     using namespace Ui;
     Register<UiDataStorageNode, UiDataStorageAsset, UiDataStorage, UiDataStorageLoader, UiDataStorageNodePanel,
-             UiDataStorageNodeAnimate, UiManager>();
+             UiDataStorageNodeAnimate, UiManager, UiPanel>();
     RegisterValueTypes();
     RegisterPlainNodes();
     RegisterContainerNodes();

@@ -4,7 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "framework/logging/debug_logging.h"
+#include "ui/model/nodes/container_nodes.h"
 
 namespace Kelvane::Ui {
 
@@ -14,10 +19,232 @@ constexpr std::array<const char*, 22> stringSuffixes = {"K",  "M",  "B",  "T",  
                                                         "EE", "FF", "GG", "HH", "II", "JJ", "KK", "LL",
                                                         "MM", "NN", "OO", "PP", "QQ", "RR"};
 
+/// Holds an input block until the frame after it starts.
+Routine ReleaseNextFrame(UiManager::InputBlocker block) {
+    co_await NextFrame();
+    block.Dispose();
+}
+
+/// Counts the delay down on UI time, then runs the action. A block it holds is released when it ends, however.
+Routine RunDelayed(Ref<UiManager> manager, float delay, std::function<void()> action, UiManager::InputBlocker block) {
+    while (delay > 0) {
+        delay -= manager ? manager->DeltaTime() : 0;
+        co_await NextFrame();
+    }
+    action();
+    if (!block.Disposed()) block.Dispose();
+}
+
 }  // namespace
+
+void UiPanel::Describe(TypeBuilder<UiPanel>& type) {
+    type.Base<EngineBehaviour>()
+        .Field("dataStorage", &UiPanel::dataStorage)
+        .Field("eventSystem", &UiPanel::eventSystem)
+        .Field("secondaryDataStorageList", &UiPanel::secondaryDataStorageList)
+        .Field("canvases", &UiPanel::canvases)
+        .Field("legacyRaycasters", &UiPanel::legacyRaycasters);
+}
+
+void UiManager::OnWake() {
+    Manager::OnWake();
+    panels.Clear();
+    sharedAssets.clear();
+}
+
+void UiManager::OnInitialise() {
+    Manager::OnInitialise();
+    if (uiEventSystem) return;
+    SceneObject& holder = SceneObject::Create("UiManagerEventSystem");
+    App().GetScenes().KeepAcrossLoads(holder);
+    uiEventSystem = &holder.AddComponent<EventSystem>();
+    holder.AddComponent<InputModule>();
+}
+
+void UiManager::OnDeactivate() {
+    // Panels first, since their nodes may use the shared ones.
+    Manager::OnDeactivate();
+    for (const auto& asset : std::vector(sharedAssets)) {
+        if (asset->Persistent()) continue;
+        EndSharedAsset(*asset);
+        std::erase(sharedAssets, asset);
+    }
+}
+
+void UiManager::OnShutdown() {
+    for (const auto& [name, panel] : std::vector(panels.begin(), panels.end())) {
+        const bool persistent = panel->Persistent();
+        ReleaseManagedObject(*panel);
+        if (persistent) panel->UnloadScene();
+    }
+    for (const auto& asset : std::exchange(sharedAssets, {})) EndSharedAsset(*asset);
+    if (uiEventSystem) Destroy(uiEventSystem->GetObject());
+    Manager::OnShutdown();
+}
+
+void UiManager::OnPause(bool paused) {
+    Manager::OnPause(paused);
+    for (const auto& [name, panel] : std::vector(panels.begin(), panels.end())) panel->OnPause(paused);
+}
+
+void UiManager::EndSharedAsset(UiDataStorageAsset& asset) {
+    asset.Shutdown();
+    asset.Unload();
+}
+
+void UiManager::StartLoad(std::string name, bool persistLoadedScene, PanelFactory create,
+                          std::function<void(std::shared_ptr<Panel>)> complete,
+                          std::shared_ptr<IAsynchronousOperationFailure> failure) {
+    if (panels.Contains(name)) throw DuplicateKeyError("The panel '" + name + "' is open already");
+    auto block = std::make_shared<InputBlocker>(BlockInput());
+    const std::string sceneName = name + PanelSuffix();
+    const std::shared_ptr<SceneLoad> load = App().GetScenes().LoadAsync(sceneName);
+    const auto fail = [failure, this](const std::string& message) {
+        Log::Error(message);
+        if (failure) failure->OnFailed(std::make_shared<LogError>(*this, message));
+    };
+    if (!load) return fail("There is no panel scene: " + sceneName);
+
+    const Ref<UiManager> self = this;
+    load->Completed
+        .Add([self, load, name, persistLoadedScene, create, complete, failure, block, fail] {
+            if (!self) return;
+            if (!load->scene) return fail("Could not load the panel scene: " + name);
+            self->OpenPanel(name, *load->scene, persistLoadedScene, create, complete, failure, std::move(*block));
+        })
+        .Detach();
+}
+
+void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoadedScene, const PanelFactory& create,
+                          const std::function<void(std::shared_ptr<Panel>)>& complete,
+                          const std::shared_ptr<IAsynchronousOperationFailure>& failure, InputBlocker block) {
+    // Everything is checked before anything changes, so that a refused panel leaves nothing behind.
+    UiPanel* root = nullptr;
+    for (SceneObject* object : std::vector(scene.Roots().begin(), scene.Roots().end())) {
+        if ((root = object->GetComponent<UiPanel>())) break;
+    }
+    std::string problem;
+    if (!root) {
+        problem = "Could not find the UiPanel object in the scene: ";
+    } else if (!root->dataStorage || !root->dataStorage->UiAsset()) {
+        problem = "Panel's dataStorage field is null in the scene: ";
+    } else if (!root->eventSystem) {
+        problem = "Panel's eventSystem field is null in scene: ";
+    } else if (!root->secondaryDataStorageList) {
+        problem = "Panel's secondard data storage node list is null in scene: ";
+    } else if (panels.Contains(name)) {
+        problem = "The panel is open already: ";
+    }
+    if (!problem.empty()) {
+        App().GetScenes().Unload(scene);
+        problem += name;
+        Log::Error(problem);
+        if (failure) failure->OnFailed(std::make_shared<LogError>(*this, problem));
+        return;
+    }
+
+    UiDataStorage& data = *root->dataStorage;
+    data.Initialise(this);
+    Destroy(root->eventSystem->GetObject());
+    std::vector<Ref<UiDataStorage>> secondary;
+    for (const auto& storage : *root->secondaryDataStorageList) {
+        if (!storage || !storage->asset) continue;
+        secondary.push_back(storage);
+        if (std::find(sharedAssets.begin(), sharedAssets.end(), storage->asset) != sharedAssets.end()) continue;
+        sharedAssets.push_back(storage->asset);
+        storage->Initialise(this);
+    }
+
+    std::shared_ptr<Panel> panel = create(&scene, data, std::move(secondary));
+    panel->name = name;
+    panel->canvasList = root->canvases;
+    panel->legacyRaycasterList = root->legacyRaycasters;
+    panel->persistent = persistLoadedScene;
+    RegisterManagedObject<UiManager>(panel);
+    panels.Add(name, panel);
+    panel->BlockInput(true);
+
+    StartRoutine(ReleaseNextFrame(std::move(block)));
+    complete(panel);
+    if (panel->closed) return;
+    if (persistLoadedScene) PersistManagedObject(*panel);
+    if (TryReachableBus()) Trigger(NotificationUiPanel(*panel, NotificationUiPanel::State::Opened));
+}
+
+void UiManager::Close(Panel& panel) {
+    const std::shared_ptr<Panel> kept = panels.Contains(panel.Name()) ? panels.At(panel.Name()) : nullptr;
+    if (kept.get() != &panel) throw ArgumentError("The panel '" + panel.Name() + "' is not open");
+    ReleaseManagedObject(panel);
+    panel.UnloadScene();
+}
+
+void UiManager::PanelClosed(Panel& panel) {
+    const std::shared_ptr<Panel>* found = panels.Find(panel.Name());
+    if (!found || found->get() != &panel) return;
+    // Kept alive until the notification is over.
+    const std::shared_ptr<Panel> closing = *found;
+    panels.Remove(panel.Name());
+    if (TryReachableBus()) Trigger(NotificationUiPanel(panel, NotificationUiPanel::State::Closed));
+}
+
+void UiManager::SetActive(Panel& panel, bool active) {
+    panel.SceneSetActive(active);
+}
+
+UiManager::Panel& UiManager::GetPanelByName(std::string_view name) const {
+    return *panels.At(std::string(name));
+}
+
+UiDataStorageNode& UiManager::CloneListElement(Panel& panel, UiDataStorageNodeList& list, std::string customIdentifier,
+                                               bool disabled, ReferenceMap* map, const TypeInfo* elementType) {
+    ReferenceMap fresh;
+    ReferenceMap& used = map ? *map : fresh;
+    UiDataStorageNode& element = Require(list.Element());
+    UiDataStorageAsset& asset = Require(panel.Data().UiAsset());
+    UiDataStorageNode& clone =
+        asset.AddNode(used, elementType ? *elementType : element.GetType(), element, std::move(customIdentifier));
+    used.AddMapping(element, clone);
+    list.AddNode(clone, disabled);
+    clone.RemapReferences(used);
+    return clone;
+}
+
+void UiManager::RemoveListElement(Panel& panel, UiDataStorageNodeList& list, UiDataStorageNode& clone,
+                                  const TypeInfo* elementType) {
+    list.RemoveNode(clone);
+    Require(panel.Data().UiAsset()).RemoveNode(elementType ? *elementType : clone.GetType(), clone);
+}
+
+UiManager::InputBlocker UiManager::BlockInput() {
+    return InputBlocker(*this);
+}
+
+void UiManager::Unblock() {
+    if (--blockInputReferenceCount == 0) SetInputBlocked(false);
+}
+
+void UiManager::SetInputBlocked(bool blocked) {
+    for (const auto& [name, panel] : std::vector(panels.begin(), panels.end())) panel->BlockInput(blocked);
+    inputBlocked = blocked;
+}
+
+bool UiManager::IsHandlingInput(int pointerId) const {
+    return inputBlocked || (uiEventSystem && uiEventSystem->IsPointerOverUi(pointerId));
+}
+
+bool UiManager::AcquireSingleTouch() {
+    const std::int64_t frame = Time().FrameCount();
+    if (frame == singleTouchFrame) return false;
+    singleTouchFrame = frame;
+    return true;
+}
 
 float UiManager::DeltaTime() const {
     return std::min(Time().UnscaledDeltaTime(), maximumDeltaTime) * timeScale;
+}
+
+bool UiManager::HasCameraCanvas() const {
+    return std::any_of(panels.begin(), panels.end(), [](const auto& entry) { return entry.second->HasCameraCanvas(); });
 }
 
 std::string UiManager::ShortValue(double value) {
@@ -36,6 +263,102 @@ std::string UiManager::ShortValue(double value) {
     const std::size_t lead = 1 + (length - 1) % 3;
     if (lead < 3) shown.insert(lead, ".");
     return sign + shown + stringSuffixes[group - 1];
+}
+
+UiManager::InputBlocker::InputBlocker(UiManager& owner) : manager(&owner) {
+    if (owner.blockInputReferenceCount++ == 0) owner.SetInputBlocked(true);
+}
+
+UiManager::InputBlocker& UiManager::InputBlocker::operator=(InputBlocker&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    manager = std::move(other.manager);
+    other.manager = nullptr;
+    return *this;
+}
+
+void UiManager::InputBlocker::Dispose() {
+    if (!manager) throw InvalidOperationError("DisableHandle has already been disposed");
+    UiManager* owner = manager.Get();
+    manager = nullptr;
+    owner->Unblock();
+}
+
+void UiManager::InputBlocker::Release() noexcept {
+    UiManager* owner = manager.Get();
+    manager = nullptr;
+    if (!owner) return;
+    try {
+        owner->Unblock();
+    } catch (const std::exception& exception) {
+        Log::Exception(exception, "releasing an input block");
+    }
+}
+
+UiManager::Panel::Panel(Ref<Scene> scene, UiDataStorage& data, std::vector<Ref<UiDataStorage>> secondaryDataList)
+    : scene(std::move(scene)), data(&data), secondaryDataList(std::move(secondaryDataList)) {}
+
+UiDataStorageNode* UiManager::Panel::SelectPanelData(const std::vector<UiDataStorageNode*>& candidates,
+                                                     std::string_view identifier) {
+    if (candidates.empty()) return nullptr;
+    if (candidates.size() == 1) return candidates.front();
+    if (!identifier.empty()) {
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](UiDataStorageNode* node) { return node->Identifier() == identifier; });
+        return found == candidates.end() ? nullptr : *found;
+    }
+    std::vector<std::string> names;
+    for (UiDataStorageNode* node : candidates) names.push_back(node->GetType().name + "[" + node->Identifier() + "]");
+    throw ArgumentError("There are two configs in the data and no identifier was specified: " +
+                        fmt::format("{}", fmt::join(names, ", ")));
+}
+
+void UiManager::Panel::DelayedAction(float delay, std::function<void()> action) {
+    std::erase_if(delayedActionSet, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
+    UiManager& manager = Require(GetManager());
+    delayedActionSet.push_back(manager.StartRoutine(RunDelayed(&manager, delay, std::move(action), {})));
+}
+
+void UiManager::Panel::DelayedActionBlocked(float delay, std::function<void()> action) {
+    std::erase_if(delayedActionSet, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
+    UiManager& manager = Require(GetManager());
+    delayedActionSet.push_back(
+        manager.StartRoutine(RunDelayed(&manager, delay, std::move(action), manager.BlockInput())));
+}
+
+void UiManager::Panel::SceneSetActive(bool active) {
+    Scene* own = scene.Get();
+    if (!own) return;
+    for (SceneObject* root : std::vector(own->Roots().begin(), own->Roots().end())) root->SetActive(active);
+}
+
+void UiManager::Panel::UnloadScene() {
+    if (Scene* own = scene.Get()) App().GetScenes().Unload(*own);
+}
+
+void UiManager::Panel::BlockInput(bool blocked) {
+    for (const auto& raycaster : legacyRaycasterList) {
+        if (raycaster) raycaster->SetEnabled(!blocked);
+    }
+}
+
+bool UiManager::Panel::HasCameraCanvas() const {
+    return std::any_of(canvasList.begin(), canvasList.end(), [](const Ref<Canvas>& canvas) {
+        return canvas && canvas->GetRenderMode() != Canvas::RenderMode::Overlay;
+    });
+}
+
+void UiManager::Panel::OnShutdown() {
+    if (closed) return;
+    closed = true;
+    for (auto& handle : std::exchange(delayedActionSet, {})) handle.Stop();
+    if (UiManager* manager = GetManager()) manager->PanelClosed(*this);
+    if (data && data->UiAsset()) {
+        UiDataStorageAsset& asset = *data->UiAsset();
+        asset.Shutdown();
+        asset.Unload();
+    }
+    ManagedObject<UiManager>::OnShutdown();
 }
 
 }  // namespace Kelvane::Ui

@@ -1,28 +1,255 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/event_system.h"
+#include "engine/scene/scenes.h"
+#include "foundation/async/async_operation.h"
+#include "framework/managed/managed_object.h"
 #include "framework/manager.h"
+#include "framework/notifications/notification.h"
+#include "ui/model/storage/ui_data_storage_asset.h"
 
 namespace Kelvane::Ui {
 
-/// The manager that owns the UI: its clock, and the short number format of every counter.
+class UiDataStorageNodeList;
+
+/// The component at the root of every panel scene: the panel's nodes, the nodes it shares with other panels, and its
+/// canvases and raycasters.
+///
+///     UiPanel: { dataStorage: ., eventSystem: EventSystem, canvases: [.], legacyRaycasters: [.] }
+class UiPanel : public EngineBehaviour {
+public:
+    static void Describe(TypeBuilder<UiPanel>& type);
+
+    Ref<UiDataStorage> dataStorage;
+    /// The scene's own, which goes when the panel opens: the manager's serves every panel.
+    Ref<EventSystem> eventSystem;
+    std::optional<std::vector<Ref<UiDataStorage>>> secondaryDataStorageList = std::vector<Ref<UiDataStorage>>();
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Ref<GraphicRaycaster>> legacyRaycasters;
+};
+
+/// The manager that owns the UI. It opens panels, each a scene whose root `UiPanel` names its nodes, hands out a
+/// `Panel` for each and closes them again; it blocks UI input while any `InputBlocker` lives; it clones list elements;
+/// and it keeps the UI clock and the short number format of every counter.
 class UiManager : public Manager {
 public:
+    class Panel;
+    class InputBlocker;
+
     static void Describe(TypeBuilder<UiManager>& type) { type.Base<Manager>(); }
 
     /// The longest frame that UI animation and delays see, in seconds, so that a pause or a load moves them 1/15 s.
     static constexpr float maximumDeltaTime = 1.0f / 15;
 
+    void OnWake() override;
+    void OnInitialise() override;
+    void OnDeactivate() override;
+    void OnShutdown() override;
+    void OnPause(bool paused) override;
+
+    /// Opens the panel whose scene is `name` + `PanelSuffix`, and completes `operation` with its handle once its nodes
+    /// live. Input stays blocked from now until a frame after that. A name that is open already is refused at once;
+    /// a scene without a proper `UiPanel` fails the operation, and is unloaded again.
+    template <std::derived_from<Panel> TPanel = Panel>
+    void Load(std::string name, std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<TPanel>>> operation,
+              bool persistLoadedScene = false) {
+        StartLoad(
+            std::move(name), persistLoadedScene,
+            [](Ref<Scene> scene, UiDataStorage& data, std::vector<Ref<UiDataStorage>> secondary) {
+                return std::static_pointer_cast<Panel>(
+                    std::make_shared<TPanel>(std::move(scene), data, std::move(secondary)));
+            },
+            [operation](std::shared_ptr<Panel> panel) {
+                if (operation) operation->OnComplete(std::static_pointer_cast<TPanel>(panel));
+            },
+            operation);
+    }
+    /// Shuts the panel's nodes down and unloads its scene.
+    virtual void Close(Panel& panel);
+    void SetActive(Panel& panel, bool active);
+    /// Throws `KeyNotFoundError` when no open panel has that name.
+    Panel& GetPanelByName(std::string_view name) const;
+    bool IsOpen(std::string_view name) const { return panels.Contains(std::string(name)); }
+    virtual std::string PanelSuffix() const { return {}; }
+
+    /// Makes a live copy of the list's element, and of the nodes it owns, under `customIdentifier`; references
+    /// among the copies are re-pointed at each other.
+    UiDataStorageNode& CloneListElement(Panel& panel, UiDataStorageNodeList& list, std::string customIdentifier,
+                                        bool disabled = false, ReferenceMap* map = nullptr,
+                                        const TypeInfo* elementType = nullptr);
+    template <std::derived_from<UiDataStorageNode> T>
+    T& CloneListElement(Panel& panel, UiDataStorageNodeList& list, std::string customIdentifier, bool disabled = false,
+                        ReferenceMap* map = nullptr) {
+        return static_cast<T&>(CloneListElement(panel, list, std::move(customIdentifier), disabled, map, &TypeOf<T>()));
+    }
+    void RemoveListElement(Panel& panel, UiDataStorageNodeList& list, UiDataStorageNode& clone,
+                           const TypeInfo* elementType = nullptr);
+
+    /// Blocks UI input until the blocker is disposed or destroyed.
+    [[nodiscard]] InputBlocker BlockInput();
+    bool InputBlocked() const { return inputBlocked; }
+    /// Whether UI input is blocked, or the pointer (any, for -1) is over the UI.
+    virtual bool IsHandlingInput(int pointerId = -1) const;
+    /// True for the first caller in a frame, so that one touch presses one button.
+    bool AcquireSingleTouch();
+
     /// This frame's unscaled time, capped, times the UI time scale: UI time runs whatever the game's time scale.
     float DeltaTime() const;
+    bool HasCameraCanvas() const;
 
     /// A number as at most three digits and a suffix, cut rather than rounded: 1234 is "1.23K", -123456 "-123K".
     /// Beyond the largest suffix it is written with an exponent, "1.00e69".
     static std::string ShortValue(double value);
 
+    EventSystem* GetEventSystem() const { return uiEventSystem.Get(); }
+
 private:
+    friend class Panel;
+    friend class InputBlocker;
+
+    using PanelFactory =
+        std::function<std::shared_ptr<Panel>(Ref<Scene>, UiDataStorage&, std::vector<Ref<UiDataStorage>>)>;
+
+    void StartLoad(std::string name, bool persistLoadedScene, PanelFactory create,
+                   std::function<void(std::shared_ptr<Panel>)> complete,
+                   std::shared_ptr<IAsynchronousOperationFailure> failure);
+    void OpenPanel(const std::string& name, Scene& scene, bool persistLoadedScene, const PanelFactory& create,
+                   const std::function<void(std::shared_ptr<Panel>)>& complete,
+                   const std::shared_ptr<IAsynchronousOperationFailure>& failure, InputBlocker block);
+    void PanelClosed(Panel& panel);
+    void Unblock();
+    void SetInputBlocked(bool blocked);
+    static void EndSharedAsset(UiDataStorageAsset& asset);
+
+    int blockInputReferenceCount = 0;
+    bool inputBlocked = false;
+    Ref<EventSystem> uiEventSystem;
+    OrderedMap<std::string, std::shared_ptr<Panel>> panels;
+    std::vector<std::shared_ptr<UiDataStorageAsset>> sharedAssets;
+    std::int64_t singleTouchFrame = 0;
     float timeScale = 1;
+};
+
+/// While it lives, UI input is blocked. Move-only; disposing it twice throws, destroying it never does.
+class UiManager::InputBlocker {
+public:
+    InputBlocker() = default;
+    InputBlocker(InputBlocker&& other) noexcept : manager(std::move(other.manager)) { other.manager = nullptr; }
+    InputBlocker& operator=(InputBlocker&& other) noexcept;
+    ~InputBlocker() { Release(); }
+
+    /// Throws `InvalidOperationError` when it was disposed already.
+    void Dispose();
+    bool Disposed() const { return !manager; }
+
+private:
+    friend class UiManager;
+    explicit InputBlocker(UiManager& owner);
+    void Release() noexcept;
+
+    Ref<UiManager> manager;
+};
+
+/// An open panel: its scene, its nodes and its delayed actions. The template's and the game's panels derive from it.
+class UiManager::Panel : public ManagedObject<UiManager> {
+public:
+    Panel(Ref<Scene> scene, UiDataStorage& data, std::vector<Ref<UiDataStorage>> secondaryDataList);
+
+    Scene* GetScene() const { return scene.Get(); }
+    UiDataStorage& Data() const { return Require(data); }
+    const std::string& Name() const { return name; }
+    const std::vector<Ref<UiDataStorage>>& SecondaryDataList() const { return secondaryDataList; }
+
+    /// The panel's one node of class `T`, or among several the one with that identifier; null when there is none.
+    /// Throws `ArgumentError` for several without an identifier.
+    template <class T>
+    T* GetPanelData(std::string_view identifier = {}) const {
+        return static_cast<T*>(SelectPanelData(Candidates<T>({&data, 1}), identifier));
+    }
+    template <class T>
+    T* GetSecondaryPanelData(std::string_view identifier = {}) const {
+        return static_cast<T*>(SelectPanelData(Candidates<T>(secondaryDataList), identifier));
+    }
+    /// The first `T` with that identifier and, when one is given, that custom identifier.
+    template <class T>
+    T* FindDataStorageNode(std::string_view identifier, std::string_view customIdentifier = {}) const {
+        for (T* node : Data().UiAsset()->GetDataStorage<T>()) {
+            if (node->Identifier() != identifier) continue;
+            if (customIdentifier.empty() || node->CustomIdentifier() == customIdentifier) return node;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindDataStorageNodeList(std::string_view identifier) const {
+        std::vector<T*> found;
+        for (T* node : Data().UiAsset()->GetDataStorage<T>()) {
+            if (node->Identifier() == identifier) found.push_back(node);
+        }
+        return found;
+    }
+
+    /// Runs the action after that many seconds of UI time, at once for none, unless the panel closes first.
+    void DelayedAction(float delay, std::function<void()> action);
+    /// The same, with UI input blocked until the action has run or the panel has closed.
+    void DelayedActionBlocked(float delay, std::function<void()> action);
+
+    void SceneSetActive(bool active);
+    void UnloadScene();
+    /// Turns the panel's raycasters off, or on again.
+    void BlockInput(bool blocked);
+    bool HasCameraCanvas() const;
+    bool Persistent() const { return persistent; }
+
+    void OnShutdown() override;
+    virtual void OnPause(bool /*paused*/) {}
+
+private:
+    friend class UiManager;
+
+    template <class T>
+    std::vector<UiDataStorageNode*> Candidates(std::span<const Ref<UiDataStorage>> storages) const {
+        std::vector<UiDataStorageNode*> found;
+        for (const auto& storage : storages) {
+            if (!storage || !storage->UiAsset()) continue;
+            for (T* node : storage->UiAsset()->GetDataStorage<T>()) found.push_back(node);
+        }
+        return found;
+    }
+    static UiDataStorageNode* SelectPanelData(const std::vector<UiDataStorageNode*>& candidates,
+                                              std::string_view identifier);
+
+    Ref<Scene> scene;
+    Ref<UiDataStorage> data;
+    std::vector<Ref<UiDataStorage>> secondaryDataList;
+    std::vector<Ref<GraphicRaycaster>> legacyRaycasterList;
+    std::vector<Ref<Canvas>> canvasList;
+    std::string name;
+    bool persistent = false;
+    bool closed = false;
+    std::vector<RoutineHandle> delayedActionSet;
+};
+
+/// Posted when a panel has opened, and when it closes, before its nodes shut down.
+class NotificationUiPanel final : public BaseNotification {
+public:
+    enum class State { Opened, Closed };
+    BOOST_DESCRIBE_NESTED_ENUM(State, Opened, Closed)
+
+    NotificationUiPanel(UiManager::Panel& panel, State state) : panel(panel), panelState(state) {}
+
+    UiManager::Panel& Panel() const { return panel; }
+    State PanelState() const { return panelState; }
+
+private:
+    UiManager::Panel& panel;
+    State panelState;
 };
 
 }  // namespace Kelvane::Ui

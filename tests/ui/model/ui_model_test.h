@@ -12,9 +12,10 @@
 
 namespace Kelvane::Ui::Testing {
 
-/// What the test nodes did, in order.
+/// What the test nodes did, in order. It outlives the application, so that a test can read what its end did.
 inline std::vector<std::string>& Journal() {
-    return App().Service<std::vector<std::string>>();
+    static std::vector<std::string> journal;
+    return journal;
 }
 
 /// A plain node with a holder of each kind that matters, and one reference that clones re-point and one they keep.
@@ -49,6 +50,7 @@ class UiDataStorageNodeTitle final : public UiDataStorageNodeLabel {};
 class UiModelTest : public ::Testing::EngineTest {
 protected:
     UiModelTest() {
+        Journal().clear();
         RegisterUiModelTypes();
         Register<UiDataStorageNodeLabel, UiDataStorageNodeTitle>();
     }
