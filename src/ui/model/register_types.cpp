@@ -3,6 +3,7 @@
 #include "data/register_types.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
+#include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
@@ -18,6 +19,7 @@ void RegisterUiModelTypes() {
     RegisterValueTypes();
     RegisterPlainNodes();
     RegisterContainerNodes();
+    RegisterInteractiveNodes();
 }
 
 }  // namespace Kelvane

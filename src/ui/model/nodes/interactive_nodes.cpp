@@ -1,0 +1,144 @@
+#include "ui/model/nodes/interactive_nodes.h"
+
+#include "ui/model/input/haptic_feedback.h"
+#include "ui/model/ui_manager.h"
+
+namespace Kelvane::Ui {
+
+namespace {
+
+/// Posts through the node's manager, when it has one that reaches a bus.
+void Post(const UiDataStorageNode& node, INotification&& notification) {
+    UiManager* manager = node.Manager();
+    if (manager && manager->TryReachableBus()) manager->Trigger(notification);
+}
+
+}  // namespace
+
+void UiDataStorageNodeInteractable::Describe(TypeBuilder<UiDataStorageNodeInteractable>& type) {
+    using Self = UiDataStorageNodeInteractable;
+    type.Base<UiDataStorageNode>()
+        .Field("pressEnabled", &Self::pressEnabled)
+        .Field("colour", &Self::colour)
+        .Field("material", &Self::material)
+        .Field("textMaterial", &Self::textMaterial)
+        .Field("disabledColour", &Self::disabledColour)
+        .Field("disabledMaterial", &Self::disabledMaterial)
+        .Field("disabledTextMaterial", &Self::disabledTextMaterial);
+}
+
+void UiDataStorageNodeButton::Describe(TypeBuilder<UiDataStorageNodeButton>& type) {
+    using Self = UiDataStorageNodeButton;
+    type.Base<UiDataStorageNodeInteractable>()
+        .Field("animation", &Self::animation)
+        .Field("singleTouch", &Self::singleTouch)
+        .Field("yesAudio", &Self::yesAudio)
+        .Field("noAudio", &Self::noAudio)
+        .Field("hapticMode", &Self::hapticMode)
+        .Field("backButtonMode", &Self::backButtonMode)
+        .Field("holdDuration", &Self::holdDuration);
+}
+
+void UiDataStorageNodeButton::OnPressedDown(PointerEventData* data) {
+    pressedDownAction();
+    if (data) pressedDownActionWithData(data);
+}
+
+void UiDataStorageNodeButton::OnPressedUp(PointerEventData* data) {
+    pressedUpAction();
+    if (data) pressedUpActionWithData(data);
+}
+
+void UiDataStorageNodeButton::OnPressed(PointerEventData* data) {
+    if (singleTouch && !AcquireSingleTouch()) return;
+    if (yesAudio) Post(*this, NotificationPlayAudioClip(yesAudio->audioClipProperties, nullptr, 0));
+    TriggerHaptic();
+    const bool heard = !pressedAction.Empty() || !pressedActionShared.Empty() || !pressedActionWithData.Empty();
+    pressedAction();
+    pressedActionShared(*this);
+    pressedActionWithData(data);
+    if (!heard) Post(*this, UiButtonNotification(*this));
+}
+
+bool UiDataStorageNodeButton::UseClickAnimation() const {
+    return animation.Assigned() && animation.Value() != Animation::None;
+}
+
+bool UiDataStorageNodeButton::AcquireSingleTouch() {
+    UiManager* manager = Manager();
+    return !manager || manager->AcquireSingleTouch();
+}
+
+void UiDataStorageNodeButton::TriggerHaptic() {
+    using Impact = HapticFeedback::ImpactStyle;
+    using Notice = HapticFeedback::NotificationType;
+    switch (hapticMode) {
+        case HapticMode::Selection: return HapticFeedback::SelectionVibrate();
+        case HapticMode::LightImpact: return HapticFeedback::ImpactVibrate(Impact::Light);
+        case HapticMode::MediumImpact: return HapticFeedback::ImpactVibrate(Impact::Medium);
+        case HapticMode::HeavyImpact: return HapticFeedback::ImpactVibrate(Impact::Heavy);
+        case HapticMode::SuccessNotification: return HapticFeedback::NotificationVibrate(Notice::Success);
+        case HapticMode::WarningNotification: return HapticFeedback::NotificationVibrate(Notice::Warning);
+        case HapticMode::ErrorNotification: return HapticFeedback::NotificationVibrate(Notice::Error);
+        default: return;
+    }
+}
+
+void UiDataStorageNodeButton::ClearPressedActionList() {
+    pressedAction.Clear();
+    pressedActionShared.Clear();
+    pressedActionWithData.Clear();
+}
+
+void UiDataStorageNodeButton::ClearAllActions() {
+    ClearPressedActionList();
+    pressedDownAction.Clear();
+    pressedUpAction.Clear();
+    heldAction.Clear();
+}
+
+void UiDataStorageNodeSwitch::Describe(TypeBuilder<UiDataStorageNodeSwitch>& type) {
+    type.Base<UiDataStorageNodeInteractable>()
+        .Field("state", &UiDataStorageNodeSwitch::state)
+        .Field("defaultState", &UiDataStorageNodeSwitch::defaultState);
+}
+
+void UiDataStorageNodeSwitch::OnInitialise(UiDataStorageNode* source) {
+    UiDataStorageNodeInteractable::OnInitialise(source);
+    state.SetValue(defaultState);
+}
+
+void UiDataStorageNodeSwitch::OnPressed(PointerEventData* data) {
+    state.SetValue(!state.Value());
+    toggledAction();
+    toggledActionShared(*this);
+    toggledActionWithData(data);
+}
+
+void UiDataStorageNodeSwitch::ClearAllActions() {
+    toggledAction.Clear();
+    toggledActionShared.Clear();
+    toggledActionWithData.Clear();
+}
+
+void UiDataStorageNodeToggle::OnTickedChanged(bool value) {
+    ticked.SetValue(value);
+    if (!tickedAction.Empty()) return tickedAction(value);
+    Post(*this, UiToggleNotification(*this, value));
+}
+
+void UiDataStorageNodeSlider::Describe(TypeBuilder<UiDataStorageNodeSlider>& type) {
+    type.Base<UiDataStorageNode>()
+        .Field("pressEnabled", &UiDataStorageNodeSlider::pressEnabled)
+        .Field("maximumValue", &UiDataStorageNodeSlider::maximumValue)
+        .Field("minimumValue", &UiDataStorageNodeSlider::minimumValue)
+        .Field("value", &UiDataStorageNodeSlider::value);
+}
+
+void RegisterInteractiveNodes() {
+    Register<UiDataStorageNodeInteractable, UiDataStorageNodeButton, UiDataStorageNodeDraggableButton,
+             UiDataStorageNodeAntiButton, UiDataStorageNodeSwitch, UiDataStorageNodeToggle, UiDataStorageNodeSlider,
+             UiDataStorageNodeButtonAnimationValue>();
+}
+
+}  // namespace Kelvane::Ui
