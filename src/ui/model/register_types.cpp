@@ -5,6 +5,7 @@
 #include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/text_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
 #include "ui/model/values/value_types.h"
@@ -20,6 +21,7 @@ void RegisterUiModelTypes() {
     RegisterPlainNodes();
     RegisterContainerNodes();
     RegisterInteractiveNodes();
+    RegisterTextNodes();
 }
 
 }  // namespace Kelvane

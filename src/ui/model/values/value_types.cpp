@@ -8,7 +8,7 @@ void RegisterValueTypes() {
              UiDataStorageNodeVector2Value, UiDataStorageNodeVector3Value, UiDataStorageNodeSpriteValue,
              UiDataStorageNodeSpriteArrayValue, UiDataStorageNodeTextureValue, UiDataStorageNodeMaterialValue,
              UiDataStorageNodeFontValue, UiDataStorageNodeTextAnchorValue, UiDataStorageNodeAspectModeValue,
-             UiDataStorageNodePrefabValue>();
+             UiDataStorageNodeFontStyleValue, UiDataStorageNodePrefabValue>();
 }
 
 }  // namespace Kelvane::Ui

@@ -11,6 +11,7 @@
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
 #include "ui/model/values/data_value.h"
+#include "ui/model/values/text_substitution.h"
 
 namespace Kelvane::Ui {
 
@@ -19,7 +20,14 @@ namespace Kelvane::Ui {
 class UiDataStorageNodeBooleanValue final : public UiDataStorageNodeValue<bool> {};
 class UiDataStorageNodeIntegerValue final : public UiDataStorageNodeValue<int> {};
 class UiDataStorageNodeFloatValue final : public UiDataStorageNodeValue<float> {};
-class UiDataStorageNodeStringValue final : public UiDataStorageNodeValue<std::string> {};
+class UiDataStorageNodeStringValue final : public UiDataStorageNodeValue<std::string>,
+                                           public IUiDataStorageTextSubstitution {
+public:
+    bool SubstitutionAssigned() const override { return Assigned(); }
+    std::string AssignedText() const override { return AssignedValue(); }
+    const std::string& SubstitutionIdentifier() const override { return Identifier(); }
+    std::string Format(const std::string& originalText) const override { return originalText; }
+};
 class UiDataStorageNodeColourValue : public UiDataStorageNodeValue<Colour> {};
 class UiDataStorageNodeRectangleValue final : public UiDataStorageNodeValue<Rect> {};
 class UiDataStorageNodeVector2Value final : public UiDataStorageNodeValue<Vector2> {};
@@ -30,6 +38,11 @@ class UiDataStorageNodeTextureValue final : public UiDataStorageNodeValue<std::s
 class UiDataStorageNodeMaterialValue final : public UiDataStorageNodeValue<std::shared_ptr<Material>> {};
 class UiDataStorageNodeFontValue final : public UiDataStorageNodeValue<std::shared_ptr<Font>> {};
 class UiDataStorageNodeTextAnchorValue final : public UiDataStorageNodeEnumerationValue<TextAnchor> {};
+/// The style of the plain text renderer.
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+BOOST_DESCRIBE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic)
+
+class UiDataStorageNodeFontStyleValue final : public UiDataStorageNodeEnumerationValue<FontStyle> {};
 class UiDataStorageNodeAspectModeValue final : public UiDataStorageNodeEnumerationValue<AspectRatioFitter::Mode> {};
 class UiDataStorageNodePrefabValue final : public UiDataStorageNodeValue<Ref<SceneObject>> {};
 
@@ -49,6 +62,7 @@ class TextureValue final : public DataValue<std::shared_ptr<Texture>, UiDataStor
 class MaterialValue final : public DataValue<std::shared_ptr<Material>, UiDataStorageNodeMaterialValue> {};
 class FontValue final : public DataValue<std::shared_ptr<Font>, UiDataStorageNodeFontValue> {};
 class TextAnchorValue final : public EnumerationValue<TextAnchor, UiDataStorageNodeTextAnchorValue> {};
+class FontStyleValue final : public EnumerationValue<FontStyle, UiDataStorageNodeFontStyleValue> {};
 class AspectModeValue final : public EnumerationValue<AspectRatioFitter::Mode, UiDataStorageNodeAspectModeValue> {};
 class PrefabValue final : public DataValue<Ref<SceneObject>, UiDataStorageNodePrefabValue> {};
 
