@@ -5,6 +5,7 @@
 #include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
@@ -22,6 +23,7 @@ void RegisterUiModelTypes() {
     RegisterContainerNodes();
     RegisterInteractiveNodes();
     RegisterTextNodes();
+    RegisterSelectorNodes();
 }
 
 }  // namespace Kelvane

@@ -37,6 +37,11 @@ Routine RunDelayed(Ref<UiManager> manager, float delay, std::function<void()> ac
 
 }  // namespace
 
+void PostFrom(const UiDataStorageNode& node, INotification&& notification) {
+    UiManager* manager = node.Manager();
+    if (manager && manager->TryReachableBus()) manager->Trigger(notification);
+}
+
 void UiPanel::Describe(TypeBuilder<UiPanel>& type) {
     type.Base<EngineBehaviour>()
         .Field("dataStorage", &UiPanel::dataStorage)

@@ -236,6 +236,9 @@ private:
     std::vector<RoutineHandle> delayedActionSet;
 };
 
+/// Posts through the manager of the node's asset, when it has one that reaches a bus.
+void PostFrom(const UiDataStorageNode& node, INotification&& notification);
+
 /// Posted when a panel has opened, and when it closes, before its nodes shut down.
 class NotificationUiPanel final : public BaseNotification {
 public:

@@ -5,16 +5,6 @@
 
 namespace Kelvane::Ui {
 
-namespace {
-
-/// Posts through the node's manager, when it has one that reaches a bus.
-void Post(const UiDataStorageNode& node, INotification&& notification) {
-    UiManager* manager = node.Manager();
-    if (manager && manager->TryReachableBus()) manager->Trigger(notification);
-}
-
-}  // namespace
-
 void UiDataStorageNodeInteractable::Describe(TypeBuilder<UiDataStorageNodeInteractable>& type) {
     using Self = UiDataStorageNodeInteractable;
     type.Base<UiDataStorageNode>()
@@ -51,13 +41,13 @@ void UiDataStorageNodeButton::OnPressedUp(PointerEventData* data) {
 
 void UiDataStorageNodeButton::OnPressed(PointerEventData* data) {
     if (singleTouch && !AcquireSingleTouch()) return;
-    if (yesAudio) Post(*this, NotificationPlayAudioClip(yesAudio->audioClipProperties, nullptr, 0));
+    if (yesAudio) PostFrom(*this, NotificationPlayAudioClip(yesAudio->audioClipProperties, nullptr, 0));
     TriggerHaptic();
     const bool heard = !pressedAction.Empty() || !pressedActionShared.Empty() || !pressedActionWithData.Empty();
     pressedAction();
     pressedActionShared(*this);
     pressedActionWithData(data);
-    if (!heard) Post(*this, UiButtonNotification(*this));
+    if (!heard) PostFrom(*this, UiButtonNotification(*this));
 }
 
 bool UiDataStorageNodeButton::UseClickAnimation() const {
@@ -124,7 +114,7 @@ void UiDataStorageNodeSwitch::ClearAllActions() {
 void UiDataStorageNodeToggle::OnTickedChanged(bool value) {
     ticked.SetValue(value);
     if (!tickedAction.Empty()) return tickedAction(value);
-    Post(*this, UiToggleNotification(*this, value));
+    PostFrom(*this, UiToggleNotification(*this, value));
 }
 
 void UiDataStorageNodeSlider::Describe(TypeBuilder<UiDataStorageNodeSlider>& type) {
