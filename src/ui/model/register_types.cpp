@@ -4,6 +4,7 @@
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
+#include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
@@ -24,6 +25,7 @@ void RegisterUiModelTypes() {
     RegisterInteractiveNodes();
     RegisterTextNodes();
     RegisterSelectorNodes();
+    RegisterNumberNodes();
 }
 
 }  // namespace Kelvane
