@@ -129,7 +129,8 @@ void ScrollView::OnInitialisePotentialDrag(PointerEventData& /*data*/) {
 void ScrollView::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !content) return;
     UpdateBounds();
-    pointerStart = ViewRect().ScreenToLocal(data.position).value_or(Vector2(0));
+    // From where the finger went down, so that the content stays under it past the drag threshold too.
+    pointerStart = ViewRect().ScreenToLocal(data.pressPosition).value_or(Vector2(0));
     contentStart = content->AnchoredPosition();
     dragging = true;
 }
