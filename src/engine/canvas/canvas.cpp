@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/render/camera.h"
 
 namespace Engine {
 
@@ -12,7 +13,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
-        .Field("planeDistance", &Canvas::planeDistance);
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("worldCamera", &Canvas::worldCamera);
 }
 
 void Canvas::SetRenderMode(RenderMode value) {
@@ -50,14 +52,14 @@ void Canvas::SetScaleFactor(float value) {
     scaleFactor = value;
 }
 
-void Canvas::SetWorldCamera(ICanvasCamera* camera) {
+void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera = camera;
     CanvasSystem::NotifyHierarchyChanged();
 }
 
-ICanvasCamera* Canvas::EventCamera() const {
+Camera* Canvas::EventCamera() const {
     const Canvas& root = const_cast<Canvas*>(this)->RootCanvas();
-    return root.renderMode == RenderMode::Overlay ? nullptr : root.worldCamera;
+    return root.renderMode == RenderMode::Overlay ? nullptr : root.worldCamera.Get();
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -74,7 +76,7 @@ Canvas& Canvas::RootCanvas() {
 }
 
 Vector2 Canvas::WorldToScreen(Vector3 world) const {
-    const ICanvasCamera* camera = EventCamera();
+    const Camera* camera = EventCamera();
     return camera ? Vector2(camera->WorldToScreenPoint(world)) : Vector2(world);
 }
 
@@ -84,19 +86,19 @@ void Canvas::FitScreen(Vector2 screenSize) {
     SceneObject& object = GetObject();
     if (renderMode != RenderMode::World) rect.SetRootSize(screenSize / scale);
     if (renderMode == RenderMode::Camera && worldCamera) {
-        // Fill the camera's view at the plane: the screen's pixels map to the plane through the camera's ray.
-        const Ray centre = worldCamera->ScreenRay(screenSize / 2.f);
-        const Ray corner = worldCamera->ScreenRay(Vector2(0));
-        const Vector3 forward = worldCamera->CameraRotation() * Engine::Axis::forward;
-        const float along = glm::dot(centre.direction, forward);
-        const Vector3 middle = centre.PointAt(planeDistance / std::max(along, 1e-6f));
-        const float cornerAlong = glm::dot(corner.direction, forward);
-        const Vector3 low = corner.PointAt(planeDistance / std::max(cornerAlong, 1e-6f));
-        const Vector3 offset = glm::inverse(worldCamera->CameraRotation()) * (middle - low);
+        // Fill the camera's view at the plane: the screen's pixels map to the plane through the camera's rays.
+        const Quaternion rotation = worldCamera->GetObject().Rotation();
+        const Vector3 forward = rotation * Engine::Axis::forward;
+        const auto onPlane = [&](Vector2 screen) {
+            const Ray ray = worldCamera->ScreenPointToRay(screen);
+            return ray.PointAt(planeDistance / std::max(glm::dot(ray.direction, forward), 1e-6f));
+        };
+        const Vector3 middle = onPlane(screenSize / 2.f);
+        const Vector3 offset = glm::inverse(rotation) * (middle - onPlane(Vector2(0)));
         const float unitsPerPixel = std::abs(offset.x) * 2 / std::max(screenSize.x, 1.f);
-        object.SetPosition(middle);
-        object.SetRotation(worldCamera->CameraRotation());
-        object.SetLocalScale(Vector3(unitsPerPixel * scale));
+        if (object.Position() != middle) object.SetPosition(middle);
+        if (object.Rotation() != rotation) object.SetRotation(rotation);
+        if (object.LocalScale() != Vector3(unitsPerPixel * scale)) object.SetLocalScale(Vector3(unitsPerPixel * scale));
     } else if (renderMode != RenderMode::World || !worldCamera) {
         // Only what differs is written: a new pose would make every graphic below be placed again.
         if (object.LocalPosition() != Vector3(screenSize / 2.f, 0))

@@ -5,17 +5,7 @@
 
 namespace Engine {
 
-/// What a camera offers the canvases that it shows. The renderer's camera implements it.
-class ICanvasCamera {
-public:
-    virtual ~ICanvasCamera() = default;
-    /// Screen pixels from the bottom left, and the distance in front of the camera.
-    virtual Vector3 WorldToScreenPoint(Vector3 world) const = 0;
-    virtual Ray ScreenRay(Vector2 screen) const = 0;
-    virtual Vector3 CameraPosition() const = 0;
-    virtual Quaternion CameraRotation() const = 0;
-    virtual Vector2 ScreenSize() const = 0;
-};
+class Camera;
 
 /// The root of a tree of UI elements, or a nested canvas inside one that sorts apart from it. An overlay canvas is
 /// the screen itself: world x and y are screen pixels. A camera canvas stands `planeDistance` in front of its camera
@@ -43,10 +33,10 @@ public:
     void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit = value; }
     float PlaneDistance() const { return planeDistance; }
 
-    ICanvasCamera* WorldCamera() const { return worldCamera; }
-    void SetWorldCamera(ICanvasCamera* camera);
-    /// The camera that events go through: none for overlays.
-    ICanvasCamera* EventCamera() const;
+    Camera* WorldCamera() const { return worldCamera.Get(); }
+    void SetWorldCamera(Camera* camera);
+    /// The camera that the root canvas is seen and pointed at through: none for overlays.
+    Camera* EventCamera() const;
 
     bool IsRootCanvas() const;
     Canvas& RootCanvas();
@@ -68,7 +58,7 @@ private:
     float scaleFactor = 1;
     float referencePixelsPerUnit = 100;
     float planeDistance = 100;
-    ICanvasCamera* worldCamera = nullptr;
+    Ref<Camera> worldCamera;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/canvas/masks.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/platform/input.h"
+#include "engine/render/camera.h"
 
 namespace Engine {
 
@@ -70,7 +71,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     Canvas* canvas = GetCanvas();
     if (!canvas) return;
     const Vector2 point = data.position;
-    const ICanvasCamera* camera = canvas->EventCamera();
+    const Camera* camera = canvas->EventCamera();
     const std::size_t first = results.size();
     GetObject().SearchChildren(false, [&](Component& component) {
         auto* graphic = dynamic_cast<Graphic*>(&component);
@@ -91,7 +92,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         hit.sortingOrder = canvas->SortingOrder();
         hit.renderOrder = canvas->RootCanvas().GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
         hit.screenPosition = point;
-        if (camera) hit.distance = glm::length(object.Position() - camera->CameraPosition());
+        if (camera) hit.distance = glm::length(object.Position() - camera->GetObject().Position());
         results.push_back(hit);
         return false;
     });

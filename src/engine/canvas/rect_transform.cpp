@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_system.h"
+#include "engine/render/camera.h"
 
 namespace Engine {
 
@@ -109,7 +110,7 @@ Canvas* RectTransform::GetCanvas() const {
 
 std::optional<Vector2> RectTransform::ScreenToLocal(Vector2 screenPoint) const {
     const Canvas* canvas = GetCanvas();
-    const ICanvasCamera* camera = canvas ? canvas->EventCamera() : nullptr;
+    const Camera* camera = canvas ? canvas->EventCamera() : nullptr;
     const Matrix4& world = GetObject().LocalToWorld();
     if (!camera) {
         // Without a camera, world x and y are screen pixels: invert the element's pose in its own plane.
@@ -120,7 +121,7 @@ std::optional<Vector2> RectTransform::ScreenToLocal(Vector2 screenPoint) const {
         const float t = -origin.z / along.z;
         return Vector2(origin + along * t);
     }
-    const Ray ray = camera->ScreenRay(screenPoint);
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
     const Vector3 normal = Normalised(Vector3(world[2]));
     const auto distance = ray.HitPlane(normal, Vector3(world[3]));
     if (!distance) return std::nullopt;
@@ -156,8 +157,9 @@ void RectTransform::Apply() {
     const Vector2 place = low + (high - low) * pivot + anchoredPosition;
 
     SceneObject& object = GetObject();
+    // Without a rectangle above it, an element (a world canvas, say) stays where its object was put.
     const Vector3 position = object.LocalPosition();
-    if (position.x != place.x || position.y != place.y) object.SetLocalPosition(Vector3(place, position.z));
+    if (parent && (position.x != place.x || position.y != place.y)) object.SetLocalPosition(Vector3(place, position.z));
     const Rect placed{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     if (placed == rect) return;
     const bool resized = placed.Size() != rect.Size();

@@ -13,8 +13,8 @@ class Canvas;
 
 /// The rectangle of a UI element, placed in its parent's rectangle by anchors. The anchors are fractions of the
 /// parent's rectangle; `sizeDelta` is what the element adds to the distance between them, and `anchoredPosition` moves
-/// its pivot from the point the anchors give it. It writes the object's local x and y itself; z and the rotation and
-/// scale stay the object's. Units are the canvas's: screen pixels divided by its scale factor.
+/// its pivot from the point the anchors give it. Under another rectangle it writes the object's local x and y itself;
+/// z and the rotation and scale stay the object's. Units are the canvas's: screen pixels divided by its scale factor.
 class RectTransform final : public Component {
 public:
     enum class Edge { Left, Right, Top, Bottom };
