@@ -3,7 +3,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/text.h"
 #include "engine/core/text.h"
-#include "engine/platform/input.h"
+#include "engine/platform/text_entry.h"
 
 namespace Engine {
 
@@ -26,17 +26,31 @@ void InputField::SetText(std::string value) {
 }
 
 void InputField::Focus() {
-    if (focused || !IsInteractable()) return;
-    focused = true;
+    if (session || !IsActiveAndEnabled() || !IsInteractable()) return;
+    textBefore = text;
+    session = App().Service<TextEntry>().Open(text);
     if (auto* system = EventSystem::Current()) system->SetSelected(&GetObject());
     Show();
 }
 
 void InputField::Unfocus() {
-    if (!focused) return;
-    focused = false;
+    if (!session) return;
+    const auto ended = std::move(session);
+    session = nullptr;
+    ended->Cancel();
     Show();
     EditEnded(text);
+}
+
+void InputField::EngineFrame() {
+    if (!session) return;
+    SetText(session->Text());
+    if (session->IsOpen()) return;
+    if (session->Status() == TextEntryStatus::Cancelled) SetText(textBefore);
+    Unfocus();
+    if (auto* system = EventSystem::Current(); system && system->Selected() == &GetObject()) {
+        system->SetSelected(nullptr);
+    }
 }
 
 void InputField::OnPointerClick(PointerEventData& /*data*/) {
@@ -53,31 +67,14 @@ void InputField::OnEnabled() {
     Show();
 }
 
-void InputField::OnUpdateSelected(BaseEventData& /*data*/) {
-    if (!focused) return;
-    const Input& input = App().Service<Input>();
-    std::string edited = text;
-    if (input.KeyPressed(Key::Backspace) && !edited.empty()) {
-        // Remove a whole code point, not a byte of one.
-        std::size_t cut = edited.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(edited[cut]) & 0xC0) == 0x80) --cut;
-        edited.erase(cut);
-    }
-    for (const char c : input.TypedText()) {
-        if (c != '\n' && c != '\r') edited.push_back(c);
-    }
-    SetText(std::move(edited));
-    if (input.KeyPressed(Key::Enter)) {
-        Unfocus();
-        if (auto* system = EventSystem::Current(); system && system->Selected() == &GetObject()) {
-            system->SetSelected(nullptr);
-        }
-    }
+void InputField::OnDisabled() {
+    Unfocus();
+    Selectable::OnDisabled();
 }
 
 void InputField::Show() {
-    if (placeholder) placeholder->SetEnabled(text.empty() && !focused);
-    if (textComponent) textComponent->SetText(focused ? text + "|" : text);
+    if (placeholder) placeholder->SetEnabled(text.empty() && !session);
+    if (textComponent) textComponent->SetText(session ? text + "|" : text);
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/canvas/selectable.h"
@@ -8,26 +9,29 @@
 namespace Engine {
 
 class Text;
+class TextEntrySession;
 
-/// A line of text that the player types into while it is selected: typed text is appended, Backspace removes the
-/// last character, Enter ends the edit. It shows its text in `textComponent` with a caret while editing, and
-/// `placeholder` while empty.
-class InputField final : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {
+/// A line of text edited through the on-screen keyboard: a tap opens a text-entry session with its text, whose edits
+/// it shows as they come, with a caret; confirming ends the edit, the back key puts back the text it had. It shows its
+/// text in `textComponent`, and `placeholder` while empty.
+class InputField final : public Selectable, public IPointerClickHandler {
 public:
     static void Describe(TypeBuilder<InputField>& type);
 
     const std::string& GetText() const { return text; }
     /// Cut to `characterLimit`; raises `ValueChanged` when it changes.
     void SetText(std::string value);
-    bool IsFocused() const { return focused; }
+    bool IsFocused() const { return session != nullptr; }
+    /// Opens the keyboard.
     void Focus();
-    /// Ends the edit and raises `EditEnded`.
+    /// Ends the edit, keeping the text, and raises `EditEnded`.
     void Unfocus();
 
     void OnPointerClick(PointerEventData& data) override;
-    void OnUpdateSelected(BaseEventData& data) override;
     void OnDeselect(BaseEventData& data) override;
     void OnEnabled() override;
+    void OnDisabled() override;
+    void EngineFrame() override;
 
     Event<const std::string&> ValueChanged;
     Event<const std::string&> EditEnded;
@@ -40,7 +44,8 @@ private:
     void Show();
 
     std::string text;
-    bool focused = false;
+    std::string textBefore;
+    std::shared_ptr<TextEntrySession> session;
 };
 
 }  // namespace Engine

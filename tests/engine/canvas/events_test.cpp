@@ -4,8 +4,11 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
+#include "engine/canvas/input_field.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/canvas/text.h"
+#include "engine/platform/text_entry.h"
 
 namespace EventProbe {
 
@@ -203,6 +206,53 @@ TEST_F(EventsTest, TheFirstEventSystemIsCurrentUntilItGoes) {
     EXPECT_EQ(EventSystem::Current(), second.GetComponent<EventSystem>());
     Tap(CentreOf(*canvas.Find("Left")));
     EXPECT_EQ(left.clicks, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class InputFieldTest : public Testing::CanvasTest {};
+
+TEST_F(InputFieldTest, ATapOpensTheKeyboardWhoseEditsShowAndTheBackKeyPutsTheTextBack) {
+    SceneObject& canvas = BuildCanvas(R"(
+  - name: Field
+    components:
+      RectTransform: { sizeDelta: [300, 80] }
+      Image: {}
+      InputField: { textComponent: Text, placeholder: Hint, characterLimit: 5 }
+    children:
+      - { name: Hint, components: { RectTransform: {}, Text: { text: "Name", raycastTarget: false } } }
+      - { name: Text, components: { RectTransform: {}, Text: { raycastTarget: false } } }
+)");
+    InputField& field = *canvas.Find("Field")->GetComponent<InputField>();
+    Text& shown = *canvas.Find("Field/Text")->GetComponent<Text>();
+    TextEntry& keyboard = App().Service<TextEntry>();
+    std::vector<std::string> ended;
+    Connection connection = field.EditEnded.Add([&](const std::string& text) { ended.push_back(text); });
+
+    Tap(CentreOf(*canvas.Find("Field")));
+    ASSERT_TRUE(field.IsFocused());
+    EXPECT_FALSE(canvas.Find("Field/Hint")->GetComponent<Text>()->Enabled());
+    keyboard.Type("Agent Zero");
+    Step();
+    EXPECT_EQ(field.GetText(), "Agent");
+    EXPECT_EQ(shown.GetText(), "Agent|");
+    keyboard.Press(Key::Enter);
+    Step();
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(shown.GetText(), "Agent");
+
+    Tap(CentreOf(*canvas.Find("Field")));
+    keyboard.Press(Key::Backspace);
+    Step();
+    EXPECT_EQ(field.GetText(), "Agen");
+    keyboard.Press(Key::Back);
+    Step();
+    EXPECT_EQ(field.GetText(), "Agent");
+    EXPECT_THAT(ended, testing::ElementsAre("Agent", "Agent"));
 }
 
 }  // namespace
