@@ -68,7 +68,8 @@ void CanvasSystem::RemoveCanvas(Canvas& canvas) {
 void CanvasSystem::Update() {
     WillRenderCanvases();
     const Vector2 screen = App().Service<Input>().ScreenSize();
-    for (Canvas* canvas : std::vector<Canvas*>(canvases)) {
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* canvas = canvases[i];
         if (!canvas->IsRootCanvas()) continue;
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
             scaler->Handle(*canvas, screen);
@@ -78,7 +79,7 @@ void CanvasSystem::Update() {
     LayoutRebuilder::RebuildDirty();
 
     // Walk every root canvas, placing what changed, and refill the list only if something did.
-    layers.clear();
+    layerCount = 0;
     drawn.clear();
     bool changed = stale;
     stale = false;
@@ -86,14 +87,24 @@ void CanvasSystem::Update() {
     for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas() || !canvas->GetObject().ActiveInHierarchy()) continue;
         const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
-        layers.push_back({renderOrder, canvas->SortingOrder(), order++, {}});
-        Walk(canvas->GetObject(), static_cast<int>(layers.size()) - 1, 1, {}, false, *canvas);
+        Walk(canvas->GetObject(), AddLayer(renderOrder, canvas->SortingOrder(), order++), 1, {}, false, *canvas);
     }
     changed = changed || placedAny || drawn != lastDrawn;
     placedAny = false;
     if (!changed) return;
     std::swap(drawn, lastDrawn);
     Build();
+}
+
+int CanvasSystem::AddLayer(int renderOrder, int sortingOrder, int order) {
+    // Layers are kept from frame to frame, so that an unchanged panel allocates nothing.
+    if (layerCount == layers.size()) layers.emplace_back();
+    Layer& layer = layers[layerCount];
+    layer.renderOrder = renderOrder;
+    layer.sortingOrder = sortingOrder;
+    layer.order = order;
+    layer.items.clear();
+    return static_cast<int>(layerCount++);
 }
 
 void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root) {
@@ -104,8 +115,7 @@ void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, 
     for (Component* component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
         if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && canvas != &root && canvas->OverrideSorting()) {
-            layers.push_back({layers[layer].renderOrder, canvas->SortingOrder(), static_cast<int>(layers.size()), {}});
-            layer = static_cast<int>(layers.size()) - 1;
+            layer = AddLayer(layers[layer].renderOrder, canvas->SortingOrder(), layerCount);
         } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
             alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
         } else if (auto* mask = dynamic_cast<RectMask*>(component)) {
@@ -178,7 +188,7 @@ void CanvasSystem::Build() {
     UiDrawList& list = App().Service<Renderer>().Ui();
     list.Clear();
     std::vector<Layer*> sorted;
-    for (Layer& layer : layers) sorted.push_back(&layer);
+    for (std::size_t i = 0; i < layerCount; ++i) sorted.push_back(&layers[i]);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Layer* a, const Layer* b) {
         if (a->renderOrder != b->renderOrder) return a->renderOrder < b->renderOrder;
         return a->sortingOrder < b->sortingOrder;

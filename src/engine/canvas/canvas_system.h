@@ -68,12 +68,14 @@ private:
         std::vector<Item> items;
     };
 
+    int AddLayer(int renderOrder, int sortingOrder, int order);
     void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root);
     void Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root);
     void Build();
 
     std::vector<Canvas*> canvases;
     std::deque<Layer> layers;
+    std::size_t layerCount = 0;
     std::vector<const Graphic*> drawn, lastDrawn;
     bool stale = true;
     bool placedAny = false;

@@ -359,8 +359,10 @@ void EventSystem::SetSelected(SceneObject* object, BaseEventData* data) {
 }
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) {
-    for (GraphicRaycaster* raycaster : std::vector<GraphicRaycaster*>(App().Service<EventSystems>().raycasters)) {
-        if (raycaster->IsActiveAndEnabled()) raycaster->Raycast(data, results);
+    // By index: a raycaster may enable or disable others, and copying the list would allocate on every touch.
+    const auto& raycasters = App().Service<EventSystems>().raycasters;
+    for (std::size_t i = 0; i < raycasters.size(); ++i) {
+        if (raycasters[i]->IsActiveAndEnabled()) raycasters[i]->Raycast(data, results);
     }
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.renderOrder != b.renderOrder) return a.renderOrder > b.renderOrder;

@@ -115,8 +115,11 @@ void RecyclingList::UpdateRows() {
     end = Clamp(CeilToInt((offset + viewHeight) / pitch), first, totalCount);
 
     // Rows whose index went out of view are free for the indices that came into it.
-    std::vector<std::size_t> spare;
-    std::vector<bool> shown(static_cast<std::size_t>(end - first), false);
+    // Kept from call to call: scrolling a list allocates nothing once its rows exist.
+    std::vector<std::size_t>& spare = spareScratch;
+    std::vector<bool>& shown = shownScratch;
+    spare.clear();
+    shown.assign(static_cast<std::size_t>(end - first), false);
     for (std::size_t slot = 0; slot < rows.size(); ++slot) {
         const int index = rows[slot].index;
         if (index >= first && index < end) {

@@ -83,6 +83,8 @@ private:
     int totalCount = 0;
     int first = 0, end = 0;
     std::vector<Row> rows;
+    std::vector<std::size_t> spareScratch;
+    std::vector<bool> shownScratch;
     bool scrolling = false;
     float scrollTarget = 0, scrollSpeed = 0;
     Connection beforeLayout;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "allocations/allocations.h"
 #include "draw_list_raster.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/recycling_list.h"
@@ -41,6 +42,9 @@ TEST_F(CanvasSampleTest, ThePanelDrawsInFewBatchesAtEveryScreenShapeAndRestsWhen
 
         const CanvasSystem::Statistics before = CanvasSystem::Of().Stats();
         Step(2);
+        const std::uint64_t allocations = Tools::ThreadAllocations();
+        CanvasSystem::Of().Update();
+        EXPECT_EQ(Tools::ThreadAllocations(), allocations) << "an unchanged panel allocates nothing";
         const CanvasSystem::Statistics& after = CanvasSystem::Of().Stats();
         EXPECT_EQ(after.meshBuilds, before.meshBuilds);
         EXPECT_EQ(after.layoutRebuilds, before.layoutRebuilds);
