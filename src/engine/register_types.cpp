@@ -19,6 +19,7 @@
 #include "engine/canvas/scroll_view.h"
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
+#include "engine/canvas/ui_particles.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_source.h"
 #include "engine/navigation/nav_mesh_surface.h"
@@ -45,7 +46,7 @@ void RegisterTypes() {
     Register<DataAsset>();
     Register<Font, Sprite, UiMaterial>();
     Register<RectTransform, Canvas, CanvasScaler, CanvasGroup, RectMask, Mask>();
-    Register<Graphic, Image, RawImage, Text, DistanceFieldText, Shadow, Outline>();
+    Register<Graphic, Image, RawImage, Text, DistanceFieldText, Shadow, Outline, UiParticles>();
     Register<LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup,
              GridLayoutGroup, ContentSizeFitter, AspectRatioFitter>();
     Register<EventSystem, InputModule, GraphicRaycaster>();
