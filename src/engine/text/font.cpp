@@ -88,6 +88,7 @@ Font::Face* Font::Load() const {
     // Unhinted outlines scale evenly to every size, which is what distance fields need.
     hb_ft_font_set_load_flags(loaded->shaper, FT_LOAD_NO_HINTING);
     face = std::move(loaded);
+    loadedPath = path;
     return face.get();
 }
 

@@ -45,6 +45,9 @@ public:
     void* FreeTypeFace() const;
     void* HarfBuzzFont() const;
 
+    /// The file it was read from, once loaded.
+    const std::filesystem::path& LoadedPath() const { return loadedPath; }
+
     /// Resolves a bare file name against the system's font folders; the name itself when nothing matches.
     static std::filesystem::path FindFontFile(const std::string& name);
 
@@ -55,6 +58,7 @@ private:
     std::string file;
     std::vector<std::shared_ptr<Font>> fallbacks;
     mutable std::unique_ptr<Face> face;
+    mutable std::filesystem::path loadedPath;
     mutable bool triedLoading = false;
 };
 

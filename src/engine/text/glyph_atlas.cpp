@@ -4,13 +4,52 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <fstream>
+
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
 
 namespace Engine {
 
-GlyphAtlas::GlyphAtlas() = default;
+namespace {
+
+constexpr char magic[8] = {'K', 'G', 'L', 'Y', 'P', 'H', 'S', '1'};
+
+/// Names a font's file by what its glyphs depend on: the font file, its size, and how they are drawn.
+std::string CacheName(const std::filesystem::path& fontFile) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(fontFile, error);
+    const std::string key =
+        fmt::format("{}|{}|{}|{}", fontFile.string(), error ? 0 : size, Font::baseSize, GlyphAtlas::spread);
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return fmt::format("{:016x}.glyphs", hash);
+}
+
+template <class T>
+bool ReadValue(std::istream& in, T& value) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
+}
+
+template <class T>
+void WriteValue(std::ostream& out, T value) {
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas() {
+    if (auto* application = Application::Current(); application && !application->DataFolder().empty()) {
+        cacheFolder = application->DataFolder() / "glyphs";
+    }
+}
+
 GlyphAtlas::~GlyphAtlas() = default;
+
+void GlyphAtlas::SetCacheFolder(std::filesystem::path folder) {
+    cacheFolder = std::move(folder);
+    caches.clear();
+}
 
 const AtlasGlyph& GlyphAtlas::Glyph(const Font& font, std::uint32_t glyphIndex) {
     const Key key{&font, glyphIndex};
@@ -31,41 +70,101 @@ void GlyphAtlas::Bake(const Font& font, std::string_view text) {
     hb_buffer_destroy(buffer);
 }
 
+GlyphAtlas::FontCache& GlyphAtlas::CacheOf(const Font& font) {
+    auto [found, created] = caches.try_emplace(&font);
+    FontCache& cache = found->second;
+    if (!created || cacheFolder.empty() || font.LoadedPath().empty()) return cache;
+    cache.file = cacheFolder / CacheName(font.LoadedPath());
+    std::ifstream in(cache.file, std::ios::binary);
+    char header[sizeof magic] = {};
+    if (!in || !in.read(header, sizeof header) || !std::equal(header, header + sizeof header, magic)) return cache;
+    // A record cut short, by a crash while writing, ends the reading; the glyphs before it are good.
+    while (true) {
+        std::uint32_t glyph = 0;
+        std::int32_t left = 0, top = 0;
+        std::uint16_t width = 0, height = 0;
+        if (!ReadValue(in, glyph) || !ReadValue(in, left) || !ReadValue(in, top) || !ReadValue(in, width) ||
+            !ReadValue(in, height)) {
+            break;
+        }
+        Bitmap bitmap{left, top, width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
+        if (!in.read(reinterpret_cast<char*>(bitmap.values.data()),
+                     static_cast<std::streamsize>(bitmap.values.size()))) {
+            break;
+        }
+        cache.glyphs.insert_or_assign(glyph, std::move(bitmap));
+    }
+    return cache;
+}
+
+void GlyphAtlas::Store(FontCache& cache, std::uint32_t glyphIndex, const Bitmap& bitmap) {
+    if (cache.file.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(cache.file.parent_path(), error);
+    const bool fresh = !std::filesystem::exists(cache.file, error);
+    std::ofstream out(cache.file, std::ios::binary | std::ios::app);
+    if (!out) return;
+    if (fresh) out.write(magic, sizeof magic);
+    WriteValue(out, glyphIndex);
+    WriteValue(out, static_cast<std::int32_t>(bitmap.left));
+    WriteValue(out, static_cast<std::int32_t>(bitmap.top));
+    WriteValue(out, static_cast<std::uint16_t>(bitmap.width));
+    WriteValue(out, static_cast<std::uint16_t>(bitmap.height));
+    out.write(reinterpret_cast<const char*>(bitmap.values.data()), static_cast<std::streamsize>(bitmap.values.size()));
+}
+
 AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex) {
     auto* face = static_cast<FT_Face>(font.FreeTypeFace());
     if (!face) return {};
-    const auto started = std::chrono::steady_clock::now();
-    AtlasGlyph glyph;
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE ||
-        face->glyph->outline.n_points == 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
-        return glyph;
+    FontCache& cache = CacheOf(font);
+    if (auto stored = cache.glyphs.find(glyphIndex); stored != cache.glyphs.end()) {
+        ++glyphsRead;
+        return Place(stored->second);
     }
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
-    int page = 0, x = 0, y = 0;
-    if (width == 0 || height == 0 || !packer.Place(width, height, page, x, y)) return glyph;
+    const auto started = std::chrono::steady_clock::now();
+    Bitmap bitmap;
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+        face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
+        const FT_Bitmap& drawn = face->glyph->bitmap;
+        bitmap.left = face->glyph->bitmap_left;
+        bitmap.top = face->glyph->bitmap_top;
+        bitmap.width = static_cast<int>(drawn.width);
+        bitmap.height = static_cast<int>(drawn.rows);
+        bitmap.values.resize(std::size_t(bitmap.width) * bitmap.height);
+        for (int row = 0; row < bitmap.height; ++row) {
+            std::copy_n(drawn.buffer + row * drawn.pitch, bitmap.width, bitmap.values.data() + row * bitmap.width);
+        }
+    }
+    // A space is kept too, as an empty bitmap, so that it is not drawn again either.
+    Store(cache, glyphIndex, bitmap);
+    cache.glyphs.insert_or_assign(glyphIndex, bitmap);
+    ++glyphsMade;
+    millisecondsSpent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return Place(bitmap);
+}
 
-    // FreeType writes rows from the top; the texture keeps them from the bottom.
+AtlasGlyph GlyphAtlas::Place(const Bitmap& bitmap) {
+    AtlasGlyph glyph;
+    int page = 0, x = 0, y = 0;
+    if (bitmap.width == 0 || bitmap.height == 0 || !packer.Place(bitmap.width, bitmap.height, page, x, y)) return glyph;
+    // Bitmaps keep rows from the top; the texture keeps them from the bottom.
     Texture& texture = *packer.Pages()[page];
     const auto pixels = texture.Pixels();
-    for (int row = 0; row < height; ++row) {
-        const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
-        std::uint32_t* target = pixels.data() + (y + height - 1 - row) * pageSize + x;
-        for (int column = 0; column < width; ++column) {
+    for (int row = 0; row < bitmap.height; ++row) {
+        const std::uint8_t* source = bitmap.values.data() + row * bitmap.width;
+        std::uint32_t* target = pixels.data() + (y + bitmap.height - 1 - row) * pageSize + x;
+        for (int column = 0; column < bitmap.width; ++column) {
             target[column] = 0x00FFFFFFu | (static_cast<std::uint32_t>(source[column]) << 24);
         }
     }
     texture.MarkChanged();
-
     glyph.empty = false;
     glyph.page = page;
     glyph.uvMin = Vector2(x, y) / static_cast<float>(pageSize);
-    glyph.uvMax = Vector2(x + width, y + height) / static_cast<float>(pageSize);
-    glyph.size = Vector2(width, height);
-    glyph.offset = Vector2(face->glyph->bitmap_left, face->glyph->bitmap_top - height);
-    ++glyphsMade;
+    glyph.uvMax = Vector2(x + bitmap.width, y + bitmap.height) / static_cast<float>(pageSize);
+    glyph.size = Vector2(bitmap.width, bitmap.height);
+    glyph.offset = Vector2(bitmap.left, bitmap.top - bitmap.height);
     ++version;
-    millisecondsSpent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return glyph;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -25,8 +26,10 @@ struct AtlasGlyph {
 };
 
 /// The distance-field glyphs of every font, drawn on first use into shared pages and kept: making one takes a few
-/// milliseconds, reading it again nothing. A texture's alpha holds the distance, 0.5 on the outline, rising inside by
-/// `1 / (2 * spread)` a pixel at the base size. Reach it as `App().Service<GlyphAtlas>()`; main thread only.
+/// milliseconds, reading it again nothing. What it makes it also appends to a file per font in its cache folder (the
+/// data folder's "glyphs", by default), so that a later run reads glyphs in place of drawing them. A texture's alpha
+/// holds the distance, 0.5 on the outline, rising inside by `1 / (2 * spread)` a pixel at the base size. Reach it as
+/// `App().Service<GlyphAtlas>()`; main thread only.
 class GlyphAtlas {
 public:
     static constexpr int pageSize = 2048;
@@ -36,14 +39,18 @@ public:
     GlyphAtlas();
     ~GlyphAtlas();
 
+    /// Where glyph files are kept; none keeps nothing. Only glyphs made afterwards use it.
+    void SetCacheFolder(std::filesystem::path folder);
+
     /// The glyph, drawing it first if needed. A glyph that cannot be drawn comes back empty.
     const AtlasGlyph& Glyph(const Font& font, std::uint32_t glyphIndex);
     /// Draws now the glyphs that `text` shapes to, so that showing it later costs nothing.
     void Bake(const Font& font, std::string_view text);
 
     const std::vector<std::shared_ptr<Texture>>& Pages() const { return packer.Pages(); }
-    /// Glyphs drawn so far, and the time that took.
+    /// Glyphs drawn so far, and the time that took; glyphs read from the cache.
     int GlyphsMade() const { return glyphsMade; }
+    int GlyphsRead() const { return glyphsRead; }
     double MillisecondsSpent() const { return millisecondsSpent; }
     /// Moves on whenever a glyph is added.
     std::uint32_t Version() const { return version; }
@@ -60,12 +67,27 @@ private:
         }
     };
 
+    /// A glyph's distances, rows from the top, and its box's place relative to the pen.
+    struct Bitmap {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> values;
+    };
+    struct FontCache {
+        std::filesystem::path file;
+        std::unordered_map<std::uint32_t, Bitmap> glyphs;
+    };
+
     AtlasGlyph Make(const Font& font, std::uint32_t glyphIndex);
+    AtlasGlyph Place(const Bitmap& bitmap);
+    FontCache& CacheOf(const Font& font);
+    void Store(FontCache& cache, std::uint32_t glyphIndex, const Bitmap& bitmap);
 
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs;
     /// Distances below the outline read as transparent white, so that filtering at a glyph's border stays clean.
     ShelfPacker packer{pageSize, "glyphs", 0x00FFFFFFu};
-    int glyphsMade = 0;
+    std::unordered_map<const Font*, FontCache> caches;
+    std::filesystem::path cacheFolder;
+    int glyphsMade = 0, glyphsRead = 0;
     double millisecondsSpent = 0;
     std::uint32_t version = 0;
 };

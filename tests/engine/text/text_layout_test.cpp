@@ -176,3 +176,55 @@ TEST_F(TextLayoutTest, AFontThatCannotBeReadLogsOnceAndLaysOutNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class GlyphCacheTest : public Testing::EngineTest {};
+
+TEST_F(GlyphCacheTest, ALaterAtlasReadsTheGlyphsAnEarlierOneDrewAndSurvivesACutFile) {
+    Testing::TemporaryFolder folder;
+    const auto font = App().Service<FontLibrary>().DefaultFont();
+    const std::uint32_t glyph = font->GlyphIndex(U'K');
+
+    GlyphAtlas first;
+    first.SetCacheFolder(folder.Path());
+    first.Bake(*font, "Kelvane");
+    const AtlasGlyph drawn = first.Glyph(*font, glyph);
+    EXPECT_EQ(first.GlyphsMade(), 6);  // "e" twice
+    EXPECT_EQ(first.GlyphsRead(), 0);
+
+    GlyphAtlas second;
+    second.SetCacheFolder(folder.Path());
+    const AtlasGlyph read = second.Glyph(*font, glyph);
+    second.Bake(*font, "Kelvane");
+    EXPECT_EQ(second.GlyphsMade(), 0);
+    EXPECT_EQ(second.GlyphsRead(), 6);
+    EXPECT_EQ(read.size, drawn.size);
+    EXPECT_EQ(read.offset, drawn.offset);
+    const auto texels = [](const GlyphAtlas& atlas, const AtlasGlyph& g) {
+        const Texture& page = *atlas.Pages()[g.page];
+        const int x = static_cast<int>(g.uvMin.x * GlyphAtlas::pageSize),
+                  y = static_cast<int>(g.uvMin.y * GlyphAtlas::pageSize);
+        std::vector<std::uint32_t> values;
+        for (int row = 0; row < static_cast<int>(g.size.y); ++row) {
+            for (int column = 0; column < static_cast<int>(g.size.x); ++column) {
+                values.push_back(page.Pixels()[(y + row) * GlyphAtlas::pageSize + x + column]);
+            }
+        }
+        return values;
+    };
+    EXPECT_EQ(texels(second, read), texels(first, drawn));
+
+    // A file cut in the middle of a record keeps the glyphs before it, and draws the rest again.
+    const auto file = std::filesystem::directory_iterator(folder.Path())->path();
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 10);
+    GlyphAtlas third;
+    third.SetCacheFolder(folder.Path());
+    third.Bake(*font, "Kelvane");
+    EXPECT_EQ(third.GlyphsRead(), 5);
+    EXPECT_EQ(third.GlyphsMade(), 1);
+}
+
+}  // namespace
