@@ -89,9 +89,10 @@ void Canvas::FitScreen(Vector2 screenSize) {
         // Fill the camera's view at the plane: the screen's pixels map to the plane through the camera's rays.
         const Quaternion rotation = worldCamera->GetObject().Rotation();
         const Vector3 forward = rotation * Engine::Axis::forward;
+        const Vector3 planePoint = worldCamera->GetObject().Position() + forward * planeDistance;
         const auto onPlane = [&](Vector2 screen) {
             const Ray ray = worldCamera->ScreenPointToRay(screen);
-            return ray.PointAt(planeDistance / std::max(glm::dot(ray.direction, forward), 1e-6f));
+            return ray.PointAt(ray.HitPlane(forward, planePoint).value_or(planeDistance));
         };
         const Vector3 middle = onPlane(screenSize / 2.f);
         const Vector3 offset = glm::inverse(rotation) * (middle - onPlane(Vector2(0)));

@@ -2,6 +2,8 @@
 
 #include "canvas_test.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/controls.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/scroll_view.h"
@@ -144,6 +146,68 @@ children:
     // Three metres wide at ten metres: far smaller than the 300 units it has, far larger than none.
     EXPECT_GT(max.x - min.x, 20);
     EXPECT_LT(max.x - min.x, 400);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class CameraCanvasTest : public Testing::CanvasTest {};
+
+TEST_F(CameraCanvasTest, ACameraCanvasFillsTheViewAndTakesPointersThroughTheCamera) {
+    SceneObject& eye = SceneObject::Create("Eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    eye.SetPosition({3, 2, -10});
+    eye.SetRotation(Euler({20, 30, 0}));
+    Build("name: Events\ncomponents: { EventSystem: {}, InputModule: {} }\n");
+    SceneObject& canvas = Build(R"(
+name: Canvas
+components:
+  Canvas: { renderMode: Camera, planeDistance: 12 }
+  GraphicRaycaster: {}
+children:
+  - { name: Box, components: { RectTransform: { anchoredPosition: [100, 50], sizeDelta: [80, 40] }, Image: {}, Button: {} } }
+)");
+    canvas.GetComponent<Canvas>()->SetWorldCamera(&camera);
+    Step();
+    // One canvas unit is one pixel, whatever the camera: the box is where an overlay would put it.
+    const Rect box = canvas.Find("Box")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(box.x, 270 + 100 - 40, 0.05f);
+    EXPECT_NEAR(box.y, 480 + 50 - 20, 0.05f);
+    EXPECT_NEAR(box.width, 80, 0.05f);
+    EXPECT_NEAR(box.height, 40, 0.05f);
+    EXPECT_NEAR(glm::length(canvas.Position() - eye.Position()), 12, 0.01f) << "the canvas's centre is straight ahead";
+
+    int clicks = 0;
+    Connection connection = canvas.Find("Box")->GetComponent<Button>()->Clicked.Add([&] { ++clicks; });
+    Tap(box.Centre());
+    Tap(box.Centre() + Vector2(50, 0));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CameraCanvasTest, AnElementSaysWhenItsParentAndCanvasChangeAndASyntheticPressClicks) {
+    SceneObject& canvas = BuildCanvas(R"(
+  - { name: Target, components: { RectTransform: { sizeDelta: [100, 100] }, Image: {}, Button: {} } }
+)");
+    SceneObject& loose = Build("name: Loose\ncomponents: { RectTransform: {} }\n");
+    auto& rect = *loose.GetComponent<RectTransform>();
+    int parents = 0, canvases = 0;
+    Connection a = rect.ParentChanged.Add([&] { ++parents; });
+    Connection b = rect.CanvasChanged.Add([&] { ++canvases; });
+    loose.SetParent(&canvas);
+    loose.SetParent(canvas.Find("Target"));
+    EXPECT_EQ(parents, 2);
+    EXPECT_EQ(canvases, 1);
+
+    int clicks = 0;
+    Connection c = canvas.Find("Target")->GetComponent<Button>()->Clicked.Add([&] { ++clicks; });
+    InputModule& module = *EventSystem::Current()->CurrentInputModule();
+    module.SimulatePointerDown({270, 480});
+    EXPECT_TRUE(canvas.Find("Target")->GetComponent<Button>()->IsPressed());
+    module.SimulatePointerUp({270, 480});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
