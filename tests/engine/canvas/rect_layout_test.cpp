@@ -237,3 +237,50 @@ TEST_F(RectLayoutTest, ImageMeshesFillCutAndSliceAsTheirModesSay) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class ImageTest : public Testing::CanvasTest {};
+
+TEST_F(ImageTest, TilesRepeatTheSpriteAndCutTheLastOne) {
+    ImageSprite sprite;
+    sprite.outerUv = sprite.innerUv = {0, 0, 1, 1};
+    sprite.size = {100, 100};
+    ImageShape shape;
+    shape.rect = shape.reference = {0, 0, 250, 100};
+    UiMesh mesh;
+    ImageMesh::Tiled(mesh, sprite, shape, "tiles");
+    ASSERT_EQ(mesh.vertices.size(), 12u);
+    EXPECT_EQ(mesh.vertices[8].position.x, 200);
+    EXPECT_EQ(mesh.vertices[10].position.x, 250);
+    EXPECT_FLOAT_EQ(mesh.vertices[10].uv.x, 0.5f);
+
+    // A sprite whose texture repeats is one quad whose coordinates run past 1.
+    mesh.Clear();
+    sprite.repeats = true;
+    ImageMesh::Tiled(mesh, sprite, shape, "tiles");
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(mesh.vertices[2].uv.x, 2.5f);
+}
+
+TEST_F(ImageTest, AnAlphaThresholdLetsPointersThroughTheClearCornersOfARoundSprite) {
+    SceneObject& canvas = BuildCanvas(R"(
+  - name: Round
+    components: { RectTransform: { sizeDelta: [200, 200] }, Image: { sprite: ui/sprites#dot, alphaHitThreshold: 0.5 }, Button: {} }
+)");
+    Image& image = *canvas.Find("Round")->GetComponent<Image>();
+    struct Case {
+        Vector2 point;
+        float threshold;
+        bool hit;
+    };
+    for (const Case& c : {Case{{270, 480}, 0.5f, true}, Case{{175, 385}, 0.5f, false}, Case{{175, 385}, 0, true},
+                          Case{{270, 480}, 1.01f, false}}) {
+        image.alphaHitThreshold = c.threshold;
+        EXPECT_EQ(image.RaycastFilter(c.point), c.hit) << c.point.x << " at " << c.threshold;
+    }
+}
+
+}  // namespace
