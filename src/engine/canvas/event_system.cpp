@@ -142,8 +142,9 @@ void InputModule::Process() {
             continue;
         }
         ProcessMove(data);
-        ProcessDrag(data);
+        if (!pinchTarget) ProcessDrag(data);
     }
+    ProcessPinchScroll(input.Touches());
     EventSystem* system = EventSystem::Current();
     SceneObject* selected = system ? system->Selected() : nullptr;
     if (!selected) return;
@@ -196,6 +197,57 @@ void InputModule::SimulatePointerUp(Vector2 position, int pointerId) {
     Raycast(*data);
     ProcessTouchPress(*data, false, true);
     pointers.erase(pointerId);
+}
+
+void InputModule::GiveUp(PointerEventData& data) {
+    if (data.pointerPress) {
+        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(), data, &IPointerUpHandler::OnPointerUp);
+    }
+    if (data.pointerDrag && data.dragging) {
+        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(), data, &IEndDragHandler::OnEndDrag);
+    }
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    data.pointerClick = nullptr;
+    data.pointerDrag = nullptr;
+    data.dragging = false;
+}
+
+void InputModule::ProcessPinchScroll(std::span<const Touch> touches) {
+    const bool lifted = touches.size() == 2 && std::any_of(touches.begin(), touches.end(), [](const Touch& touch) {
+                            return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled;
+                        });
+    if (touches.size() != 2 || lifted) {
+        pinchTarget = nullptr;
+        pinchDistance = -1;
+        return;
+    }
+    const Vector2 centre = (touches[0].position + touches[1].position) / 2.f;
+    const float distance = glm::length(touches[0].position - touches[1].position);
+    PointerEventData* first = FindPointerData(touches[0].fingerId);
+    PointerEventData* second = FindPointerData(touches[1].fingerId);
+    if (!first || !second) return;
+    if (!pinchTarget) {
+        PointerEventData probe;
+        probe.position = centre;
+        Raycast(probe);
+        SceneObject* target = ExecuteEvents::GetEventHandler<IScrollHandler>(probe.pointerCurrentRaycast.object.Get());
+        if (!target) return;
+        pinchTarget = target;
+        pinchDistance = distance;
+        GiveUp(*first);
+        GiveUp(*second);
+        return;
+    }
+    // Closing the fingers, as a wheel turned towards the user does, moves on down the list.
+    PointerEventData data = *first;
+    data.position = centre;
+    data.scrollDelta = Vector2(0, pinchDistance - distance);
+    pinchDistance = distance;
+    if (data.scrollDelta.y != 0) {
+        ExecuteEvents::Execute<IScrollHandler>(pinchTarget.Get(), data, &IScrollHandler::OnScroll);
+    }
 }
 
 void InputModule::DeselectIfSelectionChanged(SceneObject* pressed, BaseEventData& data) {

@@ -53,8 +53,15 @@ protected:
     void HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnter);
     void DeselectIfSelectionChanged(SceneObject* pressed, BaseEventData& data);
     void Raycast(PointerEventData& data);
+    /// Two fingers over something that scrolls, a list, scroll it by how far they spread or close, as the mouse wheel
+    /// does; their presses and drags are given up.
+    virtual void ProcessPinchScroll(std::span<const Touch> touches);
+    /// Sends the press and the drag of a pointer their end, so that it clicks and drags nothing.
+    void GiveUp(PointerEventData& data);
 
     std::map<int, PointerEventData> pointers;
+    Ref<SceneObject> pinchTarget;
+    float pinchDistance = -1;
 };
 
 /// The centre of UI input: one is current, the first enabled; the rest wait, so two can exist while a scene with its

@@ -3,6 +3,7 @@
 #include "canvas_test.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/controls.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
 
@@ -99,6 +100,49 @@ TEST_F(ScrollViewTest, TheScalerFitsTheReferenceToEveryScreen) {
     }
     scaler.scaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
     EXPECT_FLOAT_EQ(scaler.ScaleFor({540, 960}, 320), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class PinchScrollTest : public Testing::CanvasTest {};
+
+TEST_F(PinchScrollTest, TwoFingersClosingOverAListScrollItAndPressNothing) {
+    SceneObject& canvas = BuildCanvas(R"(
+  - name: View
+    components:
+      RectTransform: { sizeDelta: [400, 400] }
+      Image: {}
+      ScrollView: { content: Content, horizontal: false, inertia: false, scrollSensitivity: 2 }
+    children:
+      - name: Content
+        components: { RectTransform: { anchorMin: [0, 1], anchorMax: [1, 1], pivot: [0.5, 1], sizeDelta: [0, 2000] } }
+        children:
+          - { name: Row, components: { RectTransform: { anchorMin: [0, 1], anchorMax: [1, 1], pivot: [0.5, 1], sizeDelta: [0, 400] }, Image: {}, Button: {} } }
+)");
+    int clicks = 0;
+    Connection connection = canvas.Find("View/Content/Row")->GetComponent<Button>()->Clicked.Add([&] { ++clicks; });
+    const auto fingers = [&](float spread, TouchPhase phase) {
+        std::vector<Touch> touches(2);
+        for (int i = 0; i < 2; ++i) {
+            touches[i].fingerId = i + 1;
+            touches[i].position = Vector2(270 + (i == 0 ? -spread : spread), 480);
+            touches[i].phase = phase;
+        }
+        input.SetTouches(touches);
+        Step();
+    };
+    fingers(100, TouchPhase::Began);
+    for (float spread = 90; spread >= 60; spread -= 10) fingers(spread, TouchPhase::Moved);
+    fingers(60, TouchPhase::Ended);
+    input.SetTouches({});
+    Step();
+    // The fingers closed by 80 pixels, twice that with the sensitivity.
+    EXPECT_NEAR(canvas.Find("View/Content")->GetComponent<RectTransform>()->AnchoredPosition().y, 160, 0.01f);
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
