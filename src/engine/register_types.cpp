@@ -59,7 +59,6 @@ void RegisterTypes() {
     Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
              Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
     Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker, Crowd>();
-    Register<NavMeshSurface, NavMeshSource, NavAgent>();
 }
 
 }  // namespace Engine

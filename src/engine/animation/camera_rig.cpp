@@ -1,5 +1,7 @@
 #include "engine/animation/camera_rig.h"
 
+#include "engine/render/camera.h"
+
 namespace Engine {
 
 void CameraLens::Describe(TypeBuilder<CameraLens>& type) {
@@ -100,6 +102,14 @@ void CameraRig::Step() {
         brain->lens = live->Lens();
         brain->GetObject().SetPosition(live->GetObject().Position());
         brain->GetObject().SetRotation(live->GetObject().Rotation());
+        if (Camera* camera = brain->GetComponent<Camera>()) {
+            const CameraLens& lens = brain->lens;
+            camera->projection = lens.orthographic ? Camera::Projection::Orthographic : Camera::Projection::Perspective;
+            camera->orthographicSize = lens.orthographicSize;
+            camera->fieldOfView = lens.fieldOfView;
+            camera->nearPlane = lens.nearClip;
+            camera->farPlane = lens.farClip;
+        }
     }
 }
 

@@ -76,8 +76,8 @@ private:
     float damping = 1;
 };
 
-/// On the main camera's object: takes the pose and lens of the live virtual camera in `Phase::Cameras`, for the
-/// renderer to draw with.
+/// On the main camera's object: takes the pose and lens of the live virtual camera in `Phase::Cameras`, and hands the
+/// lens to the `Camera` beside it, if any.
 class CameraBrain final : public Component {
 public:
     static void Describe(TypeBuilder<CameraBrain>&);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/camera_rig.h"
+#include "engine/render/camera.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -21,6 +22,7 @@ protected:
 
 TEST_F(CameraRigTest, TheBrainTakesThePoseAndLensOfTheLiveCamera) {
     CameraBrain& brain = SceneObject::Create("Main Camera").AddComponent<CameraBrain>();
+    Camera& camera = brain.GetObject().AddComponent<Camera>();
     SceneObject& target = SceneObject::Create("Follow");
     VirtualCamera& free = AddCamera("Free", 10, &target);
     free.Lens().orthographicSize = 7;
@@ -29,6 +31,8 @@ TEST_F(CameraRigTest, TheBrainTakesThePoseAndLensOfTheLiveCamera) {
     EXPECT_EQ(brain.GetObject().Position(), Vector3(0, 10, -10));
     EXPECT_EQ(brain.GetObject().Rotation(), free.GetObject().Rotation());
     EXPECT_EQ(brain.Lens().orthographicSize, 7);
+    EXPECT_EQ(camera.orthographicSize, 7);
+    EXPECT_EQ(camera.projection, Camera::Projection::Orthographic);
 
     target.SetPosition({5, 0, 5});
     Step();
