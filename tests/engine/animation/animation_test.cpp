@@ -397,3 +397,59 @@ TEST_F(AnimatorTest, BonesAreFoundByRole) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class AnimationContentTest : public Testing::EngineTest {
+protected:
+    AnimationContentTest() { Register<AnimationProbe::Listener>(); }
+};
+
+TEST_F(AnimationContentTest, ClipsAndControllersAreWrittenAsContent) {
+    AddFile("clips/wave.yaml", R"(!AnimationClip
+loop: true
+curves:
+  - { path: Arm, property: rotation.z, curve: [[0, 0], [0.5, 90], [1, 0]] }
+events:
+  - { time: 0.5, method: Say, text: hello }
+  - { time: 0.1, method: OnStep }
+)");
+    AddFile("clips/figure.yaml", R"(!AnimatorController
+parameters:
+  - { name: Wave, type: Trigger }
+  - { name: Speed, value: 2 }
+states:
+  - { name: Idle }
+  - { name: Waving, clip: clips/wave, speedParameter: Speed }
+transitions:
+  - { from: Idle, to: Waving, conditions: [{ parameter: Wave }], duration: 0 }
+)");
+    const auto clip = LoadResource<AnimationClip>("clips/wave");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Length(), 1);
+    EXPECT_TRUE(clip->Loops());
+    ASSERT_EQ(clip->Events().size(), 2u);
+    EXPECT_EQ(clip->Events()[0].method, "OnStep") << "in order of time";
+    EXPECT_FALSE(clip->Events()[0].text);
+    EXPECT_EQ(clip->Events()[1].text, "hello");
+
+    SceneObject& figure = Build(R"(
+name: Figure
+children: [{ name: Arm }]
+components:
+  Listener: {}
+  Animator: { controller: clips/figure }
+)");
+    Animator& animator = *figure.GetComponent<Animator>();
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_EQ(animator.GetFloat("Speed"), 2);
+    animator.SetTrigger("Wave");
+    Step(1, 0.01);
+    EXPECT_EQ(animator.CurrentState(), "Waving");
+    Step(15, 0.01);
+    EXPECT_NEAR(ToEuler(figure.Child(0).LocalRotation()).z, 54, 0.5f);
+}
+
+}  // namespace

@@ -300,3 +300,44 @@ TEST_P(CrowdTest, FiveHundredAgentsReachTheirPlacesRoundObstacles) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, CrowdTest, testing::Values(1.0 / 20, 1.0 / 60, 1.0 / 144));
 
 }  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class NavContentTest : public Testing::EngineTest {};
+
+TEST_F(NavContentTest, TheSurfaceIsBakedFromMarkedBoxesWrittenAsContent) {
+    Build(R"(
+name: Yard
+components: { NavMeshSurface: { settings: { agentRadius: 0.4 } } }
+children:
+  - name: Floor
+    position: [0, -0.5, 0]
+    components: { BoxCollider: { size: [20, 1, 20] }, NavMeshSource: {} }
+  - name: Hut
+    position: [0, 1, 0]
+    components: { NavMeshSource: { walkable: false, size: [4, 2, 4] } }
+  - name: Hidden pen
+    active: false
+    position: [7, 1, 7]
+    components: { NavMeshSource: { walkable: false, size: [2, 2, 2] } }
+)");
+    Navigation& navigation = app->Service<Navigation>();
+    EXPECT_TRUE(navigation.SamplePosition({0, 0, 2.6f}, 0.1f));
+    EXPECT_FALSE(navigation.SamplePosition({0, 0, 2.3f}, 0.1f)) << "the hut and the agents' radius round it";
+    EXPECT_FALSE(navigation.SamplePosition({7, 0, 7}, 0.5f)) << "inactive sources count too";
+
+    SceneObject& walker = Build(R"(
+name: Walker
+position: [0, 0, -6]
+components: { NavAgent: { speed: 2 } }
+)");
+    NavAgent& agent = *walker.GetComponent<NavAgent>();
+    ASSERT_TRUE(agent.SetDestination({0, 0, 6}));
+    EXPECT_GT(agent.RemainingDistance(), 12.5f);
+    EXPECT_TRUE(StepUntil([&] { return !agent.HasPath(); }, 20));
+    EXPECT_LT(glm::distance(walker.Position(), Vector3(0, 0, 6)), 0.05f);
+}
+
+}  // namespace
