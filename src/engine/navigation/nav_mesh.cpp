@@ -6,6 +6,8 @@
 #include <recastnavigation/Recast.h>
 
 #include <cfloat>
+#include <cstring>
+#include <fstream>
 
 #include "engine/core/errors.h"
 
@@ -76,6 +78,34 @@ const float* Data(const Vector3& vector) {
     return &vector.x;
 }
 
+// FNV-1a over bytes: enough to tell one bake's input from another's, and a damaged file from a sound one.
+std::uint64_t HashBytes(const void* bytes, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
+    const auto* each = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ each[i]) * 1099511628211ull;
+    return hash;
+}
+
+std::uint64_t HashInput(const NavBakeInput& input, const NavBakeSettings& settings) {
+    // Bump the first number whenever the bake itself changes.
+    const std::uint64_t version = 1;
+    std::uint64_t hash = HashBytes(&version, sizeof version);
+    hash = HashBytes(&settings, sizeof settings, hash);
+    for (const auto* boxes : {&input.ground, &input.obstacles}) {
+        const std::uint64_t count = boxes->size();
+        hash = HashBytes(&count, sizeof count, hash);
+        hash = HashBytes(boxes->data(), boxes->size() * sizeof(NavBakeInput::Box), hash);
+    }
+    return hash;
+}
+
+// A cache file: this header, then the packed surface.
+struct CacheHeader {
+    char magic[8] = {'K', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
+    std::uint64_t input = 0;
+    std::uint64_t size = 0;
+    std::uint64_t check = 0;
+};
+
 }  // namespace
 
 struct NavMesh::State {
@@ -84,6 +114,7 @@ struct NavMesh::State {
         dtFreeNavMesh(mesh);
     }
 
+    std::vector<unsigned char> packed;  ///< As baked, for the cache.
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
@@ -221,18 +252,75 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBakeInput& input, const NavBakeS
     unsigned char* data = nullptr;
     int size = 0;
     Check(dtCreateNavMeshData(&parameters, &data, &size), "packing the surface");
+    std::vector<unsigned char> packed(data, data + size);
+    dtFree(data);
+    auto mesh = Load(std::move(packed));
+    Check(mesh != nullptr, "loading the surface");
+    return mesh;
+}
 
+std::unique_ptr<NavMesh> NavMesh::Load(std::vector<unsigned char> packed) {
+    if (packed.empty()) return nullptr;
     auto state = std::make_unique<State>();
+    state->packed = std::move(packed);
+    // Detour frees tile data it owns with its own allocator, so it gets a copy of its own.
+    auto* data = static_cast<unsigned char*>(dtAlloc(state->packed.size(), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, state->packed.data(), state->packed.size());
     state->mesh = dtAllocNavMesh();
-    if (!state->mesh || dtStatusFailed(state->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!state->mesh ||
+        dtStatusFailed(state->mesh->init(data, static_cast<int>(state->packed.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
-        Check(false, "loading the surface");
+        return nullptr;
     }
     state->query = dtAllocNavMeshQuery();
-    Check(state->query && dtStatusSucceed(state->query->init(state->mesh, 4096)), "preparing queries");
+    if (!state->query || dtStatusFailed(state->query->init(state->mesh, 4096))) return nullptr;
     state->filter.setIncludeFlags(walkableFlag);
     state->filter.setExcludeFlags(0);
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(state)));
+}
+
+std::unique_ptr<NavMesh> NavMesh::Bake(const NavBakeInput& input, const NavBakeSettings& settings,
+                                       const std::filesystem::path& folder) {
+    const std::uint64_t key = HashInput(input, settings);
+    const std::filesystem::path file = folder / fmt::format("navigation-{:016x}.bin", key);
+    if (std::ifstream in{file, std::ios::binary}) {
+        CacheHeader header, expected;
+        std::vector<unsigned char> packed;
+        // The sizes are checked before anything is read into memory, and the contents before Detour sees them.
+        if (in.read(reinterpret_cast<char*>(&header), sizeof header) &&
+            std::memcmp(header.magic, expected.magic, sizeof header.magic) == 0 && header.input == key &&
+            header.size > 0 && header.size <= 256u << 20) {
+            packed.resize(header.size);
+            if (in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size())) &&
+                HashBytes(packed.data(), packed.size()) == header.check) {
+                if (auto mesh = Load(std::move(packed))) return mesh;
+            }
+        }
+    }
+
+    auto mesh = Bake(input, settings);
+    CacheHeader header;
+    header.input = key;
+    header.size = mesh->state->packed.size();
+    header.check = HashBytes(mesh->state->packed.data(), mesh->state->packed.size());
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Written aside and then moved into place, so that a reader never sees half a file.
+    const std::filesystem::path partial = file.string() + ".partial";
+    {
+        std::ofstream out{partial, std::ios::binary | std::ios::trunc};
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(reinterpret_cast<const char*>(mesh->state->packed.data()),
+                  static_cast<std::streamsize>(mesh->state->packed.size()));
+        if (!out) error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error) std::filesystem::rename(partial, file, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        Log::Warning(fmt::format("The walkable surface could not be kept in {}", file.string()));
+    }
+    return mesh;
 }
 
 std::optional<NavPoint> NavMesh::Nearest(Vector3 point, Vector3 reach) const {

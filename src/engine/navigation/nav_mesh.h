@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,10 @@ class NavMesh {
 public:
     /// Throws `InvalidOperationError` when there is nothing to bake or the bake fails.
     static std::unique_ptr<NavMesh> Bake(const NavBakeInput& input, const NavBakeSettings& settings);
+    /// The same, but reuses what an earlier bake of the same input and settings left in `folder`, and leaves its own
+    /// there. A cache file that does not check out is baked afresh and replaced; one that cannot be written is logged.
+    static std::unique_ptr<NavMesh> Bake(const NavBakeInput& input, const NavBakeSettings& settings,
+                                         const std::filesystem::path& folder);
     ~NavMesh();
 
     /// The nearest point of the surface within `reach` of `point` along each axis, if any.
@@ -65,6 +70,8 @@ public:
 private:
     struct State;
     explicit NavMesh(std::unique_ptr<State> state);
+    /// Takes a packed surface; null when it does not load.
+    static std::unique_ptr<NavMesh> Load(std::vector<unsigned char> data);
 
     std::unique_ptr<State> state;
 };

@@ -33,7 +33,7 @@ const NavMesh* Navigation::Mesh() {
     mesh.reset();
     if (!surface) return nullptr;
     try {
-        mesh = NavMesh::Bake(surface->Gather(), surface->Settings());
+        mesh = NavMesh::Bake(surface->Gather(), surface->Settings(), App().DataFolder() / "cache");
     } catch (const Error& error) {
         Log::Error(fmt::format("{}: {}", surface->GetObject().Path(), error.what()));
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_source.h"
 #include "engine/navigation/nav_mesh_surface.h"
@@ -338,6 +340,67 @@ components: { NavAgent: { speed: 2 } }
     EXPECT_GT(agent.RemainingDistance(), 12.5f);
     EXPECT_TRUE(StepUntil([&] { return !agent.HasPath(); }, 20));
     EXPECT_LT(glm::distance(walker.Position(), Vector3(0, 0, 6)), 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+NavBakeInput::Box Box(Vector3 centre, Vector3 size) {
+    NavBakeInput::Box box;
+    for (int i = 0; i < 8; ++i) {
+        box[i] = centre + Vector3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f) * size;
+    }
+    return box;
+}
+
+TEST(NavMeshCacheTest, ABakeIsKeptAndReusedAndADamagedFileIsBakedAgain) {
+    Testing::TemporaryFolder folder;
+    NavBakeInput input;
+    input.ground = {Box({0, -0.5f, 0}, {20, 1, 20})};
+    input.obstacles = {Box({0, 1, 0}, {4, 2, 4})};
+    const NavBakeSettings settings;
+    const auto files = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) found.push_back(entry.path());
+        return found;
+    };
+    const auto works = [](const NavMesh& mesh) {
+        const auto start = mesh.Sample({0, 0, -6}, 0.5f), end = mesh.Sample({0, 0, 6}, 0.5f);
+        return start && end && mesh.FindRoute(*start, *end).complete && !mesh.Sample({0, 0, 1}, 0.5f);
+    };
+
+    const auto bytes = [&] {
+        std::ifstream file(files()[0], std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+
+    const auto first = NavMesh::Bake(input, settings, folder.Path());
+    ASSERT_EQ(files().size(), 1u);
+    const std::string kept = bytes();
+    const auto size = kept.size();
+    const auto written = std::filesystem::last_write_time(files()[0]);
+    const auto second = NavMesh::Bake(input, settings, folder.Path());
+    EXPECT_EQ(std::filesystem::last_write_time(files()[0]), written) << "read, not baked and written again";
+    EXPECT_EQ(second->PolygonCount(), first->PolygonCount());
+    EXPECT_TRUE(works(*second));
+
+    // Flip a byte in the middle of the packed surface.
+    {
+        std::fstream file(files()[0], std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(size / 2));
+        file.put('\x5a');
+    }
+    ASSERT_NE(bytes(), kept);
+    const auto third = NavMesh::Bake(input, settings, folder.Path());
+    EXPECT_TRUE(works(*third));
+    EXPECT_EQ(bytes(), kept) << "baked again and replaced";
+
+    input.obstacles.push_back(Box({6, 1, 6}, {2, 2, 2}));
+    NavMesh::Bake(input, settings, folder.Path());
+    EXPECT_EQ(files().size(), 2u) << "another input is kept apart";
 }
 
 }  // namespace
