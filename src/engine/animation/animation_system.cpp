@@ -57,6 +57,8 @@ void AnimationSystem::Step() {
     walking = true;
     for (std::size_t i = 0; i < animators.size(); ++i) {
         Animator* animator = animators[i];
+        // Figures lie all over memory; the next ones are fetched while this one plays.
+        if (i + 4 < animators.size() && animators[i + 4]) __builtin_prefetch(animators[i + 4]);
         if (!animator) continue;
         const float deltaTime = animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
         const bool posed = !inView || inView(animator->GetObject());

@@ -35,6 +35,12 @@ Quaternion FromEuler(Vector3 degrees) {
 }  // namespace
 
 void Pose::Clear() {
+    // The objects are looked up all together, and fetched while the curves are worked out: with thousands of figures
+    // they are seldom in the cache.
+    for (Target& target : targets) {
+        target.live = target.object.Get();
+        if (target.live) __builtin_prefetch(target.live, 1);
+    }
     for (Channel& channel : channels) channel.sum = channel.weight = 0;
 }
 
@@ -53,7 +59,7 @@ void Pose::Add(const std::shared_ptr<const AnimationClip>& clip, float time, flo
 
 void Pose::Apply() {
     for (Target& target : targets) {
-        if (!target.object) continue;
+        if (!target.live) continue;
         // Rotations are put together from their angles, so those are gathered first.
         if (target.rotation != std::array{-1, -1, -1}) {
             Vector3 euler = target.restEuler;
@@ -66,12 +72,12 @@ void Pose::Apply() {
                 euler[axis] = euler[axis] * keep + channel.sum / std::max(1.f, channel.weight);
                 any = true;
             }
-            if (any) target.object->SetLocalRotation(FromEuler(euler));
+            if (any) target.live->SetLocalRotation(FromEuler(euler));
         }
     }
     for (const Channel& channel : channels) {
         if (channel.weight <= 0 || channel.kind == Kind::Rotation) continue;
-        SceneObject* object = targets[channel.target].object.Get();
+        SceneObject* object = targets[channel.target].live;
         if (!object) continue;
         const float keep = std::max(0.f, 1 - channel.weight);
         const float given = channel.sum / std::max(1.f, channel.weight);
@@ -130,6 +136,7 @@ int Pose::FindTarget(SceneObject& object) {
     }
     Target target;
     target.object = &object;
+    target.live = &object;
     target.restEuler = ToEuler(object.LocalRotation());
     for (int axis = 0; axis < 3; ++axis) {
         if (target.restEuler[axis] > 180) target.restEuler[axis] -= 360;

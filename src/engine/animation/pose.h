@@ -14,7 +14,7 @@ class Pose {
 public:
     explicit Pose(SceneObject& root) : root(&root) {}
 
-    /// Starts a new pose, in which nothing is written yet.
+    /// Starts a new pose, in which nothing is written yet. `Apply` writes to the objects found alive here.
     void Clear();
     /// Adds the clip's values at that time, by weight.
     void Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight);
@@ -37,7 +37,8 @@ private:
 
     struct Target {
         Ref<SceneObject> object;
-        Vector3 restEuler{0};  ///< For Euler angles that no curve drives.
+        SceneObject* live = nullptr;  ///< The object, or null once it is gone, as found for this pose.
+        Vector3 restEuler{0};         ///< For Euler angles that no curve drives.
         std::array<int, 3> rotation = {-1, -1, -1};
     };
 

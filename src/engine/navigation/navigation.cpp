@@ -63,7 +63,15 @@ void Navigation::Remove(NavAgent& agent) {
 void Navigation::Step() {
     const float deltaTime = App().Time().DeltaTime();
     // Walking moves objects and nothing else, so no agent is enabled or disabled while the list is walked.
-    for (NavAgent* agent : agents) Guarded(agent, [&] { agent->Follow(); });
+    // Agents and their objects lie all over memory; those a few places on are fetched while this one is seen to.
+    const auto fetchAhead = [&](std::size_t i) {
+        if (i + 8 < agents.size()) __builtin_prefetch(agents[i + 8]);
+        if (i + 4 < agents.size()) __builtin_prefetch(&agents[i + 4]->GetObject());
+    };
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        fetchAhead(i);
+        Guarded(agents[i], [&] { agents[i]->Follow(); });
+    }
 
     // Moving agents drift sideways from those close by, which never slows them down nor pushes those that stand.
     const std::size_t count = agents.size();
@@ -92,6 +100,7 @@ void Navigation::Step() {
         fill.assign(cellStart.begin(), cellStart.end() - 1);
         bodies.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
             const NavAgent& agent = *agents[i];
             bodies[fill[bucketsOf[i]]++] = {agent.position, agent.velocity, agent.radius, static_cast<int>(i)};
         }
@@ -99,6 +108,7 @@ void Navigation::Step() {
         // Each agent looks round every other frame, and drifts as it last decided in between.
         const std::size_t parity = static_cast<std::size_t>(App().Time().FrameCount()) & 1;
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
             NavAgent& agent = *agents[i];
             if (!agent.HasPath() || agent.stopped || agent.avoidance <= 0) continue;
             if ((i & 1) != parity) {
@@ -160,6 +170,7 @@ void Navigation::Step() {
     const NavMesh* surfaceMesh = Mesh();
     for (std::size_t i = 0; i < count; ++i) {
         NavAgent* agent = agents[i];
+        fetchAhead(i);
         Guarded(agent, [&] {
             agent->Walk(deltaTime, drifts[i], surfaceMesh);
             agent->Place();
