@@ -33,7 +33,10 @@ const NavMesh* Navigation::Mesh() {
     mesh.reset();
     if (!surface) return nullptr;
     try {
-        mesh = NavMesh::Bake(surface->Gather(), surface->Settings(), App().DataFolder() / "cache");
+        // Without a data folder of its own, the application keeps nothing.
+        const std::filesystem::path& folder = App().DataFolder();
+        mesh = folder.empty() ? NavMesh::Bake(surface->Gather(), surface->Settings())
+                              : NavMesh::Bake(surface->Gather(), surface->Settings(), folder / "cache");
     } catch (const Error& error) {
         Log::Error(fmt::format("{}: {}", surface->GetObject().Path(), error.what()));
     }
