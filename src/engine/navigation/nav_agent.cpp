@@ -181,8 +181,12 @@ void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
     const Vector3 toward = Normalised(Flat(corners[next] - position));
     if (toward != Vector3(0)) heading = TurnTowards(heading, toward, angularSpeed * deltaTime);
 
-    const float braking = std::sqrt(2 * acceleration * remaining);
-    currentSpeed = std::min({currentSpeed + acceleration * deltaTime, speed, std::max(braking, minimumSpeed)});
+    // Without an acceleration it takes its speed at once and stops dead. Even a speed of 0 walks slowly, so that it
+    // arrives all the same.
+    const bool instant = acceleration <= 0;
+    const float braking = instant ? speed : std::sqrt(2 * acceleration * remaining);
+    const float accelerated = instant ? speed : currentSpeed + acceleration * deltaTime;
+    currentSpeed = std::max(std::min({accelerated, speed, braking}), minimumSpeed);
     // It slows while it turns, but never to a halt, and keeps to its path whichever way it faces.
     const float facing = toward == Vector3(0) ? 1 : Clamp01(glm::dot(heading, toward));
     float step = currentSpeed * (0.3f + 0.7f * facing) * deltaTime;

@@ -16,7 +16,8 @@ BOOST_DESCRIBE_ENUM(NavPathStatus, Complete, Partial, Invalid)
 ///
 /// An agent without a path reads as `Complete` with nothing remaining: arriving clears the path, so an agent that has
 /// arrived and one that was never sent anywhere look the same. Moving the object from outside re-seats the agent
-/// there and drops its path; an agent that does not drive its object leaves it alone.
+/// there and drops its path; an agent that does not drive its object leaves it alone. Every agent that is not stopped
+/// arrives in the end: one with no speed creeps, and one that makes no headway finds its way again.
 class NavAgent final : public Component {
 public:
     static void Describe(TypeBuilder<NavAgent>& type);
@@ -39,6 +40,8 @@ public:
     Vector3 Velocity() const { return velocity; }
     float Speed() const { return speed; }
     void SetSpeed(float value) { speed = value; }
+    float Acceleration() const { return acceleration; }
+    void SetAcceleration(float value) { acceleration = value; }
     float Radius() const { return radius; }
     /// A stopped agent keeps its path but does not move.
     bool IsStopped() const { return stopped; }

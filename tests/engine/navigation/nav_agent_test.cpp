@@ -133,6 +133,18 @@ TEST_F(NavAgentTest, AStoppedAgentKeepsItsPathAndGoesOnWhenReleased) {
     EXPECT_LT(glm::distance(agent.GetObject().Position(), Vector3(10, 0, -10)), 0.05f);
 }
 
+TEST_F(NavAgentTest, AgentsWithoutSpeedOrAccelerationArriveAllTheSame) {
+    for (const auto& [speed, acceleration] : {std::pair{0.f, 8.f}, std::pair{3.5f, 0.f}}) {
+        NavAgent& agent = AddAgent({0, 0, -10});
+        agent.SetAcceleration(acceleration);
+        agent.SetSpeed(speed);
+        ASSERT_TRUE(agent.SetDestination({2, 0, -10}));
+        EXPECT_TRUE(WalkUntilArrived({&agent}, 1.0 / 60, 30)) << speed << ", " << acceleration;
+        EXPECT_LT(glm::distance(agent.Position(), Vector3(2, 0, -10)), 0.05f);
+        DestroyImmediate(agent.GetObject());
+    }
+}
+
 TEST_F(NavAgentTest, MovingTheObjectReseatsTheAgentAndDropsItsPathButReparentingDoesNot) {
     NavAgent& agent = AddAgent({0, 0, -10});
     ASSERT_TRUE(agent.SetDestination({10, 0, -10}));
