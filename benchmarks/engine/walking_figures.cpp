@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_source.h"
@@ -79,13 +80,18 @@ void WalkingFigures(benchmark::State& state) {
     clock->Advance(1.0 / 60);
     app.Step();
 
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = Benchmarks::Allocations();
         for (NavAgent* agent : agents) {
             if (!agent->HasPath()) agent->SetDestination(anywhere());
         }
         clock->Advance(1.0 / 60);
         app.Step();
+        allocations += Benchmarks::Allocations() - before;
     }
+    state.counters["allocationsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -67,20 +67,37 @@ void PassEvents(const std::shared_ptr<const AnimationClip>& clip, double from, d
     }
 }
 
+namespace {
+
+bool HasMethod(const TypeInfo& type, std::string_view name) {
+    for (const Callable& method : type.methods) {
+        if (method.name == name) return true;
+    }
+    return std::any_of(type.bases.begin(), type.bases.end(),
+                       [&](const TypeInfo::BaseClass& base) { return HasMethod(*base.type, name); });
+}
+
+}  // namespace
+
 void SendEvents(std::vector<PassedEvent>& passed) {
     for (const PassedEvent& item : passed) {
-        if (!item.object) continue;
-        const std::vector<Component*> components(item.object->Components().begin(), item.object->Components().end());
-        const Ref<SceneObject> object = item.object;
-        for (Component* component : components) {
-            const Ref<Component> alive = component;
-            if (!alive || !object) continue;
+        // Made only when a method may take it: a text does not fit inside `std::any`, and most events carry none.
+        std::array<std::any, 1> argument;
+        const auto text = [&]() -> Callable::Arguments {
+            if (!argument[0].has_value()) argument[0] = item.event->text.value_or(std::string());
+            return argument;
+        };
+        // By index, since a method may add components; one destroyed meanwhile is skipped.
+        for (std::size_t i = 0; item.object && i < item.object->Components().size(); ++i) {
+            Component* component = item.object->Components()[i];
+            if (component->IsDestroyed()) continue;
             Guarded(component, [&] {
                 const Instance instance = Instance::Of(*component);
-                std::array<std::any, 1> argument{item.event->text.value_or(std::string())};
-                if (item.event->text && TryInvoke(instance, item.event->method, argument)) return;
+                if (item.event->text && TryInvoke(instance, item.event->method, text())) return;
                 if (TryInvoke(instance, item.event->method)) return;
-                if (!item.event->text) TryInvoke(instance, item.event->method, argument);
+                if (!item.event->text && HasMethod(*instance.type, item.event->method)) {
+                    TryInvoke(instance, item.event->method, text());
+                }
             });
         }
     }
