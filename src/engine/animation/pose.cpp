@@ -100,7 +100,7 @@ void Pose::Apply() {
                 break;
             }
             case Kind::Field:
-                if (channel.component) WriteField(channel, given);
+                if (fields[channel.field].component) WriteField(fields[channel.field], given);
                 break;
             case Kind::Rotation: break;
         }
@@ -110,6 +110,7 @@ void Pose::Apply() {
 void Pose::Unbind() {
     targets.clear();
     channels.clear();
+    fields.clear();
     bindings.clear();
 }
 
@@ -164,34 +165,38 @@ int Pose::FindChannel(const ClipCurve& curve) {
         channel.kind = Kind::Field;
         const TypeInfo* type = FindType(head, &TypeOf<Component>());
         if (!type || rest.empty()) return -1;
+        Field field;
         for (Component* component : object->Components()) {
             if (component->GetType().IsA(*type)) {
-                channel.component = component;
+                field.component = component;
                 break;
             }
         }
-        if (!channel.component) return -1;
-        const TypeInfo* within = &channel.component->GetType();
+        if (!field.component) return -1;
+        const TypeInfo* within = &field.component->GetType();
         for (std::size_t start = 0; start <= rest.size();) {
             const std::size_t end = std::min(rest.find('.', start), rest.size());
             const Member* member = within ? within->FindMember(rest.substr(start, end - start)) : nullptr;
-            if (!member || (!channel.members.empty() && member->IsProperty())) return -1;
-            channel.members.push_back(member);
+            if (!member || (!field.members.empty() && member->IsProperty())) return -1;
+            field.members.push_back(member);
             within = member->type->kind == ValueType::Kind::Record ? &member->type->Class() : nullptr;
             start = end + 1;
         }
-        const ValueType::Kind last = channel.members.back()->type->kind;
+        const ValueType::Kind last = field.members.back()->type->kind;
         if (last != ValueType::Kind::Real && last != ValueType::Kind::Integer && last != ValueType::Kind::Boolean &&
             last != ValueType::Kind::Enumeration) {
             return -1;
         }
+        const auto found = std::find(fields.begin(), fields.end(), field);
+        channel.field = static_cast<int>(found - fields.begin());
+        if (found == fields.end()) fields.push_back(std::move(field));
     }
 
     channel.target = FindTarget(*object);
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const Channel& other = channels[i];
         if (other.target == channel.target && other.kind == channel.kind && other.axis == channel.axis &&
-            other.component == channel.component && other.members == channel.members) {
+            other.field == channel.field) {
             return static_cast<int>(i);
         }
     }
@@ -201,15 +206,15 @@ int Pose::FindChannel(const ClipCurve& curve) {
     return index;
 }
 
-void Pose::WriteField(const Channel& channel, float value) {
-    Component& component = *channel.component;
+void Pose::WriteField(const Field& field, float value) {
+    Component& component = *field.component;
     const Instance owner = Instance::Of(component);
-    channel.members.front()->Write(owner, [&](void* field) {
-        void* address = field;
-        const ValueType* type = channel.members.front()->type;
-        for (std::size_t i = 1; i < channel.members.size(); ++i) {
-            address = channel.members[i]->Address(Instance{&type->Class(), address});
-            type = channel.members[i]->type;
+    field.members.front()->Write(owner, [&](void* first) {
+        void* address = first;
+        const ValueType* type = field.members.front()->type;
+        for (std::size_t i = 1; i < field.members.size(); ++i) {
+            address = field.members[i]->Address(Instance{&type->Class(), address});
+            type = field.members[i]->type;
         }
         WriteScalar(*type, address, value);
     });

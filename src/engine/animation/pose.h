@@ -26,12 +26,18 @@ public:
 private:
     enum class Kind { Position, Rotation, Scale, Active, Field };
 
+    /// Where a field lies: kept apart from the channels, which stay small since every frame walks them.
+    struct Field {
+        Ref<Component> component;
+        std::vector<const Member*> members;  ///< The field, then fields within it.
+        bool operator==(const Field&) const = default;
+    };
+
     struct Channel {
         int target = -1;
         Kind kind = Kind::Position;
         int axis = 0;
-        Ref<Component> component;
-        std::vector<const Member*> members;  ///< The field, then fields within it.
+        int field = -1;
         float sum = 0, weight = 0;
     };
 
@@ -50,11 +56,12 @@ private:
     const Binding& Bind(const std::shared_ptr<const AnimationClip>& clip);
     int FindChannel(const ClipCurve& curve);
     int FindTarget(SceneObject& object);
-    static void WriteField(const Channel& channel, float value);
+    static void WriteField(const Field& field, float value);
 
     Ref<SceneObject> root;
     std::vector<Target> targets;
     std::vector<Channel> channels;
+    std::vector<Field> fields;
     std::vector<Binding> bindings;
 };
 
