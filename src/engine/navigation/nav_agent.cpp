@@ -75,17 +75,18 @@ bool NavAgent::SetDestination(Vector3 destination) {
         if (route.corners.empty()) return false;
     }
 
-    corners = std::move(route.corners);
     // The route starts where the surface is nearest the agent: the agent walks there first unless it stands on it.
-    if (glm::distance(corners.front(), position) < moveTolerance) corners.erase(corners.begin());
-    if (route.complete && !corners.empty() && glm::length(Flat(corners.back() - destination)) <= settleReach &&
-        std::abs(corners.back().y - destination.y) < 0.5f) {
-        corners.back() = destination;
+    std::vector<Vector3>& points = route.corners;
+    if (glm::distance(points.front(), position) < moveTolerance) points.erase(points.begin());
+    if (route.complete && !points.empty() && glm::length(Flat(points.back() - destination)) <= settleReach &&
+        std::abs(points.back().y - destination.y) < 0.5f) {
+        points.back() = destination;
     }
     status = route.complete ? NavPathStatus::Complete : NavPathStatus::Partial;
-    lengthAfter.assign(corners.size(), 0);
-    for (std::size_t i = corners.size(); i-- > 1;) {
-        lengthAfter[i - 1] = lengthAfter[i] + glm::distance(corners[i - 1], corners[i]);
+    corners.resize(points.size());
+    for (std::size_t i = points.size(); i-- > 0;) {
+        corners[i].point = points[i];
+        corners[i].after = i + 1 < points.size() ? corners[i + 1].after + glm::distance(points[i], points[i + 1]) : 0;
     }
     next = 0;
     Measure();
@@ -94,11 +95,11 @@ bool NavAgent::SetDestination(Vector3 destination) {
 }
 
 Vector3 NavAgent::Destination() const {
-    return corners.empty() ? position : corners.back();
+    return corners.empty() ? position : corners.back().point;
 }
 
 void NavAgent::Measure() {
-    remaining = corners.empty() ? 0 : glm::distance(position, corners[next]) + lengthAfter[next];
+    remaining = corners.empty() ? 0 : glm::distance(position, corners[next].point) + corners[next].after;
 }
 
 void NavAgent::ResetPath() {
@@ -106,7 +107,6 @@ void NavAgent::ResetPath() {
     stuck = 0;
     attempts = 0;
     corners.clear();
-    lengthAfter.clear();
     next = 0;
     remaining = 0;
     status = NavPathStatus::Complete;
@@ -157,7 +157,7 @@ void NavAgent::Seat(Vector3 at) {
 }
 
 void NavAgent::Arrive() {
-    if (!corners.empty()) position = corners.back();
+    if (!corners.empty()) position = corners.back().point;
     ResetPath();
     velocity = Vector3(0);
     currentSpeed = 0;
@@ -174,11 +174,11 @@ void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
     }
 
     // Rounds a corner by heading for the one after it a little before reaching it, where the way there is clear.
-    while (next + 1 < corners.size() && glm::length(Flat(corners[next] - position)) < radius &&
-           (!mesh || (polygon && mesh->IsClear({position, polygon}, corners[next + 1])))) {
+    while (next + 1 < corners.size() && glm::length(Flat(corners[next].point - position)) < radius &&
+           (!mesh || (polygon && mesh->IsClear({position, polygon}, corners[next + 1].point)))) {
         ++next;
     }
-    const Vector3 toward = Normalised(Flat(corners[next] - position));
+    const Vector3 toward = Normalised(Flat(corners[next].point - position));
     if (toward != Vector3(0)) heading = TurnTowards(heading, toward, angularSpeed * deltaTime);
 
     // Without an acceleration it takes its speed at once and stops dead. Even a speed of 0 walks slowly, so that it
@@ -194,13 +194,13 @@ void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
     std::size_t reached = next;
     bool arriving = false;
     while (step > 0) {
-        const Vector3 offset = corners[reached] - goal;
+        const Vector3 offset = corners[reached].point - goal;
         const float length = glm::length(offset);
         if (length > step) {
             goal += offset * (step / length);
             break;
         }
-        goal = corners[reached];
+        goal = corners[reached].point;
         step -= length;
         if (reached + 1 == corners.size()) {
             arriving = true;
@@ -222,7 +222,7 @@ void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
     };
     move(goal);
     next = reached;
-    if (arriving && glm::length(Flat(position - corners.back())) < 1e-3f) {
+    if (arriving && glm::length(Flat(position - corners.back().point)) < 1e-3f) {
         Arrive();
         return;
     }
@@ -253,7 +253,7 @@ void NavAgent::Watch(float deltaTime) {
         return;
     }
     attempts = 0;
-    position = corners[next];
+    position = corners[next].point;
     polygon = 0;
     if (next + 1 == corners.size()) {
         Arrive();

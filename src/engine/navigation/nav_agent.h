@@ -82,8 +82,11 @@ private:
     Vector3 heading = Axis::forward;
     Vector3 target{0};  ///< The destination as asked, to settle on when it is this close to the surface's.
     float currentSpeed = 0;
-    std::vector<Vector3> corners;
-    std::vector<float> lengthAfter;  ///< Of the path beyond each corner.
+    struct Corner {
+        Vector3 point;
+        float after;  ///< The length of the path beyond it.
+    };
+    std::vector<Corner> corners;
     std::size_t next = 0;
     float remaining = 0;
     Vector3 drift{0};  ///< Its last sideways push, in units per second.
