@@ -1,6 +1,7 @@
 #include "framework/register_types.h"
 
 #include "foundation/register_types.h"
+#include "framework/controllers/controllers.h"
 #include "framework/execution/execution_manager.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/hierarchy/kelvane_root.h"
