@@ -8,7 +8,7 @@
 
 namespace Kelvane {
 
-/// Two values, with a fixed text form.
+/// Two values, with a fixed text form. Copies replace both.
 template <class T1, class T2>
 class Tuple {
 public:
@@ -16,8 +16,8 @@ public:
 
     std::string ToString() const { return "(item1=" + ValueText(item1) + ", item2=" + ValueText(item2) + ")"; }
 
-    const T1 item1;
-    const T2 item2;
+    T1 item1;
+    T2 item2;
 };
 
 struct DictionaryExtensions {
