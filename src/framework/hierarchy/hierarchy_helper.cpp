@@ -119,6 +119,22 @@ SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, std::any pr
     return instance;
 }
 
+SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                          SceneObject& parent, const PostInstantiation& onPostInstantiation) {
+    SceneObject& instance = Engine::Instantiate(original, &parent, Keep::LocalPose);
+    SetupBehaviours(initialiser, proxy, instance, onPostInstantiation);
+    return instance;
+}
+
+SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                          Vector3 position, Quaternion rotation, SceneObject* parent,
+                                          const PostInstantiation& onPostInstantiation) {
+    SceneObject& instance = Engine::Instantiate(original, position, rotation);
+    instance.SetParent(parent ? parent : &SceneObjectsRoot(), Keep::WorldPose);
+    SetupBehaviours(initialiser, proxy, instance, onPostInstantiation);
+    return instance;
+}
+
 void HierarchyHelper::SetupBehaviours(IInitialiser& initialiser, SceneObject& instance,
                                       const PostInstantiation& onPostInstantiation) {
     if (onPostInstantiation) onPostInstantiation(instance);

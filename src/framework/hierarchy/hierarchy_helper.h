@@ -66,12 +66,24 @@ public:
     /// its plain `Setup` when it has none.
     static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
                                     const PostInstantiation& onPostInstantiation = nullptr);
+    static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                    SceneObject& parent, const PostInstantiation& onPostInstantiation = nullptr);
+    static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                    Vector3 position, Quaternion rotation, SceneObject* parent = nullptr,
+                                    const PostInstantiation& onPostInstantiation = nullptr);
 
     /// The instance's counterpart of the template's component.
     template <std::derived_from<Component> T>
     static T& Instantiate(IInitialiser& initialiser, const T& original,
                           const PostInstantiation& onPostInstantiation = nullptr) {
         SceneObject& instance = Instantiate(initialiser, original.GetObject(), onPostInstantiation);
+        return *instance.GetComponent<T>();
+    }
+
+    template <std::derived_from<Component> T>
+    static T& Instantiate(IInitialiser& initialiser, std::any proxy, const T& original,
+                          const PostInstantiation& onPostInstantiation = nullptr) {
+        SceneObject& instance = Instantiate(initialiser, std::move(proxy), original.GetObject(), onPostInstantiation);
         return *instance.GetComponent<T>();
     }
 
