@@ -57,7 +57,7 @@ void BaseManager::OnDeactivate() {
 
 void BaseManager::OnShutdown() {
     DisposeAll(persistentManagedObjectMap);
-    if (IsAwake() && !IsDestroyed()) GetAsynchronousExecutors().Dispose();
+    DisposeExecutors();
 }
 
 Hierarchy::Initialiser* BaseManager::GetInitialiser() const {

@@ -45,6 +45,12 @@ public:
     UpdateState OnLateFrame() override;
     UpdateState OnFixedStep() override;
 
+protected:
+    /// Cancels every executor and registration, without making a collection where there is none.
+    void DisposeExecutors() {
+        if (wrapper) wrapper->DisposeExecutors();
+    }
+
 private:
     EngineWrapper::BehaviourWrapper& Wrapper() const;
 

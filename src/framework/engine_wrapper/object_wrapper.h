@@ -37,6 +37,8 @@ public:
 
     AsyncExecutorCollection& AsynchronousExecutors();
     virtual void Reset();
+    /// Ends the executor collection, if one was made; the next use makes a new one.
+    void DisposeExecutors() { Helper::DisposableHelper::DisposeAndMakeDefault(asynchronousExecutors); }
     void Dispose() override;
 
     bool IsRegisteredForUpdate(UpdateType type) const { return Slot(type) != nullptr; }
