@@ -4,24 +4,28 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace Kelvane {
 
 /// A multicast callback that can be copied by value: a copy carries the callables added so far, and a later addition
-/// changes only the copy it is made on. Adding and removing are safe from any thread (the list is swapped whole by
-/// compare-and-swap); the callables run on the thread that raises the slot, in the order added. One that throws stops
-/// the rest, and the exception goes to whoever raised it.
+/// changes only the copy it is made on. Adding and removing are safe from any thread (the list is replaced whole under
+/// a lock, so no change is lost); the callables run on the thread that raises the slot, in the order added, outside
+/// the lock. One that throws stops the rest, and the exception goes to whoever raised it.
 template <class... Args>
 class CallbackSlot {
 public:
     using Callable = std::function<void(Args...)>;
 
     CallbackSlot() = default;
-    CallbackSlot(const CallbackSlot& other) : list(other.list.load()) {}
+    CallbackSlot(const CallbackSlot& other) : list(other.Current()) {}
     CallbackSlot& operator=(const CallbackSlot& other) {
-        list.store(other.list.load());
+        if (this == &other) return *this;
+        auto copied = other.Current();
+        const std::lock_guard guard(lock);
+        list = std::move(copied);
         return *this;
     }
 
@@ -58,16 +62,19 @@ public:
     }
 
     bool Empty() const {
-        const auto current = list.load();
+        const auto current = Current();
         return !current || current->empty();
     }
 
-    void Clear() { list.store(nullptr); }
+    void Clear() {
+        const std::lock_guard guard(lock);
+        list = nullptr;
+    }
 
     /// Runs every callable; false when there was none.
     template <class... Given>
     bool operator()(Given&&... arguments) const {
-        const auto current = list.load();
+        const auto current = Current();
         if (!current || current->empty()) return false;
         for (const Entry& entry : *current) entry.callable(arguments...);
         return true;
@@ -80,16 +87,19 @@ private:
     };
     using List = std::vector<Entry>;
 
-    template <class Change>
-    void Swap(Change change) {
-        auto expected = list.load();
-        std::shared_ptr<const List> desired;
-        do {
-            desired = change(expected.get());
-        } while (!list.compare_exchange_weak(expected, desired));
+    std::shared_ptr<const List> Current() const {
+        const std::lock_guard guard(lock);
+        return list;
     }
 
-    std::atomic<std::shared_ptr<const List>> list;
+    template <class Change>
+    void Swap(Change change) {
+        const std::lock_guard guard(lock);
+        list = change(list.get());
+    }
+
+    mutable std::mutex lock;
+    std::shared_ptr<const List> list;
 };
 
 }  // namespace Kelvane
