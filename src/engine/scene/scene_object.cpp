@@ -206,17 +206,15 @@ void SceneObject::Link(SceneObject* newParent, Scene& newScene) {
         siblings.erase(found);
     }
     parent = newParent;
-    if (scene != &newScene) {
-        std::vector<SceneObject*> walk{this};
-        while (!walk.empty()) {
-            SceneObject* next = walk.back();
-            walk.pop_back();
-            next->scene = &newScene;
-            walk.insert(walk.end(), next->children.begin(), next->children.end());
-        }
-    }
+    SetScene(newScene);
     Siblings().push_back(this);
     InvalidateWorld();
+}
+
+void SceneObject::SetScene(Scene& newScene) {
+    if (scene == &newScene) return;
+    scene = &newScene;
+    for (SceneObject* child : children) child->SetScene(newScene);
 }
 
 void SceneObject::RefreshActive() {

@@ -145,6 +145,8 @@ private:
     Component& Attach(const TypeInfo& type);
     std::vector<SceneObject*>& Siblings() const;
     void Link(SceneObject* newParent, Scene& newScene);
+    /// Points the object and all below it at the scene.
+    void SetScene(Scene& newScene);
     void RefreshActive();
     void PropagateActive();
     void RefreshComponents();

@@ -74,7 +74,20 @@ void Scenes::Adopt(Scene& scene, std::span<SceneObject* const> roots) {
     for (SceneObject* root : roots) {
         if (root->Parent()) throw InvalidOperationError("Only a root object can move between scenes");
     }
-    for (SceneObject* root : roots) root->Link(nullptr, scene);
+    // Each scene they leave is swept once: taking roots out one by one is quadratic in a large scene.
+    const std::unordered_set<const SceneObject*> moving(roots.begin(), roots.end());
+    std::vector<Scene*> sources;
+    for (SceneObject* root : roots) {
+        if (std::find(sources.begin(), sources.end(), root->scene) == sources.end()) sources.push_back(root->scene);
+    }
+    for (Scene* source : sources) {
+        std::erase_if(source->roots, [&](const SceneObject* root) { return moving.contains(root); });
+    }
+    for (SceneObject* root : roots) {
+        root->SetScene(scene);
+        scene.roots.push_back(root);
+        root->InvalidateWorld();
+    }
     for (SceneObject* root : roots) {
         if (!root->IsDestroyed()) root->RefreshActive();
     }
