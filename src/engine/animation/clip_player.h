@@ -43,6 +43,9 @@ public:
     /// Null for a name it does not have.
     ClipState* State(std::string_view name);
     const std::vector<ClipState>& States() const { return states; }
+    /// Whether it plays `Clip()` when it wakes.
+    bool PlaysAutomatically() const { return playAutomatically; }
+    void SetPlaysAutomatically(bool value) { playAutomatically = value; }
 
     /// Plays `Clip()`. False when there is none.
     bool Play();
