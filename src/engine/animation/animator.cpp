@@ -108,7 +108,7 @@ SceneObject* Animator::GetBoneTransform(HumanBone bone) const {
 }
 
 void Animator::OnWake() {
-    pose = std::make_unique<Engine::Pose>(GetObject());
+    pose.emplace(GetObject());
     Start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -138,7 +139,7 @@ private:
     std::vector<Way> ways;
     Playing current, previous;
     float fadeElapsed = 0, fadeLength = 0;
-    std::unique_ptr<Pose> pose;
+    std::optional<Pose> pose;  ///< Held in place: every frame reads it.
     std::vector<PassedEvent> passedByHand;
     int slot = -1;
 };

@@ -91,7 +91,7 @@ bool ClipPlayer::IsPlaying(std::string_view name) const {
 }
 
 void ClipPlayer::Sample() {
-    if (!pose) pose = std::make_unique<Pose>(GetObject());
+    if (!pose) pose.emplace(GetObject());
     pose->Clear();
     for (const ClipState& state : states) {
         if (!state.enabled || !state.clip) continue;
@@ -107,7 +107,7 @@ void ClipPlayer::OnWake() {
     for (const std::shared_ptr<AnimationClip>& each : clips) {
         if (each && !State(each->Name())) AddClip(each, each->Name());
     }
-    pose = std::make_unique<Pose>(GetObject());
+    pose.emplace(GetObject());
     if (playAutomatically) Play();
 }
 

@@ -77,7 +77,7 @@ private:
     bool playAutomatically = true;
 
     std::vector<ClipState> states;
-    std::unique_ptr<Pose> pose;
+    std::optional<Pose> pose;  ///< Held in place: every frame reads it.
     int slot = -1;
 };
 

@@ -115,9 +115,13 @@ void Pose::Unbind() {
 }
 
 const Pose::Binding& Pose::Bind(const std::shared_ptr<const AnimationClip>& clip) {
-    for (const Binding& binding : bindings) {
-        if (binding.clip == clip) return binding;
+    if (last < bindings.size() && bindings[last].clip == clip) return bindings[last];
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        if (bindings[i].clip != clip) continue;
+        last = i;
+        return bindings[i];
     }
+    last = bindings.size();
     Binding binding{clip, {}};
     for (const ClipCurve& curve : clip->Curves()) {
         const int channel = FindChannel(curve);

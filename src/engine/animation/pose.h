@@ -63,6 +63,7 @@ private:
     std::vector<Channel> channels;
     std::vector<Field> fields;
     std::vector<Binding> bindings;
+    std::size_t last = 0;  ///< The binding found last, tried first.
 };
 
 }  // namespace Engine
