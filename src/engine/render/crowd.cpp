@@ -35,15 +35,27 @@ void Crowd::OnWake() {
         }
     }
     Random& random = App().GetRandom();
+    // Walkers on one path keep one pace, evenly spaced, so that none walks through another.
+    std::vector<float> paces, lengths;
+    for (const Path& path : paths) {
+        paces.push_back(random.Range(speed.x, speed.y));
+        float length = 0;
+        for (std::size_t i = 0; i < path.points.size(); ++i) {
+            length += glm::distance(path.points[i], path.points[(i + 1) % path.points.size()]);
+        }
+        lengths.push_back(length);
+    }
+    const int perPath = (count + static_cast<int>(paths.size()) - 1) / static_cast<int>(paths.size());
     for (int index = 0; index < count; ++index) {
         SceneObject& copy = Instantiate(*person, &GetObject());
         Walker* walker = copy.GetComponent<Walker>();
         if (!walker) throw InvalidOperationError(fmt::format("The person of {} has no Walker", GetObject().Path()));
-        const Path& path = paths[static_cast<std::size_t>(index) % paths.size()];
+        const std::size_t which = static_cast<std::size_t>(index) % paths.size();
+        const Path& path = paths[which];
         const Vector3 lane(random.Range(-spread, spread), 0, random.Range(-spread, spread));
         walker->path.clear();
         for (const Vector3& point : path.points) walker->path.push_back(point + lane);
-        walker->speed = random.Range(speed.x, speed.y);
+        walker->speed = paces[which];
         for (std::size_t p = 0; p < palettes.size(); ++p) {
             if (materials[p].empty()) continue;
             const auto& pick =
@@ -55,7 +67,8 @@ void Crowd::OnWake() {
                 renderer->material = pick;
             }
         }
-        walker->SetDistance(random.Range(0.f, 200.f));
+        const auto place = static_cast<float>(index / static_cast<int>(paths.size()));
+        walker->SetDistance(lengths[which] * place / static_cast<float>(perPath));
     }
 }
 

@@ -9,9 +9,9 @@
 
 namespace Engine {
 
-/// Fills the campus with walkers: `count` copies of the `person` template, each on one of the `paths` (in turn),
-/// offset sideways by up to `spread`, at its own speed and place along the loop, and dressed from the palettes.
-/// The template's root needs a `Walker`.
+/// Fills the campus with walkers: `count` copies of the `person` template, each on one of the `paths` in turn, offset
+/// sideways by up to `spread` and dressed from the palettes. Those on one path share a pace picked from `speed` and
+/// are spread evenly along it. The template's root needs a `Walker`.
 class Crowd final : public Component {
 public:
     struct Path {
