@@ -167,6 +167,7 @@ struct DrawPasses::State {
 
     GLuint instanceBuffer = 0;
     std::vector<float> instances;
+    std::vector<std::pair<float, const DrawItem*>> order;
     GLuint spriteArray = 0, spriteBuffer = 0;
     GLuint uiArray = 0, uiBuffer = 0, uiIndices = 0, whiteTexture = 0;
     std::unordered_map<GLuint, std::uint32_t> uploadedVersions;
@@ -558,19 +559,22 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
     // Opaque items sorted by mesh become one instanced call each; blended ones follow far to near, and runs of one
     // mesh among them are again drawn together. Unlit blended items (blob shadows, decals) lie on the ground and go
     // first, grouped by mesh.
-    std::vector<std::pair<float, const DrawItem*>> order;
-    order.reserve(items.size());
+    // Kept from frame to frame, as are the instance data, so that a frame allocates nothing once warm.
+    std::vector<std::pair<float, const DrawItem*>>& order = state->order;
+    order.clear();
     for (const DrawItem& item : items) {
         float key = 0;
         if (item.blend != Blend::Opaque && !item.unlit) key = -glm::length(Vector3(item.world[3]) - eye);
         order.emplace_back(key, &item);
     }
     const auto rank = [](const DrawItem& item) { return item.blend == Blend::Opaque ? 0 : item.unlit ? 1 : 2; };
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         const int ra = rank(*a.second), rb = rank(*b.second);
         if (ra != rb) return ra < rb;
-        if (ra == 2) return a.first < b.first;
-        return std::less<const GpuMesh*>()(a.second->mesh, b.second->mesh);
+        if (ra == 2 && a.first != b.first) return a.first < b.first;
+        if (a.second->mesh != b.second->mesh) return std::less<const GpuMesh*>()(a.second->mesh, b.second->mesh);
+        // Items lie in the order collected, which keeps the picture the same from run to run.
+        return a.second < b.second;
     });
 
     // Instance data for everything this view draws goes up in one buffer; each run points into it.

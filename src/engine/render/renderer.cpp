@@ -348,9 +348,14 @@ void Renderer::DrawNow() {
     Settle();
     lines = pendingLines;
     passes->BeginFrame(framebuffer, width, height);
-    std::vector<Camera*> order = cameras;
-    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* camera : order) {
+    // By depth, those of equal depth in the order they were enabled; an insertion sort of a handful allocates nothing.
+    cameraOrder = cameras;
+    for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
+        for (std::size_t j = i; j > 0 && cameraOrder[j]->depth < cameraOrder[j - 1]->depth; --j) {
+            std::swap(cameraOrder[j], cameraOrder[j - 1]);
+        }
+    }
+    for (Camera* camera : cameraOrder) {
         if (camera->TakeTurn()) DrawCamera(*camera, lighting);
     }
     passes->FinishWorld();

@@ -109,7 +109,7 @@ private:
     std::int64_t settleFrame = 0;
     bool staticDirty = false;
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameras, cameraOrder;
     std::vector<MeshRenderer*> renderers;
     std::vector<Light*> lights;
     std::vector<BlobShadow*> blobs;
