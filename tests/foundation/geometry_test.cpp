@@ -2,6 +2,7 @@
 
 #include "foundation/cryptography/aes_helper.h"
 #include "foundation/debug/debug_helper.h"
+#include "foundation/maths/animation_helper.h"
 #include "foundation/maths/fixed_point.h"
 #include "foundation/maths/interpolation.h"
 #include "foundation/maths/splines.h"
@@ -162,6 +163,38 @@ TEST_F(Interpolators, ErrorCorrectionBlendsAJumpAway) {
     EXPECT_EQ(interpolation->CalculateInterpolatedData(At(2)).x, 0);
     EXPECT_FALSE(correction->IsEnabled());
     EXPECT_THAT(seen, ElementsAre(4, 3, 0));
+}
+
+}  // namespace
+}  // namespace Kelvane
+
+namespace Kelvane {
+namespace {
+
+using Recording = ::Testing::EngineTest;
+
+TEST_F(Recording, AClipBecomesASplineOfItsPath) {
+    auto clip = MakeAsset<AnimationClip>();
+    clip->SetName("slide");
+    clip->AddCurve({"", "position.x", Curve::Linear(0, 0, 2, 8)});
+    auto& object = SceneObject::Create("Slider");
+    auto& player = object.AddComponent<ClipPlayer>();
+    player.AddClip(clip, "slide");
+
+    const HermiteSpline3 spline = AnimationHelper::ConvertAnimationToHermiteSpline(player, "slide", 4);
+    std::vector<float> times, xs;
+    for (const auto& node : spline) {
+        times.push_back(node.normalisedTime);
+        xs.push_back(node.value.x);
+    }
+    EXPECT_THAT(times, testing::ElementsAre(0, 0.25f, 0.5f, 0.75f, testing::FloatNear(1, 1e-6)));
+    EXPECT_THAT(xs, testing::ElementsAre(0, 2, 4, 6, 8));
+    EXPECT_EQ(spline.Length(), 8);
+
+    AnimationHelper::SampleAnimationTime(player, "slide", 0.5f, true);
+    EXPECT_EQ(object.Position().x, 2);
+    EXPECT_FALSE(player.IsPlaying("slide"));
+    EXPECT_THROW(AnimationHelper::SampleAnimationNormalizedTime(player, "missing", 0, true), KeyNotFoundError);
 }
 
 }  // namespace
