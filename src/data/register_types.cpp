@@ -1,6 +1,7 @@
 #include "data/register_types.h"
 
 #include "data/assets/asset_manager.h"
+#include "data/files/cache_manager.h"
 #include "data/files/file_manager.h"
 #include "data/helpers/application_helper.h"
 #include "data/localisation/localisation_data_storage.h"
@@ -14,7 +15,8 @@ namespace Kelvane {
 void RegisterDataTypes() {
     Kelvane::RegisterFrameworkTypes();
     using namespace DataManagement;
-    Register<SceneManager, AssetManager, SceneInitialiser, ApplicationConfiguration, Io::FileManager>();
+    Register<SceneManager, AssetManager, SceneInitialiser, ApplicationConfiguration, Io::FileManager,
+             Cache::CacheManager>();
     Register<DataStorageNode, DataStorageAsset, DataStorage, BaseDataManager>();
     Register<ApplicationDataStorageNode, ApplicationDataStorageAsset, ApplicationDataStorage>();
     Register<ConfigurationDataStorageNode, ConfigurationDataStorageAsset, ConfigurationDataStorage>();
