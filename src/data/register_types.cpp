@@ -3,6 +3,7 @@
 #include "data/assets/asset_manager.h"
 #include "data/files/cache_manager.h"
 #include "data/files/file_manager.h"
+#include "data/files/screen_capture_manager.h"
 #include "data/helpers/application_helper.h"
 #include "data/localisation/localisation_data_storage.h"
 #include "data/scenes/scene_initialiser.h"
@@ -16,7 +17,7 @@ void RegisterDataTypes() {
     Kelvane::RegisterFrameworkTypes();
     using namespace DataManagement;
     Register<SceneManager, AssetManager, SceneInitialiser, ApplicationConfiguration, Io::FileManager,
-             Cache::CacheManager>();
+             Cache::CacheManager, ScreenCaptureManager>();
     Register<DataStorageNode, DataStorageAsset, DataStorage, BaseDataManager>();
     Register<ApplicationDataStorageNode, ApplicationDataStorageAsset, ApplicationDataStorage>();
     Register<ConfigurationDataStorageNode, ConfigurationDataStorageAsset, ConfigurationDataStorage>();
