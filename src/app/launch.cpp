@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "engine/core/errors.h"
 #include "engine/platform/graphics_context.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
@@ -144,6 +145,9 @@ std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& op
 
     RegisterAllTypes();
     auto app = std::make_unique<Engine::Application>(std::move(made));
+    // Takes the data folder for this run alone and reads the progress, before anything can change it: a second copy
+    // of the game on the same folder stops here.
+    app->Service<Engine::Preferences>();
     if (surroundings.graphics) ConnectRenderer(*app, std::move(surroundings.graphics));
 
     const std::string start = app->GetSettings().Text("startScene");
