@@ -5,6 +5,7 @@
 #include "data/files/file_manager.h"
 #include "data/files/screen_capture_manager.h"
 #include "data/helpers/application_helper.h"
+#include "data/inspector/inspector_attributes.h"
 #include "data/localisation/localisation_data_storage.h"
 #include "data/scenes/scene_initialiser.h"
 #include "data/scenes/scene_manager.h"
@@ -23,6 +24,7 @@ void RegisterDataTypes() {
     Register<ConfigurationDataStorageNode, ConfigurationDataStorageAsset, ConfigurationDataStorage>();
     Register<MetaDataStorageNode, MetaDataStorageAsset, MetaDataStorage>();
     Register<LocalisationDataStorageNode, LocalisationDataStorageAsset, LocalisationDataStorage>();
+    Register<Google::GoogleSheetsDataStorageAsset, Json::DataStorageExportAsset>();
 }
 
 }  // namespace Kelvane

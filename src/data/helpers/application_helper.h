@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/inspector/inspector_attributes.h"
 #include "engine/core/enumeration.h"
 #include "framework/engine_behaviour.h"
 
@@ -17,11 +18,13 @@ public:
 
     static void Describe(TypeBuilder<ApplicationConfiguration>& type) {
         type.Base<EngineDataAsset>()
-            .Field("CurrentPlatform", &ApplicationConfiguration::CurrentPlatform)
-            .Field("CurrentPlatformIndex", &ApplicationConfiguration::CurrentPlatformIndex)
-            .Field("CurrentPlatformName", &ApplicationConfiguration::CurrentPlatformName)
-            .Field("branch", &ApplicationConfiguration::branch)
-            .Field("commitHash", &ApplicationConfiguration::commitHash);
+            .Field("CurrentPlatform", &ApplicationConfiguration::CurrentPlatform, ReadOnlyInInspectorAttribute())
+            .Field("CurrentPlatformIndex", &ApplicationConfiguration::CurrentPlatformIndex,
+                   ReadOnlyInInspectorAttribute())
+            .Field("CurrentPlatformName", &ApplicationConfiguration::CurrentPlatformName,
+                   ReadOnlyInInspectorAttribute())
+            .Field("branch", &ApplicationConfiguration::branch, ReadOnlyInInspectorAttribute())
+            .Field("commitHash", &ApplicationConfiguration::commitHash, ReadOnlyInInspectorAttribute());
     }
 
     Platform CurrentPlatform = Platform::Android;

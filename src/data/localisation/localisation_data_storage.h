@@ -54,7 +54,8 @@ public:
 class LocalisationDataStorage : public DataStorage {
 public:
     static void Describe(TypeBuilder<LocalisationDataStorage>& type) {
-        type.Base<DataStorage>().Field("assetHash", &LocalisationDataStorage::assetHash, NonPublic());
+        type.Base<DataStorage>().Field("assetHash", &LocalisationDataStorage::assetHash, NonPublic(),
+                                       ReadOnlyInInspectorAttribute(false));
     }
 
     static constexpr std::string_view DefaultLanguage = "en-us";

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/inspector/inspector_attributes.h"
 #include "data/tables/data_storage_asset.h"
 
 namespace Kelvane::DataManagement {
@@ -113,7 +114,8 @@ public:
 class MetaDataStorage : public DataStorage {
 public:
     static void Describe(TypeBuilder<MetaDataStorage>& type) {
-        type.Base<DataStorage>().Field("assetHash", &MetaDataStorage::assetHash, NonPublic());
+        type.Base<DataStorage>().Field("assetHash", &MetaDataStorage::assetHash, NonPublic(),
+                                       ReadOnlyInInspectorAttribute(false));
     }
     const TypeInfo& AssetType() const override { return TypeOf<MetaDataStorageAsset>(); }
     /// Set by the authoring tools.
