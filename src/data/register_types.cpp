@@ -1,5 +1,6 @@
 #include "data/register_types.h"
 
+#include "data/assets/asset_cache.h"
 #include "data/assets/asset_manager.h"
 #include "data/files/cache_manager.h"
 #include "data/files/file_manager.h"
@@ -24,7 +25,7 @@ void RegisterDataTypes() {
     Register<ConfigurationDataStorageNode, ConfigurationDataStorageAsset, ConfigurationDataStorage>();
     Register<MetaDataStorageNode, MetaDataStorageAsset, MetaDataStorage>();
     Register<LocalisationDataStorageNode, LocalisationDataStorageAsset, LocalisationDataStorage>();
-    Register<Google::GoogleSheetsDataStorageAsset, Json::DataStorageExportAsset>();
+    Register<Google::GoogleSheetsDataStorageAsset, Json::DataStorageExportAsset, AssetManagement::AssetCache>();
 }
 
 }  // namespace Kelvane
