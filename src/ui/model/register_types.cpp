@@ -8,6 +8,7 @@
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
+#include "ui/model/nodes/time_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
 #include "ui/model/values/value_types.h"
@@ -26,6 +27,7 @@ void RegisterUiModelTypes() {
     RegisterTextNodes();
     RegisterSelectorNodes();
     RegisterNumberNodes();
+    RegisterTimeNodes();
 }
 
 }  // namespace Kelvane
