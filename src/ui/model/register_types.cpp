@@ -1,6 +1,7 @@
 #include "ui/model/register_types.h"
 
 #include "data/register_types.h"
+#include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
@@ -19,7 +20,7 @@ void RegisterUiModelTypes() {
     Kelvane::RegisterDataTypes();
     using namespace Ui;
     Register<UiDataStorageNode, UiDataStorageAsset, UiDataStorage, UiDataStorageLoader, UiDataStorageNodePanel,
-             UiDataStorageNodeAnimate, UiManager, UiPanel>();
+             UiDataStorageNodeAnimate, UiManager, UiPanel, UiInputModuleExtended, UiRaycaster>();
     RegisterValueTypes();
     RegisterPlainNodes();
     RegisterContainerNodes();

@@ -9,6 +9,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "framework/logging/debug_logging.h"
+#include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/container_nodes.h"
 
 namespace Kelvane::Ui {
@@ -51,6 +52,14 @@ void UiPanel::Describe(TypeBuilder<UiPanel>& type) {
         .Field("legacyRaycasters", &UiPanel::legacyRaycasters);
 }
 
+void UiPanel::OnRaycasterAdded(UiRaycaster& raycaster) {
+    raycasters.emplace_back(&raycaster);
+}
+
+void UiPanel::OnRaycasterRemoved(UiRaycaster& raycaster) {
+    std::erase(raycasters, Ref<UiRaycaster>(&raycaster));
+}
+
 void UiManager::OnWake() {
     Manager::OnWake();
     panels.Clear();
@@ -63,7 +72,7 @@ void UiManager::OnInitialise() {
     SceneObject& holder = SceneObject::Create("UiManagerEventSystem");
     App().GetScenes().KeepAcrossLoads(holder);
     uiEventSystem = &holder.AddComponent<EventSystem>();
-    holder.AddComponent<InputModule>();
+    inputModule = &holder.AddComponent<UiInputModuleExtended>();
 }
 
 void UiManager::OnDeactivate() {
@@ -164,6 +173,7 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
     panel->name = name;
     panel->canvasList = root->canvases;
     panel->legacyRaycasterList = root->legacyRaycasters;
+    panel->panelRoot = root;
     panel->persistent = persistLoadedScene;
     RegisterManagedObject<UiManager>(panel);
     panels.Add(name, panel);
@@ -345,6 +355,20 @@ void UiManager::Panel::BlockInput(bool blocked) {
     for (const auto& raycaster : legacyRaycasterList) {
         if (raycaster) raycaster->SetEnabled(!blocked);
     }
+    if (!panelRoot) return;
+    for (const auto& raycaster : std::vector(panelRoot->RaycasterList())) {
+        if (raycaster) raycaster->SetEnabled(!blocked);
+    }
+}
+
+bool UiManager::Panel::IsTouchOver(Vector2 position) const {
+    if (!panelRoot) return false;
+    std::vector<RaycastResult> results;
+    const UiManager* manager = GetManager();
+    for (const auto& raycaster : std::vector(panelRoot->RaycasterList())) {
+        if (raycaster) raycaster->Raycast(position, manager ? manager->GetEventSystem() : nullptr, results);
+    }
+    return !results.empty();
 }
 
 bool UiManager::Panel::HasCameraCanvas() const {

@@ -18,6 +18,8 @@
 namespace Kelvane::Ui {
 
 class UiDataStorageNodeList;
+class UiInputModuleExtended;
+class UiRaycaster;
 
 /// The component at the root of every panel scene: the panel's nodes, the nodes it shares with other panels, and its
 /// canvases and raycasters.
@@ -33,6 +35,14 @@ public:
     std::optional<std::vector<Ref<UiDataStorage>>> secondaryDataStorageList = std::vector<Ref<UiDataStorage>>();
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<GraphicRaycaster>> legacyRaycasters;
+
+    /// Each of the panel's own raycasters, from its waking to its end.
+    const std::vector<Ref<UiRaycaster>>& RaycasterList() const { return raycasters; }
+    void OnRaycasterAdded(UiRaycaster& raycaster);
+    void OnRaycasterRemoved(UiRaycaster& raycaster);
+
+private:
+    std::vector<Ref<UiRaycaster>> raycasters;
 };
 
 /// The manager that owns the UI. It opens panels, each a scene whose root `UiPanel` names its nodes, hands out a
@@ -109,6 +119,7 @@ public:
     static std::string ShortValue(double value);
 
     EventSystem* GetEventSystem() const { return uiEventSystem.Get(); }
+    UiInputModuleExtended* InputModule() const { return inputModule.Get(); }
 
 private:
     friend class Panel;
@@ -131,6 +142,7 @@ private:
     int blockInputReferenceCount = 0;
     bool inputBlocked = false;
     Ref<EventSystem> uiEventSystem;
+    Ref<UiInputModuleExtended> inputModule;
     OrderedMap<std::string, std::shared_ptr<Panel>> panels;
     std::vector<std::shared_ptr<UiDataStorageAsset>> sharedAssets;
     std::int64_t singleTouchFrame = 0;
@@ -204,6 +216,8 @@ public:
     void UnloadScene();
     /// Turns the panel's raycasters off, or on again.
     void BlockInput(bool blocked);
+    /// Whether a screen point lies on one of the panel's own raycast targets.
+    bool IsTouchOver(Vector2 position) const;
     bool HasCameraCanvas() const;
     bool Persistent() const { return persistent; }
 
@@ -229,6 +243,7 @@ private:
     Ref<UiDataStorage> data;
     std::vector<Ref<UiDataStorage>> secondaryDataList;
     std::vector<Ref<GraphicRaycaster>> legacyRaycasterList;
+    Ref<UiPanel> panelRoot;
     std::vector<Ref<Canvas>> canvasList;
     std::string name;
     bool persistent = false;

@@ -1,0 +1,80 @@
+#include "ui/model/input/ui_input.h"
+#include "engine/platform/input.h"
+#include "ui/model/ui_manager_test.h"
+
+namespace Kelvane::Ui::Testing {
+namespace {
+
+using testing::ElementsAre;
+
+/// A canvas of 400 by 400 pixels: a button with a label in the lower left, a plain image in the lower right, and an
+/// image tagged as invisible to taps in the upper left.
+class UiInputTest : public UiManagerTest {
+protected:
+    UiInputTest() {
+        App().Service<Input>().SetScreen({400, 400}, 160);
+        Build(R"(
+name: Canvas
+components: { Canvas: {}, GraphicRaycaster: {} }
+children:
+  - name: Buy
+    components:
+      RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [100, 100] }
+      Image: {}
+      Button: {}
+    children:
+      - name: Label
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [50, 50] }
+          Image: {}
+  - name: Picture
+    components:
+      RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [200, 0], sizeDelta: [100, 100] }
+      Image: {}
+  - name: Veil
+    tag: InvisibleUI
+    components:
+      RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [0, 200], sizeDelta: [100, 100] }
+      Image: {}
+)");
+        taps = manager->InputModule()->validTapOnUiObjectEvent.Add([this](const auto& info) {
+            lines.push_back(info.touchedObject->Name() +
+                            (info.IsPressable() ? " in " + info.relatedPressableObject->Name() : ""));
+        });
+        Step();
+    }
+
+    /// One frame with these fingers.
+    void Touch(std::vector<std::tuple<int, Vector2, TouchPhase>> fingers) {
+        std::vector<Engine::Touch> touches;
+        for (const auto& [id, position, phase] : fingers) touches.push_back({id, position, {}, phase, 0});
+        App().Service<Input>().SetTouches(std::move(touches));
+        Step();
+        App().Service<Input>().SetTouches({});
+    }
+    void Tap(Vector2 down, Vector2 up) {
+        Touch({{0, down, TouchPhase::Began}});
+        Touch({{0, up, TouchPhase::Ended}});
+    }
+
+    std::vector<std::string> lines;
+    Connection taps;
+};
+
+TEST_F(UiInputTest, ATapIsValidOnTheSameObjectOrWithinTheSameButton) {
+    Tap({20, 20}, {80, 80});
+    Tap({250, 50}, {250, 60});
+    Tap({250, 50}, {20, 20});
+    Tap({350, 350}, {350, 350});
+    Tap({50, 250}, {50, 250});
+    EXPECT_THAT(lines, ElementsAre("Buy in Buy", "Picture")) << "label to background of one button, then one image";
+}
+
+TEST_F(UiInputTest, EachFingerEndsItsOwnPress) {
+    Touch({{0, {250, 50}, TouchPhase::Began}, {1, {20, 20}, TouchPhase::Began}});
+    Touch({{1, {250, 50}, TouchPhase::Ended}, {0, {260, 50}, TouchPhase::Ended}});
+    EXPECT_THAT(lines, ElementsAre("Picture"));
+}
+
+}  // namespace
+}  // namespace Kelvane::Ui::Testing
