@@ -4,6 +4,7 @@
 #include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
+#include "ui/model/nodes/group_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
@@ -29,6 +30,7 @@ void RegisterUiModelTypes() {
     RegisterSelectorNodes();
     RegisterNumberNodes();
     RegisterTimeNodes();
+    RegisterGroupNodes();
 }
 
 }  // namespace Kelvane

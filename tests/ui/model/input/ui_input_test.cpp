@@ -1,5 +1,6 @@
 #include "ui/model/input/ui_input.h"
 #include "engine/platform/input.h"
+#include "ui/model/nodes/group_nodes.h"
 #include "ui/model/ui_manager_test.h"
 
 namespace Kelvane::Ui::Testing {
@@ -74,6 +75,52 @@ TEST_F(UiInputTest, EachFingerEndsItsOwnPress) {
     Touch({{0, {250, 50}, TouchPhase::Began}, {1, {20, 20}, TouchPhase::Began}});
     Touch({{1, {250, 50}, TouchPhase::Ended}, {0, {260, 50}, TouchPhase::Ended}});
     EXPECT_THAT(lines, ElementsAre("Picture"));
+}
+
+TEST_F(UiInputTest, GroupNodesHearTheirPopulatorsAnswerForEveryValidTap) {
+    auto asset =
+        LoadNodes("ui/groups", "!UiDataStorageAsset\nrows: { popup: !CanvasGroup {}, any: !CombinedCanvasGroup {} }\n");
+    asset->Initialise(manager);
+    auto& popup = Node<UiDataStorageNodeCanvasGroup>(*asset, "popup");
+    auto& any = Node<UiDataStorageNodeCombinedCanvasGroup>(*asset, "any");
+    Connections connections;
+    connections += popup.validUiTapAction.Add(
+        [this](bool inside, const TouchedObjectInfo&) { lines.push_back(inside ? "inside" : "outside"); });
+    Tap({250, 50}, {250, 50});
+    EXPECT_THAT(lines, ElementsAre("Picture")) << "no populator to answer yet";
+
+    connections += popup.processValidUiTapAction.Add(
+        [](const TouchedObjectInfo& touch, const auto& answer) { answer(touch.touchedObject->Name() == "Picture"); });
+    connections += any.validTapOnUiObjectEventForPopulator.Add(
+        [&](const TouchedObjectInfo& touch) { any.OnValidUiTap(touch.IsPressable()); });
+    connections += any.onOutsideCanvasGroupClicked.Add([this] { lines.push_back("outside all"); });
+    lines.clear();
+    Tap({250, 50}, {250, 50});
+    Tap({20, 20}, {20, 20});
+    EXPECT_THAT(lines, ElementsAre("Picture", "inside", "outside all", "Label in Buy", "outside"));
+    EXPECT_TRUE(popup.CheckValidUiTapOnChild({&Require(app->GetScenes().FindObject("Picture")), nullptr}));
+
+    asset->Shutdown();
+    lines.clear();
+    Tap({250, 50}, {250, 50});
+    EXPECT_THAT(lines, ElementsAre("Picture")) << "they stop listening when they shut down";
+}
+
+TEST(PageSnapNode, InstancesRegisterOnceAndReportPageChanges) {
+    UiDataStorageNodeScrollViewPageSnap snap;
+    std::vector<std::string> heard;
+    Connections connections;
+    connections += snap.instanceRegistered.Add([&](const std::string& id) { heard.push_back("registered " + id); });
+    connections += snap.instancePageChanged.Add([&](const std::string& id) { heard.push_back("page " + id); });
+    snap.RegisterInstance("a", 0);
+    snap.RegisterInstance("a", 0);
+    snap.RegisterInstance("a", 2);
+    snap.RegisterInstance("", 3);
+    EXPECT_THAT(heard, ElementsAre("registered a", "page a"));
+    EXPECT_EQ(snap.FirstInstancePage(), 2);
+    snap.UnregisterInstance("a");
+    EXPECT_EQ(snap.InstanceCount(), 0);
+    EXPECT_THROW(snap.FirstInstance(), InvalidOperationError);
 }
 
 }  // namespace
