@@ -1,6 +1,7 @@
 #include "ui/model/register_types.h"
 
 #include "data/register_types.h"
+#include "ui/model/input/touch_manager.h"
 #include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
@@ -31,6 +32,7 @@ void RegisterUiModelTypes() {
     RegisterNumberNodes();
     RegisterTimeNodes();
     RegisterGroupNodes();
+    Register<TouchManager>();
 }
 
 }  // namespace Kelvane

@@ -243,7 +243,7 @@ void UiManager::SetInputBlocked(bool blocked) {
     inputBlocked = blocked;
 }
 
-bool UiManager::IsHandlingInput(int pointerId) const {
+bool UiManager::IsHandlingInput(std::int32_t pointerId) const {
     return inputBlocked || (uiEventSystem && uiEventSystem->IsPointerOverUi(pointerId));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/scene/scenes.h"
 #include "foundation/async/async_operation.h"
+#include "framework/logging/status_logging.h"
 #include "framework/managed/managed_object.h"
 #include "framework/manager.h"
 #include "framework/notifications/notification.h"
@@ -48,7 +49,7 @@ private:
 /// The manager that owns the UI. It opens panels, each a scene whose root `UiPanel` names its nodes, hands out a
 /// `Panel` for each and closes them again; it blocks UI input while any `InputBlocker` lives; it clones list elements;
 /// and it keeps the UI clock and the short number format of every counter.
-class UiManager : public Manager {
+class UiManager : public Manager, public IInputHandlerManager {
 public:
     class Panel;
     class InputBlocker;
@@ -105,8 +106,9 @@ public:
     /// Blocks UI input until the blocker is disposed or destroyed.
     [[nodiscard]] InputBlocker BlockInput();
     bool InputBlocked() const { return inputBlocked; }
-    /// Whether UI input is blocked, or the pointer (any, for -1) is over the UI.
-    virtual bool IsHandlingInput(int pointerId = -1) const;
+    /// Whether UI input is blocked, or the pointer (any, for the first form) is over the UI.
+    bool IsHandlingInput() const override { return IsHandlingInput(-1); }
+    bool IsHandlingInput(std::int32_t pointerId) const override;
     /// True for the first caller in a frame, so that one touch presses one button.
     bool AcquireSingleTouch();
 

@@ -1,0 +1,194 @@
+#include "ui/model/input/touch_manager.h"
+
+#include <algorithm>
+
+#include "engine/canvas/event_system.h"
+#include "framework/hierarchy/initialiser.h"
+#include "framework/logging/status_logging.h"
+
+namespace Kelvane {
+
+namespace {
+
+/// A phone's density when the screen does not say.
+constexpr float fallbackDpi = 160;
+
+bool IsBegan(const TouchData& touch) {
+    return touch.Phase == TouchPhase::Began;
+}
+bool IsLifted(const TouchData& touch) {
+    return !touch.IsActive();
+}
+bool IsPersistent(const TouchData& touch) {
+    return touch.IsPersistent();
+}
+
+}  // namespace
+
+void TouchData::Update(const Touch& touch, Vector2 offset, bool isOverUi, float dpi) {
+    DeltaPosition = touch.deltaPosition;
+    FingerId = PointerId = touch.fingerId;
+    Phase = touch.phase;
+    Position = positionUnaffectedByOffset = touch.position;
+    if (Phase == TouchPhase::Began) {
+        HasAlwaysBeenOverUi = DidBeginOverUi = isOverUi;
+        startPosition = positionUnaffectedByOffset;
+        HasBeenIntentionallyMovedDuringLifespan = false;
+    } else if (!IsActive()) {
+        isOverUi = wasOverUiLastFrame;
+    }
+    Position += offset;
+    if (!isOverUi) HasAlwaysBeenOverUi = false;
+    IsOverUi = isOverUi;
+    if (!HasBeenIntentionallyMovedDuringLifespan) {
+        const float inches = glm::length(DeltaPositionFromTouchStart()) / (dpi > 0 ? dpi : fallbackDpi);
+        HasBeenIntentionallyMovedDuringLifespan = inches > intentionalMovementThresholdInInches;
+    }
+    wasOverUiLastFrame = isOverUi;
+}
+
+bool NotificationTouchedLifted::NoTouchesRemain() const {
+    return std::none_of(RemainingTouches.begin(), RemainingTouches.end(),
+                        [](const auto& touch) { return touch->IsActive(); });
+}
+
+bool NotificationTouchedLifted::WasFingerIdLifted(int fingerId) const {
+    return std::any_of(RemainingTouches.begin(), RemainingTouches.end(),
+                       [&](const auto& touch) { return touch->FingerId == fingerId && !touch->IsActive(); });
+}
+
+int NotificationTouchedLifted::RemainingActiveTouchesCount() const {
+    return static_cast<int>(std::count_if(RemainingTouches.begin(), RemainingTouches.end(),
+                                          [](const auto& touch) { return touch->IsActive(); }));
+}
+
+void TouchManager::OnInitialise() {
+    Manager::OnInitialise();
+    touches = {};
+    ResetTouchOffset();
+    initialised = true;
+}
+
+bool TouchManager::IsUiTouched(int pointerId) {
+    if (Hierarchy::Initialiser* initialiser = GetInitialiser()) {
+        for (IInputHandlerManager* handler : initialiser->GetManagerImplementerList<IInputHandlerManager>()) {
+            if (handler->IsHandlingInput(pointerId)) return true;
+        }
+    }
+    EventSystem* system = EventSystem::Current();
+    return system && system->IsPointerOverUi(pointerId);
+}
+
+void TouchManager::UpdateTouchDetection() {
+    const Input& input = App().Service<Input>();
+    const std::span<const Touch> platform = input.Touches();
+    touchesCount = std::min(static_cast<int>(platform.size()), maxTouches);
+    // Matched against last frame's records, so that touches listed in another order keep their own.
+    const std::array<std::shared_ptr<TouchData>, maxTouches> previous = touches;
+    for (int index = touchesCount - 1; index >= 0; --index) {
+        const Touch& touch = platform[static_cast<std::size_t>(index)];
+        const bool overUi = IsUiTouched(touch.fingerId);
+        const auto found = std::find_if(previous.begin(), previous.end(), [&](const auto& record) {
+            return record && record->FingerId == touch.fingerId;
+        });
+        if (found != previous.end()) {
+            (*found)->Update(touch, touchOffset, overUi, input.Dpi());
+            touches[static_cast<std::size_t>(index)] = *found;
+        } else {
+            touches[static_cast<std::size_t>(index)] =
+                std::make_shared<TouchData>(touch, touchOffset, overUi, input.Dpi());
+        }
+    }
+    activeTouchesCount = persistentTouchesCount = 0;
+    touchesAdded = touchesRemoved = false;
+    nonNullTouches.clear();
+    for (int index = 0; index < touchesCount; ++index) {
+        const auto& touch = touches[static_cast<std::size_t>(index)];
+        nonNullTouches.push_back(touch);
+        touchesAdded = touchesAdded || IsBegan(*touch);
+        touchesRemoved = touchesRemoved || IsLifted(*touch);
+        activeTouchesCount += touch->IsActive();
+        persistentTouchesCount += touch->IsPersistent();
+    }
+}
+
+void TouchManager::HandleTouchEvent(bool (*filter)(const TouchData&), Event<TouchData&>& callbacks) {
+    if (callbacks.Empty()) return;
+    for (const auto& touch : TouchList(nonNullTouches)) {
+        if (filter(*touch)) callbacks(*touch);
+    }
+}
+
+void TouchManager::HandleSingleUiTouch(TouchData& touch) {
+    if (touchesCount != 1) return;
+    if (IsBegan(touch)) validSingleUiTapAndLift = true;
+    if (touch.Phase != TouchPhase::Ended || !validSingleUiTapAndLift || touch.HasBeenIntentionallyMovedDuringLifespan)
+        return;
+    Trigger(NotificationSingleUiTouchAndLift(touch));
+    validSingleUiTapAndLift = false;
+}
+
+void TouchManager::EngineFrame() {
+    if (!initialised || !TryReachableBus()) return;
+    UpdateTouchDetection();
+    const std::shared_ptr<TouchData> first = nonNullTouches.empty() ? nullptr : nonNullTouches.front();
+    const bool uiFrame = first && first->HasAlwaysBeenOverUi;
+
+    if (uiFrame && nonNullTouches.size() == 1) {
+        if (IsBegan(*first)) {
+            Trigger(NotificationFirstTouchBegunOverUi(*first));
+        } else if (first->Phase != TouchPhase::Ended) {
+            Trigger(NotificationSingleTouchContinuesOverUi(*first));
+        }
+    }
+    if (touchesRemoved) {
+        Trigger(NotificationTouchedLifted(nonNullTouches));
+        HandleTouchEvent(&IsLifted, OnTouchEnd);
+    }
+    if (activeTouchesCount > 0) {
+        Trigger(NotificationIsTouchingScreen());
+        HandleTouchEvent(&IsPersistent, OnTouchContinues);
+        inactivityTime = 0;
+    } else {
+        Trigger(NotificationNoTouches(inactivityTime));
+        inactivityTime += Time().UnscaledDeltaTime();
+    }
+    if (touchesAdded && (!uiFrame || activeTouchesCount > 1)) {
+        HandleTouchEvent(&IsBegan, OnTouchBegin);
+        if (activeTouchesCount > 1) {
+            validSingleTapAndLift = validSingleUiTapAndLift = false;
+            Trigger(NotificationAdditionalTouchBegun(nonNullTouches, activeTouchesCount));
+        }
+    }
+    if (!uiFrame) {
+        if (activeTouchesCount == 1 && first) {
+            if (first->HasBeenIntentionallyMovedDuringLifespan) validSingleTapAndLift = false;
+            if (!IsBegan(*first) && first->Phase != TouchPhase::Ended)
+                Trigger(NotificationSingleTouchContinues(*first));
+        }
+        if (persistentTouchesCount > 0) Trigger(NotificationMultiTouchContinues(nonNullTouches));
+    }
+
+    if (uiFrame) return HandleSingleUiTouch(*first);
+    if (touchesCount != 1) return;
+    if (IsBegan(*first)) {
+        swipeSamples = {first->Position};
+        swipeTimer = 0;
+        Trigger(NotificationFirstTouchBegun(*first));
+        Trigger(NotificationAdditionalTouchBegun(nonNullTouches, activeTouchesCount));
+        validSingleTapAndLift = true;
+    } else if (first->Phase == TouchPhase::Moved && swipeTimer < swipeSeconds) {
+        swipeSamples.push_back(first->Position);
+    } else if (first->Phase == TouchPhase::Ended) {
+        if (validSingleTapAndLift && !first->HasBeenIntentionallyMovedDuringLifespan) {
+            Trigger(NotificationSingleTouchAndLift(*first, false));
+        }
+        if (swipeTimer < swipeSeconds && swipeSamples.size() >= 2 &&
+            glm::distance(swipeSamples[0], swipeSamples[1]) > swipePixels) {
+            Trigger(NotificationInputSwipe(swipeSamples));
+        }
+    }
+    swipeTimer += Time().DeltaTime();
+}
+
+}  // namespace Kelvane

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/input.h"
+#include "framework/manager.h"
+#include "framework/notifications/notification.h"
+
+namespace Kelvane {
+
+/// One finger as the touch manager follows it from frame to frame.
+class TouchData {
+public:
+    static constexpr float intentionalMovementThresholdInInches = 0.05f;
+
+    TouchData(const Touch& touch, Vector2 offset, bool isOverUi, float dpi) { Update(touch, offset, isOverUi, dpi); }
+
+    /// Takes this frame's state of the finger. A lift keeps the over-UI decision of the frame before.
+    void Update(const Touch& touch, Vector2 offset, bool isOverUi, float dpi);
+
+    Vector2 DeltaPositionFromTouchStart() const { return positionUnaffectedByOffset - startPosition; }
+    bool IsActive() const { return Phase != TouchPhase::Ended && Phase != TouchPhase::Cancelled; }
+    bool IsPersistent() const { return Phase == TouchPhase::Moved || Phase == TouchPhase::Stationary; }
+
+    Vector2 DeltaPosition{};
+    int FingerId = 0;
+    int PointerId = 0;
+    TouchPhase Phase = TouchPhase::Began;
+    /// With the manager's offset.
+    Vector2 Position{};
+    Vector2 positionUnaffectedByOffset{};
+    Vector2 startPosition{};
+    bool IsOverUi = false;
+    /// Over the UI when it began and on every frame since.
+    bool HasAlwaysBeenOverUi = false;
+    bool DidBeginOverUi = false;
+    bool HasBeenIntentionallyMovedDuringLifespan = false;
+
+private:
+    bool wasOverUiLastFrame = false;
+};
+
+using TouchList = std::vector<std::shared_ptr<TouchData>>;
+
+/// The touch manager's notices. Those with a list carry the manager's own, which it refills every frame.
+struct NotificationFirstTouchBegunOverUi final : BaseNotification {
+    explicit NotificationFirstTouchBegunOverUi(TouchData& touch) : NewTouchOverUi(touch) {}
+    TouchData& NewTouchOverUi;
+};
+struct NotificationSingleTouchContinuesOverUi final : BaseNotification {
+    explicit NotificationSingleTouchContinuesOverUi(TouchData& touch) : ContinuedTouch(touch) {}
+    TouchData& ContinuedTouch;
+};
+struct NotificationTouchedLifted final : BaseNotification {
+    explicit NotificationTouchedLifted(const TouchList& touches) : RemainingTouches(touches) {}
+    bool NoTouchesRemain() const;
+    bool WasFingerIdLifted(int fingerId) const;
+    int RemainingActiveTouchesCount() const;
+    const TouchList& RemainingTouches;
+};
+struct NotificationIsTouchingScreen final : BaseNotification {};
+struct NotificationNoTouches final : BaseNotification {
+    explicit NotificationNoTouches(float seconds) : InactivityTimeInSeconds(seconds) {}
+    float InactivityTimeInSeconds;
+};
+struct NotificationAdditionalTouchBegun final : BaseNotification {
+    NotificationAdditionalTouchBegun(const TouchList& touches, int active)
+        : CurrentTouches(touches), ActiveTouchesCount(active) {}
+    const TouchList& CurrentTouches;
+    int ActiveTouchesCount;
+};
+struct NotificationSingleTouchContinues final : BaseNotification {
+    explicit NotificationSingleTouchContinues(TouchData& touch) : ContinuedTouch(touch) {}
+    TouchData& ContinuedTouch;
+};
+struct NotificationMultiTouchContinues final : BaseNotification {
+    explicit NotificationMultiTouchContinues(const TouchList& touches) : Touches(touches) {}
+    const TouchList& Touches;
+};
+struct NotificationFirstTouchBegun final : BaseNotification {
+    explicit NotificationFirstTouchBegun(TouchData& touch) : NewTouch(touch) {}
+    TouchData& NewTouch;
+};
+struct NotificationSingleTouchAndLift final : BaseNotification {
+    NotificationSingleTouchAndLift(TouchData& touch, bool touchedObject)
+        : TapTouchData(touch), TouchedObjectOrUi(touchedObject) {}
+    TouchData& TapTouchData;
+    bool TouchedObjectOrUi;
+};
+struct NotificationSingleUiTouchAndLift final : BaseNotification {
+    explicit NotificationSingleUiTouchAndLift(TouchData& touch) : TapTouchData(touch) {}
+    TouchData& TapTouchData;
+};
+/// A quick single-finger stroke: its positions over its first 0.3 seconds.
+struct NotificationInputSwipe final : BaseNotification {
+    explicit NotificationInputSwipe(const std::vector<Vector2>& samples) : Samples(samples) {}
+    const std::vector<Vector2>& Samples;
+};
+
+/// Turns the frame's touches, at most five, into notices on the bus: touches that begin, continue and lift, over the
+/// UI or the world, single taps, multi-touch, inactivity and swipes.
+class TouchManager final : public Manager {
+public:
+    static constexpr int maxTouches = 5;
+    static constexpr float swipeSeconds = 0.3f;
+    static constexpr float swipePixels = 15;
+
+    static void Describe(TypeBuilder<TouchManager>& type) { type.Base<Manager>(); }
+
+    void OnInitialise() override;
+    void EngineFrame() override;
+
+    Vector2 TouchOffset() const { return touchOffset; }
+    void SetTouchOffset(Vector2 value) { touchOffset = value; }
+    void ResetTouchOffset() { touchOffset = {}; }
+    bool IsPerformingMultiTouch() const { return persistentTouchesCount > 1; }
+    const TouchList& Touches() const { return nonNullTouches; }
+
+    Event<TouchData&> OnTouchBegin, OnTouchContinues, OnTouchEnd;
+
+private:
+    bool IsUiTouched(int pointerId);
+    void UpdateTouchDetection();
+    void HandleSingleUiTouch(TouchData& touch);
+    void HandleTouchEvent(bool (*filter)(const TouchData&), Event<TouchData&>& callbacks);
+
+    bool initialised = false;
+    bool validSingleTapAndLift = false;
+    bool validSingleUiTapAndLift = false;
+    float inactivityTime = 0;
+    int touchesCount = 0, activeTouchesCount = 0, persistentTouchesCount = 0;
+    bool touchesAdded = false, touchesRemoved = false;
+    std::array<std::shared_ptr<TouchData>, maxTouches> touches;
+    TouchList nonNullTouches;
+    Vector2 touchOffset{};
+    std::vector<Vector2> swipeSamples;
+    float swipeTimer = 0;
+};
+
+}  // namespace Kelvane
