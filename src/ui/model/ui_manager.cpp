@@ -120,11 +120,14 @@ void UiManager::StartLoad(std::string name, bool persistLoadedScene, PanelFactor
     if (!load) return fail("There is no panel scene: " + sceneName);
 
     const Ref<UiManager> self = this;
+    // Weak, since the load keeps its handlers.
+    const std::weak_ptr<SceneLoad> loading = load;
     load->Completed
-        .Add([self, load, name, persistLoadedScene, create, complete, failure, block, fail] {
-            if (!self) return;
-            if (!load->scene) return fail("Could not load the panel scene: " + name);
-            self->OpenPanel(name, *load->scene, persistLoadedScene, create, complete, failure, std::move(*block));
+        .Add([self, loading, name, persistLoadedScene, create, complete, failure, block, fail] {
+            const std::shared_ptr<SceneLoad> done = loading.lock();
+            if (!self || !done) return;
+            if (!done->scene) return fail("Could not load the panel scene: " + name);
+            self->OpenPanel(name, *done->scene, persistLoadedScene, create, complete, failure, std::move(*block));
         })
         .Detach();
 }
