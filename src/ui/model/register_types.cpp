@@ -1,6 +1,7 @@
 #include "ui/model/register_types.h"
 
 #include "data/register_types.h"
+#include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/animate_node.h"
@@ -32,7 +33,7 @@ void RegisterUiModelTypes() {
     RegisterNumberNodes();
     RegisterTimeNodes();
     RegisterGroupNodes();
-    Register<TouchManager>();
+    Register<TouchManager, KeyboardManager>();
 }
 
 }  // namespace Kelvane
