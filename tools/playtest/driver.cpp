@@ -1,7 +1,6 @@
 #include "playtest/driver.h"
 
 #include <GLES3/gl3.h>
-#include <stb_image_write.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -18,6 +17,7 @@
 #include "engine/platform/input_feed.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/text_entry.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
 #include "playtest/measures.h"
@@ -271,8 +271,9 @@ void Driver::Shot(const std::string& file) {
     graphics->SetWantsPicture(true);
     Step();
     graphics->SetWantsPicture(false);
-    const ScreenImage image = graphics->ReadScreen();
-    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    try {
+        app->Service<Renderer>().WriteScreenshot(file);
+    } catch (const IoError&) {
         throw CommandError("cannot write " + file);
     }
 }

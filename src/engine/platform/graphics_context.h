@@ -1,21 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/maths.h"
 
 namespace Engine {
 
-/// Pixels read from the screen: RGBA, 8 bits a channel, rows from the top down, as image files keep them.
-struct ScreenImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
 /// The OpenGL ES 3.0 context that the renderer draws with, current on the main thread, and the framebuffer that is the
 /// screen. A window provides one, and so does the headless context of a driver; with neither, nothing is drawn. Reach
-/// it as `App().FindService<GraphicsContext>()`.
+/// it as `App().FindService<GraphicsContext>()`. The renderer reads its pictures back (`Renderer::ReadPixels`).
 class GraphicsContext {
 public:
     virtual ~GraphicsContext() = default;
@@ -28,9 +21,6 @@ public:
     /// Whether this frame is to be drawn: always in a window; headless, only when the driver needs a picture.
     bool WantsPicture() const { return wantsPicture; }
     void SetWantsPicture(bool value) { wantsPicture = value; }
-
-    /// The screen as drawn so far. Waits for the drawing to finish.
-    ScreenImage ReadScreen() const;
 
 protected:
     bool wantsPicture = true;

@@ -31,8 +31,10 @@ namespace {
 }  // namespace
 
 HeadlessContext::HeadlessContext(Vector2 pixelSize) : egl(std::make_unique<Egl>()) {
+    // Mesa's software rasteriser on no surface at all; failing that, whatever display EGL offers.
     egl->display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (egl->display == EGL_NO_DISPLAY) Refuse("no surfaceless platform");
+    if (egl->display == EGL_NO_DISPLAY) egl->display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (egl->display == EGL_NO_DISPLAY) Refuse("no EGL display");
     if (!eglInitialize(egl->display, nullptr, nullptr)) Refuse("EGL did not start");
     if (!eglBindAPI(EGL_OPENGL_ES_API)) Refuse("EGL has no OpenGL ES");
     const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
