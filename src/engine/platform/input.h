@@ -40,6 +40,12 @@ public:
     /// Text typed this frame, UTF-8.
     const std::string& TypedText() const { return typed; }
 
+    /// The wheel over something that scrolls, this frame: where it points, and how far the content under it is to
+    /// move, in pixels (a turn away from the user moves it down). Zero when the wheel did not turn there; over the
+    /// world it pinches instead.
+    Vector2 ScrollPosition() const { return scrollPosition; }
+    Vector2 ScrollDelta() const { return scrollDelta; }
+
     /// Pixels of the screen, and its density in dots per inch.
     Vector2 ScreenSize() const { return screenSize; }
     float Dpi() const { return dpi; }
@@ -52,6 +58,10 @@ public:
         held = heldNow;
     }
     void SetTypedText(std::string text) { typed = std::move(text); }
+    void SetScroll(Vector2 position, Vector2 delta) {
+        scrollPosition = position;
+        scrollDelta = delta;
+    }
     void SetScreen(Vector2 size, float dotsPerInch) {
         screenSize = size;
         dpi = dotsPerInch;
@@ -62,6 +72,7 @@ private:
     std::vector<Touch> touches;
     std::uint32_t held = 0, pressed = 0, released = 0;
     std::string typed;
+    Vector2 scrollPosition, scrollDelta;
     Vector2 screenSize{540, 960};
     float dpi = 160;
 };
