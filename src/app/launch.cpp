@@ -9,8 +9,10 @@
 
 #include "app/register_types.h"
 #include "app/version.h"
+#include "engine/canvas/event_system.h"
 #include "engine/core/errors.h"
 #include "engine/platform/graphics_context.h"
+#include "engine/platform/input_feed.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
@@ -97,6 +99,10 @@ std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* 
         std::cerr << cli.get_name() << ": " << error.what() << " (try --help)\n";
         return 2;
     }
+}
+
+void ConnectInput(Engine::InputFeed& feed) {
+    feed.scrollsAt = [](Engine::Vector2 point) { return Engine::InputModule::ScrollsAt(point); };
 }
 
 std::filesystem::path ShippedContentFolder() {

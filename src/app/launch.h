@@ -16,7 +16,8 @@ class App;
 
 namespace Engine {
 class GraphicsContext;
-}
+class InputFeed;
+}  // namespace Engine
 
 namespace Game {
 
@@ -48,6 +49,9 @@ struct Surroundings {
 /// the content or of the samples beside it). Throws `Engine::Error` with one line when it cannot; a start scene that
 /// is missing is such a case.
 std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& options, Surroundings surroundings);
+
+/// Lets the interface take the wheel where it scrolls something, so that it pinches only elsewhere.
+void ConnectInput(Engine::InputFeed& feed);
 
 /// The content that came with the program: the nearest folder `content` with a `settings.yaml`, from the program's
 /// own folder upwards. Throws `Engine::IoError` when there is none.

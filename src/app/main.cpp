@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         auto window =
             std::make_shared<Engine::Window>(Engine::Window::Options{"Kelvane Academy", options.width, options.height});
         std::unique_ptr<Engine::Application> app = Game::AssembleApplication(options, {.graphics = window});
+        Game::ConnectInput(window->Feed());
         window->Run(*app);
         // The scenes end before the window, whose context their resources belong to.
         app.reset();

@@ -153,6 +153,7 @@ Driver::Driver(Options givenOptions, std::ostream& out) : options(std::move(give
     }
     feed = std::make_unique<InputFeed>();
     feed->SetScreenSize(screenSize);
+    Game::ConnectInput(*feed);
     errorsAtLaunch = Log::ErrorCount();
     app = Game::AssembleApplication(launch, {.clock = clock, .seed = options.seed, .graphics = graphics});
     dpi = ScreenDensity(screenSize, app->GetSettings().Number("dpi"));

@@ -146,6 +146,7 @@ void InputModule::Process() {
     }
     ProcessPinchScroll(input.Touches());
     EventSystem* system = EventSystem::Current();
+    if (input.ScrollDelta() != Vector2()) ProcessScroll(input.ScrollPosition(), input.ScrollDelta());
     SceneObject* selected = system ? system->Selected() : nullptr;
     if (!selected) return;
     BaseEventData data{system};
@@ -154,6 +155,28 @@ void InputModule::Process() {
         BaseEventData submit{system};
         ExecuteEvents::Execute<ISubmitHandler>(selected, submit, &ISubmitHandler::OnSubmit);
     }
+}
+
+void InputModule::ProcessScroll(Vector2 position, Vector2 delta) {
+    PointerEventData data;
+    data.eventSystem = EventSystem::Current();
+    data.pointerId = scrollPointer;
+    data.position = position;
+    Raycast(data);
+    data.scrollDelta = delta;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.object.Get(), data,
+                                                    &IScrollHandler::OnScroll);
+}
+
+bool InputModule::ScrollsAt(Vector2 screenPoint) {
+    EventSystem* system = EventSystem::Current();
+    if (!system) return false;
+    PointerEventData data;
+    data.eventSystem = system;
+    data.position = screenPoint;
+    std::vector<RaycastResult> hits;
+    system->RaycastAll(data, hits);
+    return !hits.empty() && ExecuteEvents::GetEventHandler<IScrollHandler>(hits.front().object.Get());
 }
 
 bool InputModule::IsPointerOverUi(int pointerId) {

@@ -44,11 +44,19 @@ public:
     /// The data of a pointer, or null.
     PointerEventData* FindPointerData(int pointerId);
 
+    /// Whether the wheel at that screen point would scroll something, such as a list, through the current event
+    /// system; where nothing scrolls, the wheel pinches.
+    static bool ScrollsAt(Vector2 screenPoint);
+    /// The pointer id of the wheel's scroll events.
+    static constexpr int scrollPointer = -2;
+
 protected:
     virtual PointerEventData& GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released);
     virtual void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
     virtual void ProcessMove(PointerEventData& data);
     virtual void ProcessDrag(PointerEventData& data);
+    /// Sends the wheel's scroll to what is under it, or to the nearest above it that scrolls.
+    virtual void ProcessScroll(Vector2 position, Vector2 delta);
     virtual bool ShouldStartDrag(const PointerEventData& data) const;
     void HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnter);
     void DeselectIfSelectionChanged(SceneObject* pressed, BaseEventData& data);

@@ -84,7 +84,13 @@ void InputFeed::Pinch(Vector2 centre, float factor, float seconds) {
 }
 
 void InputFeed::Wheel(Vector2 pointer, float notches) {
-    if (notches != 0) Pinch(pointer, std::pow(wheelFactor, notches), wheelSeconds * std::abs(notches));
+    if (notches == 0) return;
+    if (scrollsAt && scrollsAt(pointer)) {
+        scrollPosition = pointer;
+        scrollDelta.y -= notches * wheelPixels;
+        return;
+    }
+    Pinch(pointer, std::pow(wheelFactor, notches), wheelSeconds * std::abs(notches));
 }
 
 void InputFeed::QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds) {
@@ -170,6 +176,7 @@ void InputFeed::Fill(Input& input, double realTime, TextEntry* keyboard) {
     }
     std::erase_if(fingers, [](const Finger& f) { return f.gone; });
     input.SetTouches(std::move(frame));
+    input.SetScroll(scrollPosition, std::exchange(scrollDelta, {}));
 
     // A key pressed and released before the frame is held for this one and let go in the next.
     std::uint32_t fresh = 0, late = 0;
@@ -205,7 +212,7 @@ void InputFeed::Fill(Input& input, double realTime, TextEntry* keyboard) {
 }
 
 bool InputFeed::IsIdle() const {
-    return fingers.empty() && strokes.empty() && keyEvents.empty() && keysDown == 0;
+    return fingers.empty() && strokes.empty() && keyEvents.empty() && keysDown == 0 && scrollDelta == Vector2();
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     /// How long one wheel notch takes to play, and how much it zooms.
     static constexpr float wheelSeconds = 0.15f;
     static constexpr float wheelFactor = 1.15f;
+    /// How far one notch scrolls a list.
+    static constexpr float wheelPixels = 60;
 
     void Press(std::int64_t pointer, Vector2 position);
     /// Ignored for a pointer that is not down.
@@ -34,10 +37,13 @@ public:
     void CancelAll();
 
     /// Zooms by `factor` about `centre` within `seconds`. While one plays, another with the same centre carries it on
-    /// from where it is, as wheel notches do.
+    /// from where it is, as wheel notches do. Throws `OutOfRangeError` unless the factor is positive.
     void Pinch(Vector2 centre, float factor, float seconds);
-    /// Throws `OutOfRangeError` unless the factor is positive.
+    /// Notches of the wheel (positive away from the user) with the pointer there: a scroll where `scrollsAt` says that
+    /// something scrolls, otherwise a pinch about the pointer that zooms in for positive notches.
     void Wheel(Vector2 pointer, float notches);
+    /// Whether the wheel at that point of the screen scrolls something, rather than zooms; nothing does when unset.
+    std::function<bool(Vector2)> scrollsAt;
 
     void PressKey(Key key);
     void ReleaseKey(Key key);
@@ -87,6 +93,7 @@ private:
     std::vector<Finger> fingers;
     std::deque<Stroke> strokes;
     std::vector<KeyEvent> keyEvents;
+    Vector2 scrollPosition, scrollDelta;
     std::uint32_t keysDown = 0;
     bool control = false;
     Vector2 screenSize{540, 960};

@@ -38,6 +38,8 @@ public:
     void Run(Application& app);
 
     bool IsMinimised() const;
+    /// What the window's events are turned into.
+    InputFeed& Feed() { return feed; }
     /// For tests: the window's id in the X server, or 0 under another video system.
     std::uint64_t SystemId() const;
 
