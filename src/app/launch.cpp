@@ -80,6 +80,7 @@ void AddLaunchOptions(CLI::App& cli, LaunchOptions& options) {
            "Overrides a setting of content/settings.yaml")
         ->type_name("KEY=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_option("--content", options.contentFolder, "The content to play (default: the one beside the program)");
     cli.add_option("LINK", options.link, "The deep link to launch with");

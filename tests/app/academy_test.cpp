@@ -36,7 +36,9 @@ TEST(AcademyTest, HelpAndVersion) {
 }
 
 TEST(AcademyTest, WithoutADisplayItSaysSoInOneLine) {
-    const Testing::ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + Academy(""));
+    // Every option is understood before the window is looked for; a setting takes one value, and the link follows.
+    const Testing::ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                               Academy("--size 300x500 --setting dpi=1 --setting a=b qz://open"));
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, MatchesRegex("academy: Cannot open a window: no display[^\n]*\n"));
 }
