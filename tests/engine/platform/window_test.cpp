@@ -92,7 +92,7 @@ protected:
     std::vector<std::vector<Touch>> seen;
 };
 
-TEST_F(WindowTest, ClicksDragsWheelAndClosingUnderARealServer) {
+TEST_F(WindowTest, ClicksDragsWheelResizingAndClosingUnderARealServer) {
     if (!display) GTEST_SKIP() << "No Xvfb here";
     window = std::make_shared<Window>(Window::Options{"Window test", 540, 960});
     app->Provide<GraphicsContext>(window);
@@ -131,6 +131,11 @@ TEST_F(WindowTest, ClicksDragsWheelAndClosingUnderARealServer) {
     EXPECT_EQ(frames.back()[0].phase, TouchPhase::Ended);
     const auto spread = [](const std::vector<Touch>& f) { return glm::distance(f[0].position, f[1].position); };
     EXPECT_NEAR(spread(frames.back()) / spread(frames.front()), InputFeed::wheelFactor, 1e-3f);
+
+    Xdo("windowsize {} 600 700");
+    ASSERT_TRUE(Frames(5));
+    EXPECT_EQ(app->Service<Input>().ScreenSize(), Vector2(600, 700));
+    Take();
 
     // xdotool can only destroy a window, so the test asks it to close as a window manager would.
     ASSERT_TRUE(Testing::AskWindowToClose(window->SystemId()));
