@@ -111,7 +111,10 @@ std::filesystem::path ShippedContentFolder() {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     for (std::filesystem::path folder = program.parent_path(); !failed && !folder.empty();
          folder = folder.parent_path()) {
-        if (std::filesystem::is_regular_file(folder / "content" / "settings.yaml", failed)) return folder / "content";
+        std::error_code unreadable;
+        if (std::filesystem::is_regular_file(folder / "content" / "settings.yaml", unreadable)) {
+            return folder / "content";
+        }
         if (folder == folder.parent_path()) break;
     }
     throw Engine::IoError("No content beside the program: give it with --content");

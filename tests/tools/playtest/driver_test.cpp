@@ -239,6 +239,11 @@ TEST(PlaytestProgramTest, StandardOutputCarriesOnlyTheAnswers) {
     EXPECT_THAT(run.err, HasSubstr("playtest: line 4: no such command: fly"));
 
     EXPECT_EQ(Testing::RunProgram(program + " /no/such/script").status, 2);
+    // Without --content it plays the content beside it, and its samples.
+    const Testing::ProgramRun shipped = Testing::RunProgram(
+        (Testing::ProgramFolder() / "playtest").string() + " --scene canvas --epoch 1800000000 -", "state\n");
+    EXPECT_EQ(shipped.status, 0) << shipped.err;
+    EXPECT_THAT(shipped.out, testing::StartsWith("{\"time\":1800000000.0,"));
     EXPECT_EQ(Testing::RunProgram(program + " --scene nowhere -", "state\n").status, 1);
     // Killed, it leaves what it answered before.
     const Testing::ProgramRun killed = Testing::RunProgram(program + " -", "state\nkill\nstate\n");
