@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/errors.h"
 #include "engine/platform/input.h"
@@ -20,6 +22,8 @@ namespace {
 
 // How long the sleep while minimised lasts between looks at the quit signals.
 constexpr int minimisedWaitMilliseconds = 200;
+// A frame at 60 a second, less a little so that a display that does wait is never made to miss its refresh.
+constexpr auto shortestFrame = std::chrono::microseconds(16'000);
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
@@ -237,6 +241,11 @@ bool Window::RunFrame(Application& app) {
     feed.Fill(input, app.Time().RealTime(), &app.Service<TextEntry>());
     app.Step();
     SDL_GL_SwapWindow(state->window);
+    // Where the display does not wait for its refresh (a virtual one, or a driver that ignores the request), the
+    // frame waits by itself rather than drawing again and again.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < lastFrame + shortestFrame) std::this_thread::sleep_until(lastFrame + shortestFrame);
+    lastFrame = std::max(now, lastFrame + shortestFrame);
     if (app.QuitRequested()) {
         app.Quit();
         return false;

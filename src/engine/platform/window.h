@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<State> state;
     InputFeed feed;
     std::optional<double> dpiSetting;
+    std::chrono::steady_clock::time_point lastFrame;
 };
 
 }  // namespace Engine
