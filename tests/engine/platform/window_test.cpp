@@ -1,10 +1,12 @@
 #include "engine/platform/window.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <random>
 
 #include <SDL.h>
 
@@ -19,28 +21,16 @@ namespace {
 
 using namespace Engine;
 
-/// An X server of its own, without a screen, for as long as the test runs.
+/// An X server of its own, without a screen, for as long as the test runs. Tests run side by side, so each picks a
+/// display number at random and tries again with another when that one was taken.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return;
-        server = fork();
-        if (server == 0) {
-            close(pipeEnds[0]);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1100x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
+        std::mt19937 pick(std::random_device{}());
+        for (int attempt = 0; attempt < 20 && display.empty() && !missing; ++attempt) {
+            Start(std::uniform_int_distribution(100, 30000)(pick));
         }
-        close(pipeEnds[1]);
-        // The server writes the number of the display it took, once it is ready.
-        char number[16] = {};
-        const ssize_t got = server > 0 ? read(pipeEnds[0], number, sizeof number - 1) : -1;
-        close(pipeEnds[0]);
-        if (got <= 0) return;
-        display = ":" + std::string(number, static_cast<std::size_t>(got));
-        display.erase(display.find_last_not_of('\n') + 1);
+        if (display.empty()) return;
         const char* old = std::getenv("DISPLAY");
         if (old) previous = old;
         setenv("DISPLAY", display.c_str(), 1);
@@ -57,11 +47,50 @@ public:
         }
     }
     explicit operator bool() const { return !display.empty(); }
+    /// Xvfb is not installed.
+    bool Missing() const { return missing; }
 
 private:
+    /// Starts a server on that display; it says its number once it is ready, or ends at once when the number is taken.
+    void Start(int number) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        const std::string name = ":" + std::to_string(number);
+        server = fork();
+        if (server == 0) {
+            // It ends with the test, even one that crashes.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(pipeEnds[0]);
+            const std::string fd = std::to_string(pipeEnds[1]);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x1100x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string said;
+        char buffer[16];
+        for (ssize_t got; server > 0 && said.find('\n') == std::string::npos &&
+                          (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+            said.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(pipeEnds[0]);
+        int status = 0;
+        if (server > 0 && said == std::to_string(number) + "\n" && waitpid(server, &status, WNOHANG) == 0) {
+            display = name;
+            return;
+        }
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, &status, 0);
+            missing = WIFEXITED(status) && WEXITSTATUS(status) == 127;
+        }
+        server = -1;
+    }
+
     pid_t server = -1;
     std::string display;
     std::optional<std::string> previous;
+    bool missing = false;
 };
 
 class WindowTest : public Testing::EngineTest {
@@ -93,7 +122,8 @@ protected:
 };
 
 TEST_F(WindowTest, ClicksDragsWheelResizingAndClosingUnderARealServer) {
-    if (!display) GTEST_SKIP() << "No Xvfb here";
+    if (display.Missing()) GTEST_SKIP() << "No Xvfb here";
+    ASSERT_TRUE(display) << "No X server would start";
     window = std::make_shared<Window>(Window::Options{"Window test", 540, 960});
     app->Provide<GraphicsContext>(window);
     ASSERT_TRUE(Frames(5));
@@ -145,7 +175,8 @@ TEST_F(WindowTest, ClicksDragsWheelResizingAndClosingUnderARealServer) {
 }
 
 TEST_F(WindowTest, MinimisedItSleepsPausedAndATerminationSignalQuits) {
-    if (!display) GTEST_SKIP() << "No Xvfb here";
+    if (display.Missing()) GTEST_SKIP() << "No Xvfb here";
+    ASSERT_TRUE(display) << "No X server would start";
     window = std::make_shared<Window>(Window::Options{"Window test", 540, 960});
     app->Provide<GraphicsContext>(window);
     ASSERT_TRUE(Frames(2));
