@@ -1,11 +1,13 @@
 #include "services/register_types.h"
 
 #include "media/register_types.h"
+#include "services/experiments/template_experiment_manager.h"
 
 namespace Kelvane {
 
 void RegisterServiceTypes() {
     Kelvane::RegisterMediaTypes();
+    Register<Template::TemplateExperimentManager>();
 }
 
 }  // namespace Kelvane
