@@ -1,13 +1,14 @@
 #include "services/register_types.h"
 
 #include "media/register_types.h"
+#include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 
 namespace Kelvane {
 
 void RegisterServiceTypes() {
     Kelvane::RegisterMediaTypes();
-    Register<Template::TemplateExperimentManager>();
+    Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager>();
 }
 
 }  // namespace Kelvane
