@@ -11,12 +11,15 @@
 #include "app/version.h"
 #include "engine/canvas/event_system.h"
 #include "engine/core/errors.h"
+#include "engine/platform/analytics_sdk.h"
+#include "engine/platform/device.h"
 #include "engine/platform/graphics_context.h"
 #include "engine/platform/input_feed.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
+#include "services/analytics/game_analytics_controller.h"
 
 namespace Game {
 
@@ -49,6 +52,13 @@ void ConnectRenderer(Engine::Application& app, std::shared_ptr<Engine::GraphicsC
             const Engine::Vector2 now = screen.PixelSize();
             if (now != renderer.ScreenSize()) renderer.SetScreenSize(static_cast<int>(now.x), static_cast<int>(now.y));
         });
+}
+
+/// The desktop's answers to the outside services, and the analytics back ends, which are listed here rather than found.
+void ProvideServices(Engine::Application& app) {
+    app.Provide<Engine::Device>(std::make_shared<Engine::DesktopDevice>());
+    app.Provide<Engine::AnalyticsSdk>(std::make_shared<Engine::AnalyticsLog>());
+    app.Service<Kelvane::Analytics::AnalyticsControllerRegistry>().Add<Kelvane::Analytics::GameAnalyticsController>();
 }
 
 }  // namespace
@@ -158,6 +168,7 @@ std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& op
     // Takes the data folder for this run alone and reads the progress, before anything can change it: a second copy
     // of the game on the same folder stops here.
     app->Service<Engine::Preferences>();
+    ProvideServices(*app);
     if (surroundings.graphics) ConnectRenderer(*app, std::move(surroundings.graphics));
 
     const std::string start = app->GetSettings().Text("startScene");

@@ -1,11 +1,18 @@
 #include "template/register_types.h"
 
 #include "services/register_types.h"
+#include "template/configuration/runtime_configuration.h"
+#include "template/startup/base_template_initialiser.h"
+#include "template/startup/game_experiment_manager.h"
+#include "template/startup/idle_template_initialiser.h"
+#include "template/startup/logo_splash.h"
 
 namespace Template {
 
 void RegisterTemplateTypes() {
     Kelvane::RegisterServiceTypes();
+    Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
+             IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector>();
 }
 
 }  // namespace Template

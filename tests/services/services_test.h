@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/format.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/preferences.h"
 #include "framework/framework_test.h"
@@ -63,6 +64,32 @@ public:
 private:
     std::vector<std::string>& lines;
 };
+
+inline void RecordingAnalyticsController::LogCustomEvent(const std::string& name, const Analytics::EventData& data) {
+    std::string line = name;
+    for (const auto& [key, value] : data) {
+        line += " " + key + "=";
+        line += std::visit(
+            [](const auto& held) -> std::string {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                    return "null";
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return held;
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    return held ? "true" : "false";
+                } else if constexpr (std::is_same_v<T, Analytics::EnumValue>) {
+                    return held.name;
+                } else if constexpr (std::is_same_v<T, float>) {
+                    return FormatNumber(held) + "f";
+                } else {
+                    return FormatNumber(held);
+                }
+            },
+            value);
+    }
+    lines.push_back(line);
+}
 
 class ServicesTest : public FrameworkTest {
 protected:

@@ -68,8 +68,8 @@ std::filesystem::path AnalyticsLog::File() const {
     return folder.empty() ? folder : folder / "analytics.jsonl";
 }
 
-void AnalyticsLog::Write(const std::string& line) {
-    if (folder.empty() || !submitting) return;
+void AnalyticsLog::Write(const std::string& line, bool event) {
+    if (folder.empty() || (event && !submitting)) return;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path file = File();
@@ -83,21 +83,20 @@ void AnalyticsLog::Write(const std::string& line) {
 
 void AnalyticsLog::Initialise() {
     submitting = true;
-    Write(Line({{"call", "initialise"}}));
+    Write(Line({{"call", "initialise"}}), false);
 }
 
 void AnalyticsLog::SetSubmission(bool enabled) {
-    if (!enabled) Write(Line({{"call", "submission"}, {"enabled", false}}));
     submitting = enabled;
-    if (enabled) Write(Line({{"call", "submission"}, {"enabled", true}}));
+    Write(Line({{"call", "submission"}, {"enabled", enabled}}), false);
 }
 
 void AnalyticsLog::SetCustomUserId(const std::string& id) {
-    Write(Line({{"call", "userId"}, {"id", id}}));
+    Write(Line({{"call", "userId"}, {"id", id}}), false);
 }
 
 void AnalyticsLog::SetCustomDimension01(const std::string& value) {
-    Write(Line({{"call", "dimension01"}, {"value", value}}));
+    Write(Line({{"call", "dimension01"}, {"value", value}}), false);
 }
 
 void AnalyticsLog::AddProgressionEvent(ProgressionStatus status, const std::string& first,

@@ -61,7 +61,8 @@ public:
     std::filesystem::path File() const;
 
 private:
-    void Write(const std::string& line);
+    /// Events only while submission is on; the client's own settings always.
+    void Write(const std::string& line, bool event = true);
 
     std::filesystem::path folder;
     std::uintmax_t limit;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/scenes/scene_initialiser.h"
+#include "services/startup/template_startup.h"
+#include "template/configuration/runtime_configuration.h"
+
+namespace Game {
+class GameExperimentManager;
+}
+
+namespace Template {
+
+class TemplateAnalyticsManager;
+class TemplateExperimentManager;
+
+/// The template's start-up component, at the root of the first scene. Before the first frame it notes whether this is
+/// the first launch, loads the runtime configuration, takes the launch link, shows the logo splash and acquires the
+/// template's managers in a fixed order; afterwards it is where those managers find each other and the router of
+/// deep links. A missing runtime configuration or splash stops the start with an error that names it.
+class BaseTemplateInitialiser : public SceneInitialiser, public Kelvane::Services::ITemplateStartup {
+public:
+    static void Describe(TypeBuilder<BaseTemplateInitialiser>& type) { type.Base<SceneInitialiser>(); }
+
+    static constexpr std::string_view LaunchedKey = "BaseTemplateInitialiser_Launched";
+
+    void OnInitialise() override;
+
+    /// Accepts a link whose scheme is the game's deep-link scheme, in any letter case; ignores any other link, text
+    /// that is no address, and a link arriving before the configuration.
+    virtual void RegisterDeepLink(std::string_view url) override;
+    virtual void RegisterDeviceDeepLink(std::string_view url) { RegisterDeepLink(url); }
+    Connection RegisterDeepLinkAction(DeepLinkAction action) override;
+    void InvokeDeepLinkAction(const Uri& uri);
+    const std::vector<Uri>& DeepLinks() const { return deepLinkList; }
+
+    std::string DeviceId() override;
+    bool ApplicationInstalled(const std::string& applicationId, const std::string& deepLinkIdentifier) override;
+    std::string DeepLinkIdentifier() const override;
+    bool FirstSession() const override { return firstSession; }
+
+    void LoadLogoSplash();
+    /// Removes the splash; nothing when there is none.
+    void UnloadLogoSplash();
+    SceneObject* LogoSplash() const { return logoSplash.Get(); }
+
+    const std::shared_ptr<Template::RuntimeConfiguration>& RuntimeConfiguration() const { return runtimeConfiguration; }
+    TemplateAnalyticsManager& AnalyticsManager() const { return Require(analyticsManager.Get()); }
+    TemplateExperimentManager& ExperimentManager() const { return Require(experimentManager.Get()); }
+    Game::GameExperimentManager& GameExperimentManager() const { return Require(gameExperimentManager.Get()); }
+
+    Event<const Uri&, bool> OnDeepLink;
+
+protected:
+    /// The template's managers, in the order that start-up acquires them.
+    virtual void AcquireTemplateManagers();
+
+private:
+    std::shared_ptr<Template::RuntimeConfiguration> runtimeConfiguration;
+    std::vector<Uri> deepLinkList;
+    Ref<SceneObject> logoSplash;
+    Ref<TemplateAnalyticsManager> analyticsManager;
+    Ref<TemplateExperimentManager> experimentManager;
+    Ref<Game::GameExperimentManager> gameExperimentManager;
+    bool firstSession = false;
+};
+
+}  // namespace Template
