@@ -54,11 +54,10 @@ in vec3 vShadow;
 out vec4 fragColour;
 float Shadow(vec3 at) {
     if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) return 1.0;
-    // Four filtered taps, each itself comparing four texels, give a soft edge.
+    // Two filtered taps across the diagonal, each itself comparing four texels, give a soft edge.
     float d = uShadowTexel * 0.9;
-    float sum = texture(uShadowMap, at + vec3(-d, -d, 0.0)) + texture(uShadowMap, at + vec3(d, -d, 0.0))
-              + texture(uShadowMap, at + vec3(-d, d, 0.0)) + texture(uShadowMap, at + vec3(d, d, 0.0));
-    return sum * 0.25;
+    float sum = texture(uShadowMap, at + vec3(-d, -d, 0.0)) + texture(uShadowMap, at + vec3(d, d, 0.0));
+    return sum * 0.5;
 }
 void main() {
     if (uUnlit != 0) {
