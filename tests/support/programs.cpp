@@ -24,8 +24,16 @@ std::string ReadFile(const std::filesystem::path& path) {
 ProgramRun RunProgram(const std::string& commandLine, const std::string& input) {
     TemporaryFolder folder;
     std::ofstream(folder.Path() / "in") << input;
-    const std::string line = fmt::format("( {} ) <'{}' >'{}' 2>'{}'", commandLine, (folder.Path() / "in").string(),
-                                         (folder.Path() / "out").string(), (folder.Path() / "err").string());
+#if defined(__SANITIZE_ADDRESS__)
+    // The program unloads the graphics driver before it ends, and what the driver keeps then shows as leaks of unknown
+    // origin: the leak check belongs to the test programs, where the driver stays loaded.
+    const std::string environment = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    const std::string environment;
+#endif
+    const std::string line =
+        fmt::format("( {}{} ) <'{}' >'{}' 2>'{}'", environment, commandLine, (folder.Path() / "in").string(),
+                    (folder.Path() / "out").string(), (folder.Path() / "err").string());
     const int raw = std::system(line.c_str());
     ProgramRun run;
     run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
