@@ -2,6 +2,7 @@
 
 #include "data/assets/asset_cache.h"
 #include "data/assets/asset_manager.h"
+#include "data/assets/asset_mapping.h"
 #include "data/files/cache_manager.h"
 #include "data/files/file_manager.h"
 #include "data/files/screen_capture_manager.h"
@@ -26,6 +27,9 @@ void RegisterDataTypes() {
     Register<MetaDataStorageNode, MetaDataStorageAsset, MetaDataStorage>();
     Register<LocalisationDataStorageNode, LocalisationDataStorageAsset, LocalisationDataStorage>();
     Register<Google::GoogleSheetsDataStorageAsset, Json::DataStorageExportAsset, AssetManagement::AssetCache>();
+    using Mapping = Utilities::AssetManagement::AssetMapping;
+    Register<Mapping::Entry, Mapping::Parameter, Mapping::Asset, Mapping::Alias,
+             Utilities::AssetManagement::AssetMappingStorage>();
 }
 
 }  // namespace Kelvane
