@@ -441,6 +441,9 @@ struct Preferences::Store {
     }
 
     void Attempt(bool synced) {
+        // A file deleted while open would take every later commit with it when the game ends.
+        std::error_code missing;
+        if (db && !fs::exists(File(), missing) && !missing) Disconnect();
         if (!db) {
             std::error_code ignored;
             fs::create_directories(options.folder, ignored);

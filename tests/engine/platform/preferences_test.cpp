@@ -318,6 +318,18 @@ TEST_F(PreferencesTest, KeepsTheChangesWhileTheDiskRefusesThem) {
     }
 }
 
+TEST_F(PreferencesTest, WritesEverythingAgainWhenTheFileIsDeletedUnderIt) {
+    auto store = Open();
+    store->SetInt("level", 3);
+    store->SetString("name", "Kit");
+    ASSERT_TRUE(store->Save());
+    fs::remove(File());
+    store->SetInt("coins", 5);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(ReadFile(), (std::map<std::string, StoredValue>{
+                              {"coins", {"5", "integer"}}, {"level", {"3", "integer"}}, {"name", {"Kit", "text"}}}));
+}
+
 TEST_F(PreferencesTest, WaitsForAFileThatAnotherProgramHasLocked) {
     auto store = Open();
     store->SetInt("level", 1);
