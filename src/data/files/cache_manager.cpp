@@ -12,13 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PersistentDataPath() {
-    fs::path folder = App().DataFolder() / "Data";
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return folder;
-}
-
 bool IsAlphanumeric(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char character) {
         return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
@@ -61,12 +54,14 @@ std::string CacheManager::GetFilename(std::string_view url, std::string_view ext
     return name;
 }
 
-fs::path CacheManager::GetPath(std::string_view folder, std::string_view url, std::string_view extension) {
-    return PersistentDataPath() / folder / GetFilename(url, extension);
+SystemPath CacheManager::GetPath(std::string_view folder, std::string_view url, std::string_view extension) {
+    return SystemPath::PersistentDataPath()
+        .AppendRelativePath(std::string(folder))
+        .AppendRelativePath(GetFilename(url, extension));
 }
 
-std::string CacheManager::Key(const fs::path& path) {
-    return ToLowerAscii(path.lexically_normal().string());
+std::string CacheManager::Key(const SystemPath& path) {
+    return ToLowerAscii(path.PathString());
 }
 
 std::shared_ptr<IHandle> CacheManager::GetPath(std::string_view folder, std::string_view url, PathCallback onComplete,
@@ -74,7 +69,7 @@ std::shared_ptr<IHandle> CacheManager::GetPath(std::string_view folder, std::str
     return GetPath(GetPath(folder, url, extension), std::move(onComplete));
 }
 
-std::shared_ptr<IHandle> CacheManager::GetPath(fs::path path, PathCallback onComplete) {
+std::shared_ptr<IHandle> CacheManager::GetPath(SystemPath path, PathCallback onComplete) {
     auto request = std::make_shared<FilePath>(*this, std::move(path), std::move(onComplete));
     const std::string key = Key(request->path);
     if (std::shared_ptr<FilePath>* holder = activeFilePathMap.Find(key)) {
@@ -94,7 +89,9 @@ void CacheManager::ExtractAssets(std::string_view folder, std::string_view asset
             const ResourceFile* file = resources.FindFile(name, extension);
             if (!file) continue;
             const std::string fileName = name.substr(name.rfind('/') + 1) + std::string(extension);
-            GetPath(PersistentDataPath() / folder / fileName, [bytes = file->ReadAll()](IFilePath& held) {
+            const SystemPath target =
+                SystemPath::PersistentDataPath().AppendRelativePath(std::string(folder)).AppendRelativePath(fileName);
+            GetPath(target, [bytes = file->ReadAll()](IFilePath& held) {
                 if (held.Exists()) {
                     held.Dispose();
                 } else {
@@ -108,8 +105,7 @@ void CacheManager::ExtractAssets(std::string_view folder, std::string_view asset
 // FilePath -----------------------------------------------------------------------------------------------------------
 
 bool CacheManager::FilePath::Exists() const {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
+    return Io::File::Exists(path);
 }
 
 void CacheManager::FilePath::Dispose() {
@@ -227,7 +223,7 @@ fs::path CacheUrl::DownloadPath() const {
 }
 
 std::string CacheUrl::FileUrl() const {
-    return Helper::FilenameHelper::GetFileUrl(fs::absolute(Path()));
+    return Helper::FilenameHelper::GetFileUrl(SystemPath(fs::absolute(Path())));
 }
 
 bool CacheUrl::Complete() const {

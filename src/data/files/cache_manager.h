@@ -12,6 +12,8 @@
 
 namespace Kelvane::Cache {
 
+using Io::SystemPath;
+
 /// Exclusive, queued access to cache files under the persistent "Data" folder, named by the MD5 of their URL. Who
 /// asks for a file that nobody holds gets it at once; otherwise when those before have let go, in the order asked.
 /// The holder reads the file, or writes it through the file manager and lets go when the write has ended. Letting go
@@ -25,7 +27,7 @@ public:
     public:
         virtual ~IFilePath() = default;
         virtual bool Exists() const = 0;
-        virtual const std::filesystem::path& Path() const = 0;
+        virtual const SystemPath& Path() const = 0;
         /// Writes the file, then lets go of it, whatever the outcome; throws `InvalidOperationError` when a write has
         /// already started.
         virtual void WriteAndDispose(std::string data, std::shared_ptr<IAsynchronousOperation> operation) = 0;
@@ -43,14 +45,13 @@ public:
     /// extension, when there is one.
     static std::string GetFilename(std::string_view url, std::string_view extension = {});
     /// The persistent "Data" folder, made if absent, then the folder and the file name.
-    static std::filesystem::path GetPath(std::string_view folder, std::string_view url,
-                                         std::string_view extension = {});
+    static SystemPath GetPath(std::string_view folder, std::string_view url, std::string_view extension = {});
 
     /// Calls `onComplete` with the file before returning, and returns null, when nobody holds it; otherwise returns
     /// a handle whose `Cancel` gives up the wait.
     std::shared_ptr<IHandle> GetPath(std::string_view folder, std::string_view url, PathCallback onComplete,
                                      std::string_view extension = {});
-    std::shared_ptr<IHandle> GetPath(std::filesystem::path path, PathCallback onComplete);
+    std::shared_ptr<IHandle> GetPath(SystemPath path, PathCallback onComplete);
     /// Copies the text files of the content under `assetPath` into the folder, those that are not there yet.
     void ExtractAssets(std::string_view folder, std::string_view assetPath);
 
@@ -61,7 +62,7 @@ private:
     friend class FilePath;
     class GetPathHandle;
 
-    static std::string Key(const std::filesystem::path& path);
+    static std::string Key(const SystemPath& path);
 
     Ref<Io::FileManager> fileManager;
     /// The holder of each held file, by its path in lower case.
@@ -70,11 +71,11 @@ private:
 
 class CacheManager::FilePath final : public IFilePath, public std::enable_shared_from_this<FilePath> {
 public:
-    FilePath(CacheManager& manager, std::filesystem::path path, PathCallback action)
+    FilePath(CacheManager& manager, SystemPath path, PathCallback action)
         : path(std::move(path)), manager(&manager), action(std::move(action)) {}
 
     bool Exists() const override;
-    const std::filesystem::path& Path() const override { return path; }
+    const SystemPath& Path() const override { return path; }
     void WriteAndDispose(std::string data, std::shared_ptr<IAsynchronousOperation> operation) override;
     void Dispose() override;
     /// Cancels the write, which then lets go of the file.
@@ -85,7 +86,7 @@ public:
 private:
     friend class CacheManager;
 
-    std::filesystem::path path;
+    SystemPath path;
     Ref<CacheManager> manager;
     PathCallback action;
     std::shared_ptr<IHandle> handle;

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 #include "engine/platform/worker_pool.h"
@@ -55,26 +54,6 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-namespace Detail {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) ThrowErrno("cannot read", path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool IsMissingFile(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const fs::filesystem_error& error) {
-        return error.code() == std::errc::no_such_file_or_directory;
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace Detail
-
 void FileManager::OnRegister() {
     Manager::OnRegister();
     executionManager = Require(GetInitialiser()).GetExecutionManager();
@@ -92,7 +71,7 @@ void FileManager::Start(const std::shared_ptr<Operation>& operation, bool persis
     if (!posted) operation->HandleException(std::make_exception_ptr(InvalidOperationError("The workers have stopped")));
 }
 
-std::shared_ptr<IHandle> FileManager::WriteFile(fs::path path, std::string data,
+std::shared_ptr<IHandle> FileManager::WriteFile(SystemPath path, std::string data,
                                                 std::shared_ptr<IAsynchronousOperation> asynchronousOperation,
                                                 bool persistDeactivate) {
     auto bytes = std::make_shared<std::string>(std::move(data));
@@ -101,16 +80,17 @@ std::shared_ptr<IHandle> FileManager::WriteFile(fs::path path, std::string data,
 }
 
 std::shared_ptr<IHandle> FileManager::ReadFile(
-    fs::path path, std::shared_ptr<IAsynchronousOperationOf<std::string>> asynchronousOperation,
+    SystemPath path, std::shared_ptr<IAsynchronousOperationOf<std::string>> asynchronousOperation,
     bool persistDeactivate) {
     return Read<std::string>(std::move(path), std::move(asynchronousOperation), persistDeactivate,
                              [](std::string bytes) { return bytes; });
 }
 
-std::shared_ptr<IHandle> FileManager::Write(fs::path path, std::shared_ptr<IAsynchronousOperation> callbacks,
+std::shared_ptr<IHandle> FileManager::Write(SystemPath target, std::shared_ptr<IAsynchronousOperation> callbacks,
                                             bool persistDeactivate, Serialise serialise) {
     auto operation = std::make_shared<OperationOf<void>>(std::move(callbacks));
-    Start(operation, persistDeactivate, [operation, path = std::move(path), serialise = std::move(serialise)] {
+    Start(operation, persistDeactivate, [operation, target = std::move(target), serialise = std::move(serialise)] {
+        const fs::path path = target.ToFilesystemPath();
         fs::path temporary;
         try {
             const std::string bytes = serialise();
@@ -129,8 +109,13 @@ std::shared_ptr<IHandle> FileManager::Write(fs::path path, std::shared_ptr<IAsyn
                 fs::remove(temporary);
                 return;
             }
-            // Over the target when there is one, which a rename replaces in one step; else moved into place.
-            fs::rename(temporary, path);
+            // Over the target when there is one, in one step; else moved into place.
+            const SystemPath written(temporary);
+            if (File::Exists(target)) {
+                File::Replace(written, target);
+            } else {
+                File::Move(written, target);
+            }
             temporary.clear();
             SyncFolder(path.parent_path());
         } catch (...) {

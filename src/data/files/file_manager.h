@@ -8,6 +8,8 @@
 
 #include "data/json/json_codec_helper.h"
 #include "engine/core/enumeration.h"
+#include "foundation/io/files.h"
+#include "foundation/io/paths.h"
 #include "framework/execution/execution_manager.h"
 #include "framework/logging/debug_logging.h"
 #include "framework/managed/managed_object.h"
@@ -36,15 +38,15 @@ public:
     void OnRegister() override;
 
     /// `data` is the file's bytes.
-    std::shared_ptr<IHandle> WriteFile(std::filesystem::path path, std::string data,
+    std::shared_ptr<IHandle> WriteFile(SystemPath path, std::string data,
                                        std::shared_ptr<IAsynchronousOperation> asynchronousOperation,
                                        bool persistDeactivate = false);
-    std::shared_ptr<IHandle> ReadFile(std::filesystem::path path,
+    std::shared_ptr<IHandle> ReadFile(SystemPath path,
                                       std::shared_ptr<IAsynchronousOperationOf<std::string>> asynchronousOperation,
                                       bool persistDeactivate = false);
     /// The object is copied at once, and written as JSON on the worker.
     template <class T>
-    std::shared_ptr<IHandle> WriteJsonFile(std::filesystem::path path, const T& jsonObject,
+    std::shared_ptr<IHandle> WriteJsonFile(SystemPath path, const T& jsonObject,
                                            DefaultAsynchronousOperation asynchronousOperation) {
         auto copy = std::make_shared<T>(jsonObject);
         return Write(
@@ -52,8 +54,7 @@ public:
             [copy] { return Json::JsonCodecHelper::SerialiseObject(*copy, false, Json::JsonTypeHandling::Auto); });
     }
     template <class T>
-    std::shared_ptr<IHandle> ReadJsonFile(std::filesystem::path path,
-                                          DefaultAsynchronousOperationOf<T> asynchronousOperation) {
+    std::shared_ptr<IHandle> ReadJsonFile(SystemPath path, DefaultAsynchronousOperationOf<T> asynchronousOperation) {
         return Read<T>(
             std::move(path), std::make_shared<DefaultAsynchronousOperationOf<T>>(std::move(asynchronousOperation)),
             true, [](std::string text) {
@@ -64,10 +65,10 @@ public:
 private:
     using Serialise = std::function<std::string()>;
 
-    std::shared_ptr<IHandle> Write(std::filesystem::path path, std::shared_ptr<IAsynchronousOperation> callbacks,
+    std::shared_ptr<IHandle> Write(SystemPath path, std::shared_ptr<IAsynchronousOperation> callbacks,
                                    bool persistDeactivate, Serialise serialise);
     template <class T>
-    std::shared_ptr<IHandle> Read(std::filesystem::path path, std::shared_ptr<IAsynchronousOperationOf<T>> callbacks,
+    std::shared_ptr<IHandle> Read(SystemPath path, std::shared_ptr<IAsynchronousOperationOf<T>> callbacks,
                                   bool persistDeactivate, std::function<T(std::string)> parse);
     void Start(const std::shared_ptr<Operation>& operation, bool persistDeactivate, std::function<void()> work);
 
@@ -137,33 +138,21 @@ private:
     std::shared_ptr<IAsynchronousOperation> callbacks;
 };
 
-namespace Detail {
-
-/// The whole file; throws `std::filesystem::filesystem_error`, with ENOENT for a missing one.
-std::string ReadAll(const std::filesystem::path& path);
-/// Whether the failure is that of a missing file, which a read reports as failed rather than as an exception.
-bool IsMissingFile(std::exception_ptr failure);
-
-}  // namespace Detail
-
 template <class T>
-std::shared_ptr<IHandle> FileManager::Read(std::filesystem::path path,
-                                           std::shared_ptr<IAsynchronousOperationOf<T>> callbacks,
+std::shared_ptr<IHandle> FileManager::Read(SystemPath path, std::shared_ptr<IAsynchronousOperationOf<T>> callbacks,
                                            bool persistDeactivate, std::function<T(std::string)> parse) {
     auto operation = std::make_shared<OperationOf<T>>(std::move(callbacks));
     Start(operation, persistDeactivate, [operation, path = std::move(path), parse = std::move(parse)] {
         try {
-            std::string text = Detail::ReadAll(path);
+            std::string text = File::ReadAllText(path);
             if (operation->State() != OperationState::Active) return;
             T parsed = parse(std::move(text));
             const std::lock_guard guard(operation->lock);
             if (operation->SetState(OperationState::Complete)) operation->data = std::move(parsed);
+        } catch (const FileNotFoundException&) {
+            operation->HandleError(std::make_shared<ExceptionError>(std::current_exception()));
         } catch (...) {
-            if (Detail::IsMissingFile(std::current_exception())) {
-                operation->HandleError(std::make_shared<ExceptionError>(std::current_exception()));
-            } else {
-                operation->HandleException(std::current_exception());
-            }
+            operation->HandleException(std::current_exception());
         }
     });
     return operation;

@@ -17,14 +17,16 @@ void ScreenCaptureManager::OnInitialise() {
     Manager::OnInitialise();
     writeQueue.clear();
     std::error_code ignored;
-    fs::create_directories(GetFilePath("x").parent_path(), ignored);
+    fs::create_directories(GetFilePath("x").GetDirectory().ToFilesystemPath(), ignored);
 }
 
-fs::path ScreenCaptureManager::GetFilePath(std::string_view fileName) {
-    return App().DataFolder() / "Data" / DirectoryName / (std::string(fileName) + ".png");
+SystemPath ScreenCaptureManager::GetFilePath(std::string_view fileName) {
+    return SystemPath::PersistentDataPath()
+        .AppendRelativePath(std::string(DirectoryName))
+        .AppendRelativePath(std::string(fileName) + ".png");
 }
 
-void ScreenCaptureManager::CaptureScreenshot(std::string name, std::function<void(const fs::path&)> onComplete,
+void ScreenCaptureManager::CaptureScreenshot(std::string name, std::function<void(const SystemPath&)> onComplete,
                                              std::function<void()> onFailure) {
     writeQueue.push_back(
         std::make_shared<CaptureOperation>(*this, GetFilePath(name), std::move(onComplete), std::move(onFailure)));

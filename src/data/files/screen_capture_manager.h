@@ -11,6 +11,8 @@ namespace Kelvane {
 
 /// Takes pictures of the screen as it is drawn, one at a time, and saves them as PNG files in the persistent
 /// folder "Data/Screenshot" through the file manager. Main thread only.
+using Io::SystemPath;
+
 class ScreenCaptureManager final : public Manager {
 public:
     static void Describe(TypeBuilder<ScreenCaptureManager>& type) { type.Base<Manager>(); }
@@ -25,9 +27,9 @@ public:
 
     /// At the end of a frame, after those asked for before; `onComplete` gets the file, `onFailure` (which may be
     /// empty) is called when there was no picture or it could not be written. A file of that name is replaced.
-    void CaptureScreenshot(std::string name, std::function<void(const std::filesystem::path&)> onComplete,
+    void CaptureScreenshot(std::string name, std::function<void(const SystemPath&)> onComplete,
                            std::function<void()> onFailure = {});
-    static std::filesystem::path GetFilePath(std::string_view fileName);
+    static SystemPath GetFilePath(std::string_view fileName);
 
 private:
     void Next();
@@ -40,8 +42,8 @@ private:
 class ScreenCaptureManager::CaptureOperation final : public IAsynchronousOperation,
                                                      public std::enable_shared_from_this<CaptureOperation> {
 public:
-    CaptureOperation(ScreenCaptureManager& manager, std::filesystem::path path,
-                     std::function<void(const std::filesystem::path&)> action, std::function<void()> errorAction)
+    CaptureOperation(ScreenCaptureManager& manager, SystemPath path, std::function<void(const SystemPath&)> action,
+                     std::function<void()> errorAction)
         : manager(&manager), path(std::move(path)), action(std::move(action)), errorAction(std::move(errorAction)) {}
 
     void Execute();
@@ -53,7 +55,7 @@ public:
     void OnException(std::exception_ptr) override { Fail(); }
     void OnCancel() override { Fail(); }
 
-    const std::filesystem::path& Path() const { return path; }
+    const SystemPath& Path() const { return path; }
 
 private:
     static Routine Capture(std::shared_ptr<CaptureOperation> operation);
@@ -61,8 +63,8 @@ private:
     void Done();
 
     Ref<ScreenCaptureManager> manager;
-    std::filesystem::path path;
-    std::function<void(const std::filesystem::path&)> action;
+    SystemPath path;
+    std::function<void(const SystemPath&)> action;
     std::function<void()> errorAction;
     std::shared_ptr<IHandle> handle;
 };

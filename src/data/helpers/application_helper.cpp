@@ -38,8 +38,8 @@ void SocialSharingHelper::Share(std::string body, std::string subject, bool choo
                                        std::move(url), std::move(filePathList)});
 }
 
-void SocialSharingHelper::ShareImage(std::string body, std::string subject, const std::filesystem::path& imagePath) {
-    Share(std::move(body), std::move(subject), true, "Select app to share with", {}, {imagePath.string()});
+void SocialSharingHelper::ShareImage(std::string body, std::string subject, const Io::Path::SystemPath& imagePath) {
+    Share(std::move(body), std::move(subject), true, "Select app to share with", {}, {imagePath.PathString()});
 }
 
 }  // namespace Kelvane

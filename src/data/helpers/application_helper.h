@@ -6,6 +6,7 @@
 
 #include "data/inspector/inspector_attributes.h"
 #include "engine/core/enumeration.h"
+#include "foundation/io/paths.h"
 #include "framework/engine_behaviour.h"
 
 namespace Kelvane {
@@ -53,7 +54,7 @@ struct ApplicationHelper {
 struct SocialSharingHelper {
     static void Share(std::string body, std::string subject, bool chooser, std::string chooserText, std::string url,
                       std::vector<std::string> filePathList);
-    static void ShareImage(std::string body, std::string subject, const std::filesystem::path& imagePath);
+    static void ShareImage(std::string body, std::string subject, const Io::Path::SystemPath& imagePath);
 };
 
 }  // namespace Kelvane

@@ -28,9 +28,9 @@ bool EmailHelper::SendEmail(std::string address, std::string_view subject, std::
     return true;
 }
 
-std::string FilenameHelper::GetFileUrl(const std::filesystem::path& path) {
+std::string FilenameHelper::GetFileUrl(const Io::Path::SystemPath& path) {
     std::string url = "file://";
-    for (const std::filesystem::path& part : path) {
+    for (const std::filesystem::path& part : path.ToFilesystemPath()) {
         const std::string text = part.string();
         if (text.empty() || text == "/") continue;
         url += "/" + EmailHelper::EscapeText(text);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "foundation/io/paths.h"
 
 namespace Kelvane::Helper {
 
@@ -21,7 +22,7 @@ struct EmailHelper {
 /// Addresses of files.
 struct FilenameHelper {
     /// "file://", then "/" and each part of the path, escaped as `EmailHelper::EscapeText` does.
-    static std::string GetFileUrl(const std::filesystem::path& path);
+    static std::string GetFileUrl(const Io::Path::SystemPath& path);
 };
 
 }  // namespace Kelvane::Helper

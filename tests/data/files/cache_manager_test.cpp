@@ -43,7 +43,7 @@ TEST_F(CacheManagerTest, NamesFilesByTheirUrl) {
     EXPECT_EQ(CacheManager::GetFilename("abc"), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(CacheManager::GetFilename("abc", "png"), "900150983CD24FB0D6963F7D28E17F72.png");
     EXPECT_EQ(CacheManager::GetFilename("é"), CacheManager::GetFilename("?"));
-    EXPECT_EQ(CacheManager::GetPath("images", "abc"),
+    EXPECT_EQ(CacheManager::GetPath("images", "abc").ToFilesystemPath(),
               dataFolder.Path() / "Data" / "images" / "900150983CD24FB0D6963F7D28E17F72");
 }
 
@@ -74,7 +74,7 @@ TEST_F(CacheManagerTest, AWriteLetsGoWhenItEnds) {
                 Fails<InvalidOperationError>("File is already being written"));
     ASSERT_TRUE(StepUntilReally([&] { return held.contains("b"); }));
     EXPECT_TRUE(held["b"]->Exists());
-    std::ifstream in(held["b"]->Path());
+    std::ifstream in(held["b"]->Path().ToFilesystemPath());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture");
     held["b"]->Dispose();
 }

@@ -87,9 +87,9 @@ protected:
 
 TEST_F(FileManagerTest, WritesWholeFilesInPlaceAndReadsThem) {
     const fs::path target = folder.Path() / "made" / "for" / "it.bin";
-    files->WriteFile(target, std::string("first\0bytes", 11), Writing("write"));
+    files->WriteFile(Io::SystemPath(target), std::string("first\0bytes", 11), Writing("write"));
     ASSERT_TRUE(Settle());
-    files->WriteFile(target, "second", Writing("again"));
+    files->WriteFile(Io::SystemPath(target), "second", Writing("again"));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Text(target), "second");
     EXPECT_THAT(Folder(target.parent_path()), ElementsAre("it.bin"));  // No temporary file is left.
@@ -97,8 +97,8 @@ TEST_F(FileManagerTest, WritesWholeFilesInPlaceAndReadsThem) {
     std::string read;
     auto reading = Reading<std::string>("read");
     reading->completionAction.Add([&](std::string bytes) { read = std::move(bytes); });
-    files->ReadFile(target, reading);
-    files->ReadFile(folder.Path() / "missing", Reading<std::string>("missing"));
+    files->ReadFile(Io::SystemPath(target), reading);
+    files->ReadFile(Io::SystemPath(folder.Path() / "missing"), Reading<std::string>("missing"));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(read, "second");
     EXPECT_THAT(TheJournal().Take(),
@@ -107,16 +107,16 @@ TEST_F(FileManagerTest, WritesWholeFilesInPlaceAndReadsThem) {
 
 TEST_F(FileManagerTest, WritesAndReadsJson) {
     const fs::path target = folder.Path() / "progress.json";
-    files->WriteJsonFile(target, Progress{7, "Kit"}, *Writing("write"));
+    files->WriteJsonFile(Io::SystemPath(target), Progress{7, "Kit"}, *Writing("write"));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Text(target), R"({"level":7,"name":"Kit"})");
 
     Progress read;
     auto reading = Reading<Progress>("read");
     reading->completionAction.Add([&](Progress value) { read = value; });
-    files->ReadJsonFile<Progress>(target, *reading);
+    files->ReadJsonFile<Progress>(Io::SystemPath(target), *reading);
     std::ofstream(folder.Path() / "broken.json") << "{ not json";
-    files->ReadJsonFile<Progress>(folder.Path() / "broken.json", *Reading<Progress>("broken"));
+    files->ReadJsonFile<Progress>(Io::SystemPath(folder.Path() / "broken.json"), *Reading<Progress>("broken"));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(read.level, 7);
     EXPECT_EQ(read.name, "Kit");
@@ -128,7 +128,8 @@ TEST_F(FileManagerTest, ACancelledWriteLeavesTheTargetAsItWas) {
     const fs::path target = folder.Path() / "kept.json";
     std::ofstream(target) << "old";
     std::promise<void> release;
-    const auto handle = files->WriteJsonFile(target, Held{release.get_future().share()}, *Writing("write"));
+    const auto handle =
+        files->WriteJsonFile(Io::SystemPath(target), Held{release.get_future().share()}, *Writing("write"));
     EXPECT_TRUE(handle->Cancel());
     EXPECT_FALSE(handle->Cancel());
     EXPECT_THAT(TheJournal().Take(), ElementsAre("write cancel"));
@@ -139,7 +140,7 @@ TEST_F(FileManagerTest, ACancelledWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(Text(target), "old");
     EXPECT_THAT(Folder(folder.Path()), ElementsAre("kept.json"));
 
-    const auto done = files->WriteFile(target, "new", Writing("done"));
+    const auto done = files->WriteFile(Io::SystemPath(target), "new", Writing("done"));
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(done->Cancel());
     EXPECT_THAT(TheJournal().Take(), ElementsAre("done complete"));
@@ -148,7 +149,7 @@ TEST_F(FileManagerTest, ACancelledWriteLeavesTheTargetAsItWas) {
 TEST_F(FileManagerTest, ASceneChangeCancelsAReadThatIsNotPersistent) {
     const fs::path pipe = folder.Path() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    files->ReadFile(pipe, Reading<std::string>("read"));
+    files->ReadFile(Io::SystemPath(pipe), Reading<std::string>("read"));
     StartSceneWithAssets("next", "", [](SceneInitialiser& initialiser) { initialiser.AcquireManager<FileManager>(); });
     EXPECT_THAT(TheJournal().Take(), testing::Contains("read cancel"));
     std::ofstream(pipe) << "late";

@@ -28,8 +28,8 @@ protected:
     void Capture(const std::string& name) {
         captures->CaptureScreenshot(
             name,
-            [name](const fs::path& path) {
-                TheJournal().Write(name + " " + path.filename().string() + " at frame " +
+            [name](const Io::SystemPath& path) {
+                TheJournal().Write(name + " " + path.ToFilesystemPath().filename().string() + " at frame " +
                                    std::to_string(Time().FrameCount()));
             },
             [name] { TheJournal().Write(name + " failed"); });
@@ -49,7 +49,7 @@ TEST_F(ScreenCaptureTest, SavesPngPicturesOneAfterAnother) {
     renderer.AttachSurfaceless(48, 32);
     Camera& camera = SceneObject::Create("Camera").AddComponent<Camera>();
     camera.background = Colour(0.2f, 0.6f, 1.0f);
-    std::ofstream(ScreenCaptureManager::GetFilePath("second")) << "an older picture";
+    std::ofstream(ScreenCaptureManager::GetFilePath("second").ToFilesystemPath()) << "an older picture";
 
     Capture("first");
     Capture("second");
@@ -62,7 +62,7 @@ TEST_F(ScreenCaptureTest, SavesPngPicturesOneAfterAnother) {
     for (const char* name : {"first", "second"}) {
         int width = 0, height = 0;
         const std::vector<std::uint32_t> pixels =
-            ReadPng(Bytes(ScreenCaptureManager::GetFilePath(name)), width, height);
+            ReadPng(Bytes(ScreenCaptureManager::GetFilePath(name).ToFilesystemPath()), width, height);
         EXPECT_EQ(width, 48);
         EXPECT_EQ(height, 32);
         EXPECT_EQ(pixels.at(0), Colour(0.2f, 0.6f, 1.0f).Packed()) << name;

@@ -51,7 +51,8 @@ TEST_F(HelpersTest, WritesAMailWhoseAddressCannotAddFields) {
 }
 
 TEST_F(HelpersTest, GivesTheAddressOfAFile) {
-    EXPECT_EQ(FilenameHelper::GetFileUrl("/data/My Files/a.txt"), "file:///data/My%20Files/a.txt");
+    EXPECT_EQ(FilenameHelper::GetFileUrl(Io::Path::SystemPath("/data/My Files/a.txt")),
+              "file:///data/My%20Files/a.txt");
 }
 
 TEST_F(HelpersTest, MeasuresTheScreen) {
@@ -94,7 +95,7 @@ TEST_F(HelpersTest, ReadsTheBuildsConfiguration) {
 }
 
 TEST_F(HelpersTest, TheDesktopHasNoShareSheet) {
-    SocialSharingHelper::ShareImage("Look", "My academy", "/tmp/a.png");
+    SocialSharingHelper::ShareImage("Look", "My academy", Io::Path::SystemPath("/tmp/a.png"));
     EXPECT_EQ(::Testing::TakeWarnings("Sharing is not available here"), 1);
 }
 
