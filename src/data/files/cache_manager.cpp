@@ -143,8 +143,11 @@ bool CacheManager::FilePath::RemoveFromQueue() {
 void CacheManager::FilePath::WriteAndDispose(std::string data, std::shared_ptr<IAsynchronousOperation> operation) {
     if (handle) throw InvalidOperationError("File is already being written");
     auto bundle = std::make_shared<DefaultAsynchronousOperation>();
-    const std::shared_ptr<FilePath> self = shared_from_this();
-    auto letGo = [self] {
+    // Weak: the write's callbacks are held by the write, which this holds; the manager's map keeps this alive.
+    auto letGo = [weak = weak_from_this()] {
+        const std::shared_ptr<FilePath> self = weak.lock();
+        if (!self) return;
+        self->handle = nullptr;
         if (!self->disposed) self->Dispose();
     };
     bundle->completionAction.Add([letGo, operation] {

@@ -151,8 +151,10 @@ void FileManager::Operation::Finish() {
     const std::lock_guard guard(lock);
     const OperationState now = currentState;
     if (now == OperationState::Cancelled || now == OperationState::Released) return;
+    const std::shared_ptr<Execution::ExecutionQueue> target = queue.lock();
+    if (!target) return;  // Gone with the application: nobody is left to tell.
     try {
-        queue->Enqueue(shared_from_this());
+        target->Enqueue(shared_from_this());
     } catch (const InvalidOperationError&) {
         // The queue has shut down with the application: nobody is left to tell.
     }
@@ -168,6 +170,7 @@ void FileManager::Operation::Execute() {
         currentState = OperationState::Done;
     }
     const ScopeExit handBack([&] {
+        DropCallbacks();
         if (FileManager* manager = GetManager()) manager->ReleaseManagedObject(*this);
     });
     switch (outcome) {
@@ -190,12 +193,15 @@ bool FileManager::Operation::CancelLocked(bool handBack) {
     }
     currentState = OperationState::Cancelled;
     failure->OnCancel();
-    queue->Remove(*this);
+    DropCallbacks();
+    const std::shared_ptr<Execution::ExecutionQueue> target = queue.lock();
+    if (!target) return true;
+    target->Remove(*this);
     if (!handBack) return true;
     // Handed back to the manager on the main thread, so that a cancelled operation does not wait for the next
     // deactivation to go.
     try {
-        queue->Enqueue(std::make_shared<Execution::ExecutionManager::ExecutableAction<>>([weak = weak_from_this()] {
+        target->Enqueue(std::make_shared<Execution::ExecutionManager::ExecutableAction<>>([weak = weak_from_this()] {
             const auto operation = weak.lock();
             if (!operation || operation->State() == OperationState::Released) return;
             if (FileManager* manager = operation->GetManager()) manager->ReleaseManagedObject(*operation);
@@ -210,6 +216,7 @@ void FileManager::Operation::OnShutdown() {
         const std::lock_guard guard(lock);
         CancelLocked(false);
         currentState = OperationState::Released;
+        DropCallbacks();
     }
     ManagedObject<FileManager>::OnShutdown();
 }

@@ -103,13 +103,16 @@ private:
     void Finish();
     bool CancelLocked(bool handBack);
     virtual void DeliverCompletion() = 0;
+    /// Lets go of the caller's callbacks once the outcome is told, since they often hold this operation.
+    virtual void DropCallbacks() { failure = nullptr; }
 
     std::recursive_mutex lock;
     std::atomic<OperationState> currentState = OperationState::Active;
     std::shared_ptr<IAsynchronousOperationFailure> failure;
     std::shared_ptr<IError> error;
     std::exception_ptr exception;
-    std::shared_ptr<Execution::ExecutionQueue> queue;
+    /// Weak, since the queue holds the operation while it waits there; gone with the execution manager.
+    std::weak_ptr<Execution::ExecutionQueue> queue;
 };
 
 template <class T>
@@ -121,6 +124,10 @@ public:
 private:
     friend class FileManager;
     void DeliverCompletion() override { callbacks->OnComplete(std::move(data)); }
+    void DropCallbacks() override {
+        Operation::DropCallbacks();
+        callbacks = nullptr;
+    }
 
     std::shared_ptr<IAsynchronousOperationOf<T>> callbacks;
     T data{};
@@ -134,6 +141,10 @@ public:
 
 private:
     void DeliverCompletion() override { callbacks->OnComplete(); }
+    void DropCallbacks() override {
+        Operation::DropCallbacks();
+        callbacks = nullptr;
+    }
 
     std::shared_ptr<IAsynchronousOperation> callbacks;
 };
