@@ -26,8 +26,8 @@ public:
     /// How long one wheel notch takes to play, and how much it zooms.
     static constexpr float wheelSeconds = 0.15f;
     static constexpr float wheelFactor = 1.15f;
-    /// How far one notch scrolls a list.
-    static constexpr float wheelPixels = 60;
+    /// How far one notch scrolls a list, a line of text, before the list's own `scrollSensitivity`.
+    static constexpr float wheelPixels = 20;
 
     void Press(std::int64_t pointer, Vector2 position);
     /// Ignored for a pointer that is not down.

@@ -34,13 +34,15 @@ TEST_F(WheelTest, OverAListTheWheelScrollsItAndElsewhereItPinches) {
     EXPECT_TRUE(InputModule::ScrollsAt(overList));
     EXPECT_FALSE(InputModule::ScrollsAt({270, 955}));
 
-    // Two notches towards the user move the content up, to the rows below.
+    // Two notches towards the user move the content up, to the rows below, and no fingers come down to scroll it a
+    // second time.
     const float before = list->Content()->AnchoredPosition().y;
     feed.Wheel(overList, -2);
     Frame();
     EXPECT_TRUE(App().Service<Input>().Touches().empty());
     EXPECT_EQ(App().Service<Input>().ScrollDelta(), Vector2(0, 2 * InputFeed::wheelPixels));
-    EXPECT_FLOAT_EQ(list->Content()->AnchoredPosition().y - before, 2 * InputFeed::wheelPixels);
+    EXPECT_FLOAT_EQ(list->Content()->AnchoredPosition().y - before,
+                    2 * InputFeed::wheelPixels * list->scrollSensitivity);
     Frame();
     EXPECT_EQ(App().Service<Input>().ScrollDelta(), Vector2());
 
