@@ -23,7 +23,7 @@ void RegisterUiModelTypes() {
     Kelvane::RegisterDataTypes();
     using namespace Ui;
     Register<UiDataStorageNode, UiDataStorageAsset, UiDataStorage, UiDataStorageLoader, UiDataStorageNodePanel,
-             UiDataStorageNodeAnimate, UiManager, UiPanel, UiInputModuleExtended, UiRaycaster>();
+             UiDataStorageNodeAnimate, UiManager, UiPanel, UiInputModuleExtended, UiRaycaster, Occluder>();
     RegisterValueTypes();
     RegisterPlainNodes();
     RegisterContainerNodes();

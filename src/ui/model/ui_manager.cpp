@@ -8,6 +8,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/platform/input.h"
 #include "framework/logging/debug_logging.h"
 #include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/container_nodes.h"
@@ -48,6 +49,7 @@ void UiPanel::Describe(TypeBuilder<UiPanel>& type) {
         .Field("dataStorage", &UiPanel::dataStorage)
         .Field("eventSystem", &UiPanel::eventSystem)
         .Field("secondaryDataStorageList", &UiPanel::secondaryDataStorageList)
+        .Field("occluders", &UiPanel::occluders)
         .Field("canvases", &UiPanel::canvases)
         .Field("legacyRaycasters", &UiPanel::legacyRaycasters);
 }
@@ -68,6 +70,7 @@ void UiManager::OnWake() {
 
 void UiManager::OnInitialise() {
     Manager::OnInitialise();
+    if (!IsRegisteredForUpdate(UpdateType::LateFrame)) RegisterForUpdate(UpdateType::LateFrame);
     if (uiEventSystem) return;
     SceneObject& holder = SceneObject::Create("UiManagerEventSystem");
     App().GetScenes().KeepAcrossLoads(holder);
@@ -86,6 +89,7 @@ void UiManager::OnDeactivate() {
 }
 
 void UiManager::OnShutdown() {
+    if (IsRegisteredForUpdate(UpdateType::LateFrame)) UnregisterForUpdate(UpdateType::LateFrame);
     for (const auto& [name, panel] : std::vector(panels.begin(), panels.end())) {
         const bool persistent = panel->Persistent();
         ReleaseManagedObject(*panel);
@@ -176,6 +180,7 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
     panel->name = name;
     panel->canvasList = root->canvases;
     panel->legacyRaycasterList = root->legacyRaycasters;
+    panel->occluderList = root->occluders;
     panel->panelRoot = root;
     panel->persistent = persistLoadedScene;
     RegisterManagedObject<UiManager>(panel);
@@ -263,6 +268,66 @@ float UiManager::DeltaTime() const {
 
 bool UiManager::HasCameraCanvas() const {
     return std::any_of(panels.begin(), panels.end(), [](const auto& entry) { return entry.second->HasCameraCanvas(); });
+}
+
+namespace {
+
+Rect NonInverted(const Rect& rectangle) {
+    const Vector2 a = rectangle.Min(), b = rectangle.Min() + rectangle.Size();
+    return Rect::FromCorners(glm::min(a, b), glm::max(a, b));
+}
+
+/// Joins the areas that `contribute` gives into `area`; false when none did.
+template <class Each>
+bool Accumulate(Rect& area, Each each) {
+    area = {};
+    bool found = false;
+    each([&](const Rect& part) {
+        const Rect straight = NonInverted(part);
+        area = found ? Rect::FromCorners(glm::min(area.Min(), straight.Min()),
+                                         glm::max(area.Min() + area.Size(), straight.Min() + straight.Size()))
+                     : straight;
+        found = true;
+    });
+    return found;
+}
+
+}  // namespace
+
+bool UiManager::GetOcclusionArea(Rect& area) const {
+    return Accumulate(area, [&](const auto& add) {
+        for (const auto& [name, panel] : panels) {
+            Rect part;
+            if (panel->GetOcclusionArea(part)) add(part);
+        }
+    });
+}
+
+bool UiManager::Panel::GetOcclusionArea(Rect& area) const {
+    return Accumulate(area, [&](const auto& add) {
+        for (const auto& occluder : occluderList) {
+            Rect part;
+            if (occluder && occluder->GetOccludedArea(part)) add(part);
+        }
+    });
+}
+
+bool UiManager::IsRectangleOccluded(const Rect& rectangle) const {
+    Rect area;
+    return GetOcclusionArea(area) && area.Overlaps(rectangle);
+}
+
+UpdateState UiManager::OnLateFrame() {
+    const Vector2 screen = App().Service<Input>().ScreenSize();
+    const bool occluded = IsRectangleOccluded({0, 0, screen.x, screen.y});
+    if (occluded == screenOccluded || !TryReachableBus()) return UpdateState::Updating;
+    screenOccluded = occluded;
+    if (occluded) {
+        Trigger(ScreenHasBecomeOccludedByUiNotification());
+    } else {
+        Trigger(ScreenHasStoppedBeingOccludedByUiNotification());
+    }
+    return UpdateState::Updating;
 }
 
 std::string UiManager::ShortValue(double value) {

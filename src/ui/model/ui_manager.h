@@ -21,6 +21,7 @@ namespace Kelvane::Ui {
 class UiDataStorageNodeList;
 class UiInputModuleExtended;
 class UiRaycaster;
+class Occluder;
 
 /// The component at the root of every panel scene: the panel's nodes, the nodes it shares with other panels, and its
 /// canvases and raycasters.
@@ -34,6 +35,7 @@ public:
     /// The scene's own, which goes when the panel opens: the manager's serves every panel.
     Ref<EventSystem> eventSystem;
     std::optional<std::vector<Ref<UiDataStorage>>> secondaryDataStorageList = std::vector<Ref<UiDataStorage>>();
+    std::vector<Ref<Occluder>> occluders;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<GraphicRaycaster>> legacyRaycasters;
 
@@ -116,6 +118,14 @@ public:
     float DeltaTime() const;
     bool HasCameraCanvas() const;
 
+    /// As last announced: whether the open panels' occluders overlap the screen.
+    bool IsScreenOccluded() const { return screenOccluded; }
+    bool IsRectangleOccluded(const Rect& rectangle) const;
+    /// The union of what the open panels' occluders hide; false when they hide nothing.
+    bool GetOcclusionArea(Rect& area) const;
+    /// Announces a change of `IsScreenOccluded`.
+    UpdateState OnLateFrame() override;
+
     /// A number as at most three digits and a suffix, cut rather than rounded: 1234 is "1.23K", -123456 "-123K".
     /// Beyond the largest suffix it is written with an exponent, "1.00e69".
     static std::string ShortValue(double value);
@@ -149,6 +159,7 @@ private:
     std::vector<std::shared_ptr<UiDataStorageAsset>> sharedAssets;
     std::int64_t singleTouchFrame = 0;
     float timeScale = 1;
+    bool screenOccluded = false;
 };
 
 /// While it lives, UI input is blocked. Move-only; disposing it twice throws, destroying it never does.
@@ -221,6 +232,7 @@ public:
     /// Whether a screen point lies on one of the panel's own raycast targets.
     bool IsTouchOver(Vector2 position) const;
     bool HasCameraCanvas() const;
+    bool GetOcclusionArea(Rect& area) const;
     bool Persistent() const { return persistent; }
 
     void OnShutdown() override;
@@ -245,6 +257,7 @@ private:
     Ref<UiDataStorage> data;
     std::vector<Ref<UiDataStorage>> secondaryDataList;
     std::vector<Ref<GraphicRaycaster>> legacyRaycasterList;
+    std::vector<Ref<Occluder>> occluderList;
     Ref<UiPanel> panelRoot;
     std::vector<Ref<Canvas>> canvasList;
     std::string name;
@@ -252,6 +265,10 @@ private:
     bool closed = false;
     std::vector<RoutineHandle> delayedActionSet;
 };
+
+/// Posted when the UI comes to cover part of the screen, and when it no longer does.
+class ScreenHasBecomeOccludedByUiNotification final : public BaseNotification {};
+class ScreenHasStoppedBeingOccludedByUiNotification final : public BaseNotification {};
 
 /// Posts through the manager of the node's asset, when it has one that reaches a bus.
 void PostFrom(const UiDataStorageNode& node, INotification&& notification);

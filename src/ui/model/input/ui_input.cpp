@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/canvas/controls.h"
+#include "engine/canvas/image.h"
+#include "ui/model/input/rect_transform_extensions.h"
 #include "ui/model/ui_manager.h"
 
 namespace Kelvane::Ui {
@@ -61,6 +63,47 @@ void UiRaycaster::OnWake() {
 void UiRaycaster::OnDestroyed() {
     if (uiPanel) uiPanel->OnRaycasterRemoved(*this);
     GraphicRaycaster::OnDestroyed();
+}
+
+void Occluder::Describe(TypeBuilder<Occluder>& type) {
+    type.Base<Component>()
+        .Field("image", &Occluder::image)
+        .Field("imageAlphaShaderProperty", &Occluder::imageAlphaShaderProperty);
+}
+
+void Occluder::OnCanvasGroupChanged() {
+    canvasGroupList.clear();
+    for (SceneObject* level = &GetObject(); level; level = level->Parent()) {
+        for (CanvasGroup* group : level->GetComponents<CanvasGroup>()) canvasGroupList.emplace_back(group);
+    }
+}
+
+float Occluder::Alpha() const {
+    float alpha = 1;
+    for (const auto& group : canvasGroupList) {
+        if (group) alpha *= group->Alpha();
+    }
+    return alpha;
+}
+
+bool Occluder::GetOccludedArea(Rect& area) const {
+    area = {};
+    const Image* shown = image.Get();
+    if (Alpha() != 1 || !shown || !shown->GetCanvas() || !shown->IsActiveAndEnabled()) return false;
+    if (!imageAlphaShaderProperty.empty()) {
+        // A material property is read through its field table; one it lacks reads as 0.
+        const UiMaterial* material = shown->GetMaterial();
+        const Member* member = material ? material->GetType().FindMember(imageAlphaShaderProperty) : nullptr;
+        double value = 0;
+        if (member && member->type->kind == ValueType::Kind::Real) {
+            member->Read(Instance::Of(*material), [&](void* field) { value = member->type->GetReal(field); });
+        }
+        if (value != 1) return false;
+    }
+    const RectTransform* rect = shown->GetObject().GetComponent<RectTransform>();
+    if (!rect) return false;
+    area = RectTransformExtensions::GetScreenRectangle(*rect, shown->GetCanvas());
+    return true;
 }
 
 }  // namespace Kelvane::Ui

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/event_system.h"
 #include "engine/core/event.h"
 #include "engine/scene/scene_object.h"
@@ -63,6 +64,34 @@ public:
     void OnDestroyed() override;
 
     Ref<UiPanel> uiPanel;
+};
+
+}  // namespace Kelvane::Ui
+
+namespace Engine {
+class Image;
+}
+
+namespace Kelvane::Ui {
+
+/// On an opaque image: the screen rectangle that the image hides, from which the UI manager tells whether the UI
+/// covers the screen.
+class Occluder final : public Component, public ICanvasGroupListener {
+public:
+    static void Describe(TypeBuilder<Occluder>& type);
+
+    /// The product of the alphas of the groups above it, as last reported; 1 before any report.
+    float Alpha() const;
+    /// False, with an empty area, while the image is not wholly opaque or not shown.
+    bool GetOccludedArea(Rect& area) const;
+    void OnCanvasGroupChanged() override;
+
+    Ref<Image> image;
+    /// A material property that must read 1 for the image to count as opaque; empty for none.
+    std::string imageAlphaShaderProperty;
+
+private:
+    std::vector<Ref<CanvasGroup>> canvasGroupList;
 };
 
 }  // namespace Kelvane::Ui

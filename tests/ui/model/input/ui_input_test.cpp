@@ -1,5 +1,6 @@
 #include "ui/model/input/ui_input.h"
 #include "engine/platform/input.h"
+#include "ui/model/input/rect_transform_extensions.h"
 #include "ui/model/nodes/group_nodes.h"
 #include "ui/model/ui_manager_test.h"
 
@@ -104,6 +105,56 @@ TEST_F(UiInputTest, GroupNodesHearTheirPopulatorsAnswerForEveryValidTap) {
     lines.clear();
     Tap({250, 50}, {250, 50});
     EXPECT_THAT(lines, ElementsAre("Picture")) << "they stop listening when they shut down";
+}
+
+TEST_F(UiInputTest, AnOpenPanelsOpaqueImagesTellWhetherTheUiCoversTheScreen) {
+    AddFile("ui/cover.yaml", R"(
+name: Cover
+components:
+  UiPanel: { dataStorage: ., eventSystem: Events, occluders: [Card/Sheet] }
+  UiDataStorage: ui/shop_nodes
+  Canvas: {}
+children:
+  - { name: Events, components: { EventSystem: {} } }
+  - name: Card
+    components: { RectTransform: { anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0] }, CanvasGroup: { alpha: 0.99 } }
+    children:
+      - name: Sheet
+        components:
+          RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], anchoredPosition: [10, 20], sizeDelta: [100, 50] }
+          Image: {}
+          Occluder: { image: . }
+)");
+    manager->Listen<ScreenHasBecomeOccludedByUiNotification>(
+        &recorder, std::function([this](ScreenHasBecomeOccludedByUiNotification&) { lines.push_back("covered"); }));
+    manager->Listen<ScreenHasStoppedBeingOccludedByUiNotification>(
+        &recorder, std::function([this](ScreenHasStoppedBeingOccludedByUiNotification&) { lines.push_back("clear"); }));
+    ShopPanel& panel = Open("ui/cover");
+    Step();
+    EXPECT_FALSE(manager->IsScreenOccluded()) << "a group at 0.99 lets the screen show through";
+
+    SceneObject& card = Require(Require(panel.GetScene()).Roots()[0]->Find("Card"));
+    Require(card.GetComponent<CanvasGroup>()).SetAlpha(1);
+    Step();
+    Rect area;
+    ASSERT_TRUE(manager->GetOcclusionArea(area));
+    EXPECT_EQ(area, (Rect{10, 20, 100, 50}));
+    EXPECT_TRUE(manager->IsScreenOccluded());
+    manager->Close(panel);
+    Step();
+    EXPECT_THAT(lines, ElementsAre("covered", "clear"));
+}
+
+TEST_F(UiInputTest, AnElementIsPlacedOverAScreenRectangleOrAtAPoint) {
+    SceneObject& picture = Require(app->GetScenes().FindObject("Picture"));
+    RectTransform& rect = Require(picture.GetComponent<RectTransform>());
+    const Canvas* canvas = rect.GetCanvas();
+    EXPECT_EQ(RectTransformExtensions::GetScreenRectangle(rect, canvas), (Rect{200, 0, 100, 100}));
+    EXPECT_EQ(RectTransformExtensions::GetScreenPosition(rect, canvas, {2, -1}), Vector2(300, 0));
+    RectTransformExtensions::SetScreenRectangle(rect, canvas, {40, 60, 80, 20});
+    EXPECT_EQ(RectTransformExtensions::GetScreenRectangle(rect, canvas), (Rect{40, 60, 80, 20}));
+    RectTransformExtensions::SetScreenPosition(rect, canvas, {300, 300}, RectTransformExtensions::Alignment::TopRight);
+    EXPECT_EQ(RectTransformExtensions::GetScreenRectangle(rect, canvas), (Rect{220, 280, 80, 20}));
 }
 
 TEST(PageSnapNode, InstancesRegisterOnceAndReportPageChanges) {
