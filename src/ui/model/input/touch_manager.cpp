@@ -167,28 +167,71 @@ void TouchManager::EngineFrame() {
                 Trigger(NotificationSingleTouchContinues(*first));
         }
         if (persistentTouchesCount > 0) Trigger(NotificationMultiTouchContinues(nonNullTouches));
+        UpdateTiltZoomRotate();
     }
+    if (persistentTouchesCount <= 1) DropGestures();
 
     if (uiFrame) return HandleSingleUiTouch(*first);
     if (touchesCount != 1) return;
     if (IsBegan(*first)) {
-        swipeSamples = {first->Position};
-        swipeTimer = 0;
+        swipeData = InputSwipeData();
+        swipeData.touchPositions = {first->Position};
         Trigger(NotificationFirstTouchBegun(*first));
         Trigger(NotificationAdditionalTouchBegun(nonNullTouches, activeTouchesCount));
         validSingleTapAndLift = true;
-    } else if (first->Phase == TouchPhase::Moved && swipeTimer < swipeSeconds) {
-        swipeSamples.push_back(first->Position);
+    } else if (first->Phase == TouchPhase::Moved && swipeData.swipeTimer < InputSwipeData::SwipeDuration) {
+        swipeData.touchPositions.push_back(first->Position);
     } else if (first->Phase == TouchPhase::Ended) {
         if (validSingleTapAndLift && !first->HasBeenIntentionallyMovedDuringLifespan) {
             Trigger(NotificationSingleTouchAndLift(*first, false));
         }
-        if (swipeTimer < swipeSeconds && swipeSamples.size() >= 2 &&
-            glm::distance(swipeSamples[0], swipeSamples[1]) > swipePixels) {
-            Trigger(NotificationInputSwipe(swipeSamples));
+        const auto& samples = swipeData.touchPositions;
+        if (swipeData.swipeTimer < InputSwipeData::SwipeDuration && samples.size() >= 2 &&
+            glm::distance(samples[0], samples[1]) > InputSwipeData::SwipeDistance) {
+            Trigger(NotificationInputSwipe(swipeData));
         }
     }
-    swipeTimer += Time().DeltaTime();
+    swipeData.swipeTimer += Time().DeltaTime();
+}
+
+void TouchManager::DropGestures() {
+    tiltData.reset();
+    zoomData.reset();
+    rotateData.reset();
+}
+
+void TouchManager::UpdateTiltZoomRotate() {
+    if (persistentTouchesCount < 2) return DropGestures();
+    // The first two active slots, or slots 0 and 1.
+    int firstSlot = -1, secondSlot = -1;
+    for (int slot = 0; slot < touchesCount; ++slot) {
+        if (!touches[static_cast<std::size_t>(slot)]->IsActive()) continue;
+        if (firstSlot < 0) {
+            firstSlot = slot;
+        } else if (secondSlot < 0) {
+            secondSlot = slot;
+        }
+    }
+    const Vector2 first = touches[static_cast<std::size_t>(firstSlot < 0 ? 0 : firstSlot)]->Position;
+    const Vector2 second = touches[static_cast<std::size_t>(secondSlot < 0 ? 1 : secondSlot)]->Position;
+    if (tiltData) {
+        tiltData->UpdateTilt(first, second, zoomData.get(), rotateData.get());
+    } else {
+        tiltData = std::make_unique<InputTiltData>(first, second);
+    }
+    if (zoomData) {
+        zoomData->UpdateZoom(Vector3(first, 0), Vector3(second, 0), tiltData.get(), rotateData.get());
+    } else {
+        zoomData = std::make_unique<InputZoomData>(Vector3(first, 0), Vector3(second, 0));
+    }
+    if (rotateData) {
+        rotateData->UpdateRotate(first, second, tiltData.get(), zoomData.get());
+    } else {
+        rotateData = std::make_unique<InputRotateData>(first, second);
+    }
+    Trigger(NotificationInputTilt(*tiltData));
+    Trigger(NotificationInputZoom(*zoomData));
+    Trigger(NotificationInputRotate(*rotateData));
 }
 
 }  // namespace Kelvane

@@ -7,6 +7,7 @@
 #include "engine/platform/input.h"
 #include "framework/manager.h"
 #include "framework/notifications/notification.h"
+#include "ui/model/input/gestures.h"
 
 namespace Kelvane {
 
@@ -93,19 +94,12 @@ struct NotificationSingleUiTouchAndLift final : BaseNotification {
     explicit NotificationSingleUiTouchAndLift(TouchData& touch) : TapTouchData(touch) {}
     TouchData& TapTouchData;
 };
-/// A quick single-finger stroke: its positions over its first 0.3 seconds.
-struct NotificationInputSwipe final : BaseNotification {
-    explicit NotificationInputSwipe(const std::vector<Vector2>& samples) : Samples(samples) {}
-    const std::vector<Vector2>& Samples;
-};
 
 /// Turns the frame's touches, at most five, into notices on the bus: touches that begin, continue and lift, over the
 /// UI or the world, single taps, multi-touch, inactivity and swipes.
 class TouchManager final : public Manager {
 public:
     static constexpr int maxTouches = 5;
-    static constexpr float swipeSeconds = 0.3f;
-    static constexpr float swipePixels = 15;
 
     static void Describe(TypeBuilder<TouchManager>& type) { type.Base<Manager>(); }
 
@@ -125,6 +119,8 @@ private:
     void UpdateTouchDetection();
     void HandleSingleUiTouch(TouchData& touch);
     void HandleTouchEvent(bool (*filter)(const TouchData&), Event<TouchData&>& callbacks);
+    void UpdateTiltZoomRotate();
+    void DropGestures();
 
     bool initialised = false;
     bool validSingleTapAndLift = false;
@@ -135,8 +131,10 @@ private:
     std::array<std::shared_ptr<TouchData>, maxTouches> touches;
     TouchList nonNullTouches;
     Vector2 touchOffset{};
-    std::vector<Vector2> swipeSamples;
-    float swipeTimer = 0;
+    std::unique_ptr<InputTiltData> tiltData;
+    std::unique_ptr<InputZoomData> zoomData;
+    std::unique_ptr<InputRotateData> rotateData;
+    InputSwipeData swipeData;
 };
 
 }  // namespace Kelvane

@@ -89,5 +89,42 @@ TEST_F(TouchManagerTest, EachFingerKeepsItsRecordInWhateverOrderTheyAreListed) {
     EXPECT_THAT(heard, ElementsAre("lifted")) << "two fingers make no tap";
 }
 
+TEST_F(TouchManagerTest, TwoFingersTiltZoomAndTurn) {
+    std::vector<std::string> deltas;
+    touch->Listen<NotificationInputTilt>(&listener, std::function([&](NotificationInputTilt& tilt) {
+        deltas.push_back(fmt::format("tilt {}", tilt.TiltData.DeltaTilt));
+    }));
+    touch->Listen<NotificationInputZoom>(&listener, std::function([&](NotificationInputZoom& zoom) {
+        deltas.push_back(fmt::format("zoom {}", zoom.ZoomData.DeltaZoom));
+    }));
+    touch->Listen<NotificationInputRotate>(&listener, std::function([&](NotificationInputRotate& rotate) {
+        deltas.push_back(fmt::format("rotate {:.2f}", rotate.RotateData.DeltaRotate));
+    }));
+    Touch({{0, {100, 100}, TouchPhase::Began}, {1, {200, 100}, TouchPhase::Began}});
+    EXPECT_THAT(deltas, ElementsAre()) << "neither finger is held yet";
+    Touch({{0, {100, 100}, TouchPhase::Stationary}, {1, {200, 100}, TouchPhase::Stationary}});
+    Touch({{0, {100, 130}, TouchPhase::Moved}, {1, {200, 130}, TouchPhase::Moved}});
+    Touch({{0, {200, 130}, TouchPhase::Moved}, {1, {300, 130}, TouchPhase::Moved}});
+    Touch({{0, {200, 130}, TouchPhase::Moved}, {1, {350, 130}, TouchPhase::Moved}});
+    EXPECT_THAT(deltas, ElementsAre("tilt 0", "zoom 0", "rotate 0.00", "tilt 30", "zoom 0", "rotate 0.00", "tilt 0",
+                                    "zoom 0", "rotate 45.00", "tilt 0", "zoom 50", "rotate 11.25"))
+        << "a quarter of the screen sideways is 45 degrees";
+}
+
+TEST(SwipeData, ItsDirectionComesFromItsFirstTwoSamples) {
+    using Direction = InputSwipeData::Direction;
+    const std::pair<Vector2, Direction> cases[] = {
+        {{0, 10}, Direction::Up},    {{0, -10}, Direction::Down}, {{10, 0}, Direction::Right},
+        {{-10, 0}, Direction::Left}, {{10, 10}, Direction::Up},   {{-10, 10}, Direction::Left},
+    };
+    for (const auto& [move, expected] : cases) {
+        InputSwipeData swipe;
+        swipe.touchPositions = {{50, 50}, Vector2(50, 50) + move, {0, 0}};
+        EXPECT_EQ(swipe.SwipeDirection(), expected) << move.x << "," << move.y;
+    }
+    EXPECT_THROW(InputSwipeData().SwipeDirection(), OutOfRangeError);
+    EXPECT_EQ(InputSwipeData(Direction::Down).SwipeDirection(), Direction::Down);
+}
+
 }  // namespace
 }  // namespace Kelvane::Ui::Testing
