@@ -1,4 +1,5 @@
 #include "ui/model/ui_manager_test.h"
+#include "ui/model/nodes/interactive_nodes.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
@@ -134,6 +135,19 @@ TEST_F(UiManagerTest, DelayedActionsRunOnUiTimeAndAPanelMayCloseItselfInOne) {
     EXPECT_FALSE(manager->InputBlocked()) << "and with a panel that closes first";
     Step(400);
     EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(UiManagerTest, APanelClosesFromInsideItsOwnButtonsHandler) {
+    ShopPanel& panel = Open();
+    auto& close = Require(panel.FindDataStorageNode<UiDataStorageNodeButton>("close"));
+    Connection closing = close.pressedAction.Add([&] { manager->Close(panel); });
+    int shared = 0;
+    Connection after = close.pressedActionShared.Add([&](UiDataStorageNodeButton&) { ++shared; });
+    close.OnPressed(nullptr);
+    EXPECT_FALSE(manager->IsOpen("ui/shop"));
+    EXPECT_EQ(shared, 1) << "the press finishes on a node that lives to the end of the frame";
+    Step(2);
+    EXPECT_FALSE(manager->InputBlocked());
 }
 
 }  // namespace

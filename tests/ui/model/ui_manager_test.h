@@ -55,6 +55,7 @@ rows:
   items: !List { element: item }
   item: !Cell { components: [price] }
   price: !Label { text: "1" }
+  close: !Button {}
 )");
         AddFile("ui/shop.yaml", R"(
 name: Shop
