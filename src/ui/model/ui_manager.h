@@ -130,6 +130,9 @@ public:
     /// Beyond the largest suffix it is written with an exponent, "1.00e69".
     static std::string ShortValue(double value);
 
+    /// Set by the template's manager from its data manager; it must outlive the panels.
+    ILocalisationConverter* localisationConverter = nullptr;
+
     EventSystem* GetEventSystem() const { return uiEventSystem.Get(); }
     UiInputModuleExtended* InputModule() const { return inputModule.Get(); }
 

@@ -17,6 +17,7 @@ void UiDataStorageNodeTextCommon::Describe(TypeBuilder<UiDataStorageNodeTextComm
         .Field("substitutionList", &Self::substitutionList)
         .Field("substitutionTextList", &Self::substitutionTextList)
         .Field("substitutionStringList", &Self::substitutionStringList)
+        .Field("substitutionLocalisationList", &Self::substitutionLocalisationList)
         .Field("bypassFormatting", &Self::bypassFormatting);
 }
 
@@ -76,9 +77,10 @@ IUiDataStorageTextSubstitution* UiDataStorageNodeTextCommon::FindSubstitution(st
 
 void UiDataStorageNodeTextCommon::OnAfterRestoring() {
     UiDataStorageNode::OnAfterRestoring();
-    if (substitutionTextList.empty() && substitutionStringList.empty()) return;
     for (const auto& text : std::exchange(substitutionTextList, {})) substitutionList.emplace_back(text);
     for (const auto& string : std::exchange(substitutionStringList, {})) substitutionList.emplace_back(string);
+    for (const auto& localised : std::exchange(substitutionLocalisationList, {}))
+        substitutionList.emplace_back(localised);
 }
 
 void UiDataStorageNodeTextCommon::RemapReferences(ReferenceMap& map) {
@@ -88,13 +90,23 @@ void UiDataStorageNodeTextCommon::RemapReferences(ReferenceMap& map) {
     }
 }
 
+std::string UiDataStorageNodeText::AssignedText() const {
+    const LocalisationPointer value = text.Value();
+    return value ? value->Value() : std::string();
+}
+
+void UiDataStorageNodeText::OnInitialise(UiDataStorageNode* source) {
+    UiDataStorageNodeTextCommonOf::OnInitialise(source);
+    text.Initialise(LocalisationConverter());
+}
+
 std::string UiDataStorageNodeConstantStringValue::AssignedText() const {
     if (value == ConstantValue::ApplicationName) return App().GetSettings().Text("productName");
     throw NotImplementedError(std::string(EnumName(value)) + " is not yet supported");
 }
 
 void RegisterTextNodes() {
-    Register<UiDataStorageNodeRawText, UiDataStorageNodeConstantStringValue>();
+    Register<UiDataStorageNodeText, UiDataStorageNodeRawText, UiDataStorageNodeConstantStringValue>();
 }
 
 }  // namespace Kelvane::Ui

@@ -37,6 +37,7 @@ public:
     /// Older forms of the sources, merged into `substitutionList` when loaded.
     std::vector<Ref<UiDataStorageNodeTextCommon>> substitutionTextList;
     std::vector<Ref<UiDataStorageNodeStringValue>> substitutionStringList;
+    std::vector<Ref<UiDataStorageNodeLocalisationValue>> substitutionLocalisationList;
     bool bypassFormatting = false;
 
 private:
@@ -57,6 +58,14 @@ public:
     }
 
     Holder text;
+};
+
+/// A localised text.
+class UiDataStorageNodeText final : public UiDataStorageNodeTextCommonOf<LocalisationValue> {
+public:
+    bool SubstitutionAssigned() const override { return text.Assigned(); }
+    std::string AssignedText() const override;
+    void OnInitialise(UiDataStorageNode* source) override;
 };
 
 /// Plain text; the base of the number, time and date texts.

@@ -4,6 +4,7 @@
 
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
+#include "ui/model/ui_manager.h"
 
 namespace Kelvane::Ui {
 
@@ -24,6 +25,11 @@ bool UiDataStorageNode::AllowPrefabReferences() const {
 
 UiManager* UiDataStorageNode::Manager() const {
     return asset ? asset->Manager() : nullptr;
+}
+
+ILocalisationConverter* UiDataStorageNode::LocalisationConverter() const {
+    const UiManager* manager = Manager();
+    return manager ? manager->localisationConverter : nullptr;
 }
 
 void UiDataStorageNode::OnInitialise(UiDataStorageNode*) {

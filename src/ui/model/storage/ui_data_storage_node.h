@@ -9,7 +9,13 @@
 #include "foundation/engine_names.h"
 #include "framework/engine_behaviour.h"
 
+namespace Kelvane::Localisation {
+class ILocalisationConverter;
+}
+
 namespace Kelvane::Ui {
+
+using Localisation::ILocalisationConverter;
 
 class ReferenceMap;
 class UiDataStorageAsset;
@@ -50,6 +56,8 @@ public:
     bool AllowPrefabReferences() const;
     /// The manager of its asset, between the asset's `Initialise` and `Shutdown`; null otherwise.
     UiManager* Manager() const;
+    /// The manager's, which localisable values translate through; null without one.
+    ILocalisationConverter* LocalisationConverter() const;
 
     /// How many animation nodes are playing on this node.
     int AnimatorReferenceCount() const { return animatorReferenceCount; }

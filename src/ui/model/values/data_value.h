@@ -161,10 +161,13 @@ private:
         return true;
     }
 
+protected:
     T currentValue{};
     bool currentValueSet = false;
     T constantValue{};
     bool constantValueSet = false;
+
+private:
     Ref<Shared> referenceValue;
     bool changed = true;
 };

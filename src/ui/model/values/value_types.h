@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/localisation/localisation_string.h"
 #include "engine/canvas/layout_groups.h"
 #include "engine/canvas/sprite.h"
 #include "engine/render/material.h"
@@ -28,6 +29,23 @@ public:
     const std::string& SubstitutionIdentifier() const override { return Identifier(); }
     std::string Format(const std::string& originalText) const override { return originalText; }
 };
+using Localisation::LocalisationString;
+/// Held by pointer: a holder's string is changed in place, and compared by identity.
+using LocalisationPointer = std::shared_ptr<LocalisationString>;
+
+/// A shared localisable text, and a source for placeholders.
+class UiDataStorageNodeLocalisationValue final : public UiDataStorageNodeValue<LocalisationPointer>,
+                                                 public IUiDataStorageTextSubstitution {
+public:
+    bool SubstitutionAssigned() const override { return Assigned(); }
+    /// The translation.
+    std::string AssignedText() const override;
+    const std::string& SubstitutionIdentifier() const override { return Identifier(); }
+    std::string Format(const std::string& originalText) const override { return originalText; }
+    /// Translates its stored string, not an override, through the manager.
+    void OnInitialise(UiDataStorageNode* source) override;
+};
+
 class UiDataStorageNodeColourValue : public UiDataStorageNodeValue<Colour> {};
 class UiDataStorageNodeRectangleValue final : public UiDataStorageNodeValue<Rect> {};
 class UiDataStorageNodeVector2Value final : public UiDataStorageNodeValue<Vector2> {};
@@ -65,6 +83,21 @@ class TextAnchorValue final : public EnumerationValue<TextAnchor, UiDataStorageN
 class FontStyleValue final : public EnumerationValue<FontStyle, UiDataStorageNodeFontStyleValue> {};
 class AspectModeValue final : public EnumerationValue<AspectRatioFitter::Mode, UiDataStorageNodeAspectModeValue> {};
 class PrefabValue final : public DataValue<Ref<SceneObject>, UiDataStorageNodePrefabValue> {};
+
+/// A localisable text. Writing one takes its key into the holder's own string, which therefore never counts as a
+/// change; those who show it follow `onAssigned`.
+class LocalisationValue final : public DataValue<LocalisationPointer, UiDataStorageNodeLocalisationValue> {
+public:
+    LocalisationValue();
+
+    ILocalisationConverter* Converter() const { return converter; }
+    /// Translates through `converter` from now on; called by the owning text node as it starts.
+    void Initialise(ILocalisationConverter* localisationConverter);
+    void SetValue(const LocalisationString& value);
+
+private:
+    ILocalisationConverter* converter = nullptr;
+};
 
 class StringValue final : public DataValue<std::string, UiDataStorageNodeStringValue> {
 public:
