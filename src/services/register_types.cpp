@@ -1,6 +1,7 @@
 #include "services/register_types.h"
 
 #include "media/register_types.h"
+#include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 
@@ -8,7 +9,8 @@ namespace Kelvane {
 
 void RegisterServiceTypes() {
     Kelvane::RegisterMediaTypes();
-    Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager>();
+    Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager,
+             Template::TemplateAdvertManager>();
 }
 
 }  // namespace Kelvane

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "services/adverts/advert_platform.h"
+#include "services/adverts/advert_reasons.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/startup/template_startup.h"
 
@@ -88,6 +91,25 @@ public:
 
     void AddSafeExperiementData(EventData& eventData) const;
 
+    // The life of every advert: a verbose event for each step, timed from its request, and for the two full-screen
+    // kinds design and monetisation events with lifetime counts kept in the preferences.
+    using AdType = Kelvane::Utilities::Adverts::AdType;
+    static constexpr std::string_view InterstitialCountKey = "Analytics_Interstitial_Count",
+                                      VideoRewardCountKey = "Analytics_VideoReward_Count";
+    int MonetisationInterstitialCount() const;
+    int MonetisationVideoRewardCount() const;
+
+    void LogAdvertRequested(AdType type);
+    void LogAdvertLoaded(AdType type);
+    void LogAdvertRequestFailed(AdType type, const std::string& message);
+    void LogAdvertStarted(AdType type, AdvertServedReason reason, const std::string& placement);
+    void LogAdvertServed(AdType type, AdvertServedReason reason, AdvertServedStatus status,
+                         AdvertUnavailableReason unavailableReason, const std::string& message,
+                         const std::string& placement);
+    void LogAdvertClicked(AdType type);
+    void LogAdvertRewardGiven(AdType type, const std::string& reward, double amount);
+    void LogInterstitialBlocker(bool shown);
+
 protected:
     int SessionTimeout() const override { return 60; }
     std::string GetPlayerId() override { return Startup().DeviceId(); }
@@ -98,7 +120,13 @@ protected:
 private:
     void Log(const std::string& eventName, EventData data = {}) { LogCustomEvent(eventName, data, true); }
 
+    void AddAdvertRequestDuration(AdType type, EventData& eventData, bool remove);
+    void Count(std::string_view key, std::string_view shortName, std::span<const int> milestones);
+
     OrderedMap<std::string, EventValue> safeExperimentMap;
+    HashMap<int, float> advertRequestTime;
+    std::set<AdType> advertFailedSet, advertRequestedSet;
+    bool loggedAdvertsEnabledVerbose = false;
     Connection deepLinks;
     double applicationPauseTime = 0;
     int sessionGameCount = 0;

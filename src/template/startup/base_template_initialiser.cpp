@@ -5,6 +5,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/resources.h"
+#include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "template/startup/game_experiment_manager.h"
@@ -40,6 +41,7 @@ void BaseTemplateInitialiser::AcquireTemplateManagers() {
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();
+    advertManager = &AcquireManager<TemplateAdvertManager>();
 }
 
 void BaseTemplateInitialiser::RegisterDeepLink(std::string_view url) {

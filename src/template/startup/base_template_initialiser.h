@@ -15,6 +15,7 @@ class GameExperimentManager;
 
 namespace Template {
 
+class TemplateAdvertManager;
 class TemplateAnalyticsManager;
 class TemplateExperimentManager;
 
@@ -52,6 +53,7 @@ public:
     TemplateAnalyticsManager& AnalyticsManager() const { return Require(analyticsManager.Get()); }
     TemplateExperimentManager& ExperimentManager() const { return Require(experimentManager.Get()); }
     Game::GameExperimentManager& GameExperimentManager() const { return Require(gameExperimentManager.Get()); }
+    TemplateAdvertManager& AdvertManager() const { return Require(advertManager.Get()); }
 
     Event<const Uri&, bool> OnDeepLink;
 
@@ -66,6 +68,7 @@ private:
     Ref<TemplateAnalyticsManager> analyticsManager;
     Ref<TemplateExperimentManager> experimentManager;
     Ref<Game::GameExperimentManager> gameExperimentManager;
+    Ref<TemplateAdvertManager> advertManager;
     bool firstSession = false;
 };
 

@@ -1,0 +1,201 @@
+#include "services/adverts/template_advert_manager.h"
+
+#include <thread>
+
+#include "services/analytics/template_analytics_manager.h"
+#include "services/services_test.h"
+
+namespace Kelvane::Testing {
+namespace {
+
+using Template::AdvertNetwork;
+using Template::TemplateAdvertManager;
+using Template::TemplateAnalyticsManager;
+using ::Testing::Fails;
+using Utilities::Adverts::AdType;
+using Utilities::Adverts::IAdvertPlatform;
+
+/// A network whose answers the test gives, from another thread as a real one may.
+class ScriptedNetwork final : public IAdvertPlatform {
+public:
+    bool Initialise(Utilities::Adverts::AdvertManager&, const std::string&, const std::string&, const std::string&,
+                    const std::string&, const std::string&, std::function<void(bool)> onInitialised) override {
+        initialised = std::move(onInitialised);
+        return true;
+    }
+    bool Initialised() const override { return true; }
+    std::optional<bool> GdprApplicable() const override { return false; }
+    void SetGdprAgeConfirmed(bool value) override { ageConfirmed = value; }
+    void SetGdprConsentGiven(bool value) override { consentGiven = value; }
+    void OnFrame() override {}
+    void OnPausing(bool) override {}
+    void SetUserId(const std::string&) override {}
+    void RequestGdprConsent(Action onComplete) override { onComplete(); }
+    void AddTestDevice(Utilities::Adverts::AdTestDeviceType, const std::string&) override {}
+    bool IsAdOfTypeSupported(AdType type) const override { return type != AdType::OfferWall; }
+    bool IsAdOfTypeRequested(AdType type) const override { return requests.contains(type); }
+    bool HasAdOfType(AdType type) const override { return loaded.contains(type); }
+    bool IsAdOfTypeCapped(AdType, const std::string&, Action) override { return false; }
+    bool DisplayingAdOfType(AdType) const override { return false; }
+    bool HidingAdOfType(AdType) const override { return false; }
+    void RequestAd(AdType type, Action complete, ErrorAction failed) override {
+        requests[type] = {std::move(complete), std::move(failed)};
+    }
+    void DisplayAd(AdType, Action watched, Action cancelled, ErrorAction, RewardAction, const std::string&) override {
+        display = {std::move(watched), std::move(cancelled)};
+    }
+    void HideAd(AdType type, bool hidden) override { hides.push_back({type, hidden}); }
+    void CloseAd(AdType) override {}
+    void SetBannerPosition(Utilities::Adverts::BannerPosition) override {}
+    void SetBannerPlacement(const std::string&) override {}
+
+    /// Runs the callback on a thread of its own, and waits for it.
+    static void FromAnotherThread(const std::function<void()>& callback) { std::thread(callback).join(); }
+
+    void Answer(AdType type, bool succeeded) {
+        auto [complete, failed] = requests.at(type);
+        requests.erase(type);
+        if (succeeded) loaded.insert(type);
+        FromAnotherThread([&] { succeeded ? complete() : failed("no fill"); });
+    }
+
+    std::function<void(bool)> initialised;
+    std::map<AdType, std::pair<Action, ErrorAction>> requests;
+    std::set<AdType> loaded;
+    std::pair<Action, Action> display;
+    std::vector<std::pair<AdType, bool>> hides;
+    bool ageConfirmed = false, consentGiven = false;
+};
+
+class AdvertManagerTest : public ServicesTest {
+protected:
+    TemplateAdvertManager& Start(bool withNetwork) {
+        if (withNetwork)
+            app->Provide<AdvertNetwork>(std::make_shared<AdvertNetwork>(AdvertNetwork{[this] {
+                network = std::make_shared<ScriptedNetwork>();
+                return network;
+            }}));
+        TemplateAdvertManager* manager = nullptr;
+        StartStartup([&](Initialiser& initialiser) {
+            initialiser.AcquireManager<TemplateAnalyticsManager>();
+            manager = &initialiser.AcquireManager<TemplateAdvertManager>();
+        });
+        TakeEvents();
+        return Require(manager);
+    }
+
+    std::shared_ptr<ScriptedNetwork> network;
+};
+
+TEST_F(AdvertManagerTest, WithoutANetworkEveryAdvertPathFindsNothingAtOnce) {
+    TemplateAdvertManager& adverts = Start(false);
+    bool called = false;
+    EXPECT_FALSE(adverts.Activate([&] { called = true; }, [&] { called = true; }));
+    EXPECT_FALSE(adverts.Available() || adverts.Activated() || adverts.Failed() || adverts.Ready());
+    EXPECT_FALSE(adverts.RequestAdvert(AdType::VideoReward, nullptr, nullptr));
+    EXPECT_FALSE(adverts.HasAdvert(AdType::VideoReward));
+    EXPECT_FALSE(adverts.DisplayAdvert(AdType::Interstitial, nullptr, nullptr, nullptr, nullptr, ""));
+    EXPECT_EQ(adverts.RequestCount(), 0);
+    EXPECT_THAT([&] { adverts.GdprApplicable(); }, Fails<InvalidOperationError>("not activated"));
+    EXPECT_THAT([&] { adverts.UpdateConsent(true, true); }, Fails<InvalidOperationError>("before Activate()"));
+    EXPECT_TRUE(adverts.IdentifierReady());
+    EXPECT_FALSE(adverts.IdentifierSupported() || adverts.TrackingEnabled());
+    Step();
+    EXPECT_FALSE(called);
+    EXPECT_THAT(TakeEvents(), testing::IsEmpty());
+}
+
+TEST_F(AdvertManagerTest, ANetworksAnswersFromOtherThreadsArriveInOrderOnTheMainThread) {
+    TemplateAdvertManager& adverts = Start(true);
+    std::vector<std::string> seen;
+    Connection availability = adverts.AdvertHasBecomeAvailable.Add([&](AdType type, bool available) {
+        seen.push_back(std::string(EnumName(type)) + (available ? " in" : " out"));
+    });
+    ASSERT_TRUE(adverts.Activate([&] { seen.push_back("ready"); }, [&] { seen.push_back("failed"); }));
+    adverts.UpdateConsent(true, true);
+    ScriptedNetwork::FromAnotherThread([&] { network->initialised(true); });
+    EXPECT_FALSE(adverts.Activated());
+    Step();
+    EXPECT_TRUE(adverts.Ready());
+    EXPECT_TRUE(network->consentGiven && network->ageConfirmed);
+
+    ASSERT_TRUE(adverts.RequestAdvert(
+        AdType::VideoReward, [&] { seen.push_back("loaded"); }, nullptr));
+    ASSERT_TRUE(adverts.RequestAdvert(AdType::Banner, nullptr, [&](const std::string& m) { seen.push_back(m); }));
+    EXPECT_FALSE(adverts.RequestAdvert(AdType::VideoReward, nullptr, nullptr));
+    EXPECT_FALSE(adverts.RequestAdvert(AdType::OfferWall, nullptr, nullptr));
+    EXPECT_EQ(adverts.RequestCount(), 2);
+    network->Answer(AdType::VideoReward, true);
+    network->Answer(AdType::Banner, false);
+    ScriptedNetwork::FromAnotherThread([&] { network->AvailabilityEvent(AdType::VideoReward, true); });
+    Step();
+    EXPECT_EQ(adverts.RequestCount(), 0);
+
+    ASSERT_TRUE(adverts.DisplayAdvert(
+        AdType::VideoReward, [&] { seen.push_back("watched"); }, [&] { seen.push_back("cancelled"); }, nullptr, nullptr,
+        "Offer"));
+    ScriptedNetwork::FromAnotherThread([&] {
+        network->display.second();
+        network->ClickedEvent(AdType::VideoReward);
+    });
+    Step();
+    EXPECT_THAT(seen, testing::ElementsAre("ready", "loaded", "no fill", "VideoReward in", "cancelled"));
+    EXPECT_THAT(TakeEvents(), testing::Contains(testing::StartsWith("qz_ad_rewarded_clicked")));
+    EXPECT_TRUE(network->hides.empty());
+}
+
+TEST_F(AdvertManagerTest, AFailedStartDropsWaitingActionsAndAnswersLaterOnesAtOnce) {
+    TemplateAdvertManager& adverts = Start(true);
+    int ready = 0, failed = 0, activated = 0;
+    adverts.Activate([&] { ++ready; }, [&] { ++failed; });
+    adverts.RegisterActivatedAction([&] { ++activated; });
+    network->initialised(false);
+    Step();
+    adverts.RegisterActivatedAction([&] { ++activated; });
+    adverts.RegisterFailedAction([&] { ++failed; });
+    adverts.RegisterReadyAction([&] { ++ready; });
+    EXPECT_TRUE(adverts.Failed());
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(activated, 0);
+    EXPECT_EQ(failed, 2);
+}
+
+TEST_F(AdvertManagerTest, TheAnalyticsTimeEachAdvertFromItsRequestAndCountMilestones) {
+    Start(false);
+    auto& analytics = StartWith<TemplateAnalyticsManager>();
+    TakeEvents();
+    using Template::AdvertServedReason;
+    using Template::AdvertServedStatus;
+    using Template::AdvertUnavailableReason;
+
+    analytics.LogAdvertRequested(AdType::VideoReward);
+    Wait(0.5);
+    analytics.LogAdvertRequestFailed(AdType::VideoReward, "none");
+    analytics.LogAdvertRequested(AdType::VideoReward);
+    Wait(1);
+    analytics.LogAdvertLoaded(AdType::VideoReward);
+    analytics.LogAdvertServed(AdType::Interstitial, AdvertServedReason::Upgrade, AdvertServedStatus::Cancelled,
+                              AdvertUnavailableReason::None, "", "");
+    Store().SetInt(TemplateAnalyticsManager::VideoRewardCountKey, 24);
+    analytics.LogAdvertServed(AdType::VideoReward, AdvertServedReason::Opportunity, AdvertServedStatus::Default,
+                              AdvertUnavailableReason::None, "", "Offer");
+
+    const std::vector<std::string> events = TakeEvents();
+    EXPECT_THAT(events,
+                testing::ElementsAre(
+                    "qz_ad_rewarded_requested Session_Count=1",
+                    "qz_ad_rewarded_request_failed message=none time_taken=500 warning=Advert request failed "
+                    "Session_Count=1",
+                    "Debug Value=RV request error: none Session_Count=1", "qz_ad_rewarded_requested Session_Count=1",
+                    testing::StartsWith("qz_ad_rewarded_loaded time_taken=1500 Session_Count"),
+                    "qz_ad_interstitial_closed warning=Advert was not requested Session_Count=1",
+                    "qz_full_screen_ad_served Session_Count=1", "ads_enabled parameter=1 Session_Count=1",
+                    testing::StartsWith("qz_ad_rewarded_shown time_taken=1500 placement=Offer"),
+                    "qz_full_screen_ad_served Session_Count=1", "Design 0=RV 1=Opportunity 2=Offer",
+                    "Monetisation First=RV Session_Count=1", "Monetisation First=RV_x25 Session_Count=1",
+                    "Monetisation First=RV_24 Session_Count=1"));
+    EXPECT_EQ(analytics.MonetisationVideoRewardCount(), 25);
+}
+
+}  // namespace
+}  // namespace Kelvane::Testing
