@@ -1,0 +1,65 @@
+#include "template/game_managers/base_template_game_manager.h"
+
+#include "data/localisation/locale.h"
+#include "services/adverts/template_advert_manager.h"
+#include "services/experiments/template_experiment_manager.h"
+#include "template/startup/base_template_initialiser.h"
+
+namespace Template {
+
+BaseTemplateInitialiser& BaseTemplateGameManager::TemplateInitialiser() const {
+    auto* startup = dynamic_cast<BaseTemplateInitialiser*>(GetInitialiser());
+    if (!startup) throw InvalidOperationError("A template game manager needs the template's start-up component.");
+    return *startup;
+}
+
+const std::shared_ptr<RuntimeConfiguration>& BaseTemplateGameManager::RuntimeConfiguration() const {
+    return TemplateInitialiser().RuntimeConfiguration();
+}
+
+TemplateAnalyticsManager& BaseTemplateGameManager::AnalyticsManager() const {
+    return TemplateInitialiser().AnalyticsManager();
+}
+
+TemplateAdvertManager& BaseTemplateGameManager::AdvertManager() const {
+    return TemplateInitialiser().AdvertManager();
+}
+
+TemplateExperimentManager& BaseTemplateGameManager::ExperimentManager() const {
+    return TemplateInitialiser().ExperimentManager();
+}
+
+Game::GameExperimentManager& BaseTemplateGameManager::GameExperimentManager() const {
+    return TemplateInitialiser().GameExperimentManager();
+}
+
+const std::shared_ptr<TemplateConfiguration>& BaseTemplateGameManager::TemplateConfiguration() {
+    if (!templateConfiguration) templateConfiguration = Template::TemplateConfiguration::GetInstance();
+    return templateConfiguration;
+}
+
+bool BaseTemplateGameManager::AdvertsSupported() const {
+    return AdvertManager().Available();
+}
+
+bool BaseTemplateGameManager::AdsDisabledMode() const {
+    return ExperimentManager().AdsEnabled().Value() == 0;
+}
+
+bool BaseTemplateGameManager::AdsBannersDisabledMode() const {
+    return ExperimentManager().AdsBannersEnabled().Value() == 0;
+}
+
+bool BaseTemplateGameManager::GdprApplicable() const {
+    const TemplateAdvertManager& adverts = AdvertManager();
+    if (!adverts.Available()) return false;
+    if (adverts.Activated()) return adverts.GdprApplicable();
+    return Locale::GdprRegion();
+}
+
+bool BaseTemplateGameManager::InitialiseAdvertManager(std::function<void()> onComplete,
+                                                      std::function<void()> onFailed) {
+    return AdvertManager().Activate(std::move(onComplete), std::move(onFailed));
+}
+
+}  // namespace Template

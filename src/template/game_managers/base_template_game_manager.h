@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "framework/manager.h"
+#include "services/adverts/advert_reasons.h"
+#include "template/configuration/runtime_configuration.h"
+
+namespace Game {
+class GameExperimentManager;
+}
+
+namespace Template {
+
+class BaseTemplateInitialiser;
+class TemplateAdvertManager;
+class TemplateAnalyticsManager;
+class TemplateExperimentManager;
+
+/// The base of every game manager of the template: typed access to what the start-up component holds, and the advert
+/// policy flags. Its initialiser must be the template's start-up component; the accessors throw otherwise.
+class BaseTemplateGameManager : public Manager {
+public:
+    static void Describe(TypeBuilder<BaseTemplateGameManager>& type) { type.Base<Manager>(); }
+
+    enum class GdprMode { None, Welcome, Confirm, Settings, Information, Access, BasicWelcome, BasicConfirm };
+    BOOST_DESCRIBE_NESTED_ENUM(GdprMode, None, Welcome, Confirm, Settings, Information, Access, BasicWelcome,
+                               BasicConfirm)
+
+    BaseTemplateInitialiser& TemplateInitialiser() const;
+    const std::shared_ptr<Template::RuntimeConfiguration>& RuntimeConfiguration() const;
+    TemplateAnalyticsManager& AnalyticsManager() const;
+    TemplateAdvertManager& AdvertManager() const;
+    TemplateExperimentManager& ExperimentManager() const;
+    Game::GameExperimentManager& GameExperimentManager() const;
+    /// Loaded on first read and kept; read again while it is missing.
+    const std::shared_ptr<Template::TemplateConfiguration>& TemplateConfiguration();
+
+    virtual bool AdvertsSupported() const;
+    /// The experiment variable "ads_enabled" is 0.
+    bool AdsDisabledMode() const;
+    /// The experiment variable "ads_banners_enabled" is 0.
+    bool AdsBannersDisabledMode() const;
+    /// False without a network; the network's answer once activated; the device's region before that.
+    virtual bool GdprApplicable() const;
+    bool InitialiseAdvertManager(std::function<void()> onComplete, std::function<void()> onFailed);
+
+private:
+    std::shared_ptr<Template::TemplateConfiguration> templateConfiguration;
+};
+
+}  // namespace Template
