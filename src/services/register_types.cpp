@@ -4,13 +4,14 @@
 #include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "services/networking/rest_manager.h"
 
 namespace Kelvane {
 
 void RegisterServiceTypes() {
     Kelvane::RegisterMediaTypes();
-    Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager,
-             Template::TemplateAdvertManager>();
+    Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager, Template::TemplateAdvertManager,
+             Networking::RestManager>();
 }
 
 }  // namespace Kelvane

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/managed/managed_object.h"
+#include "framework/manager.h"
+
+namespace Engine {
+class HttpTransfer;
+struct HttpResponse;
+}  // namespace Engine
+
+namespace Kelvane::Networking {
+
+class RestManager;
+
+/// What came back for one request. Every reading of the reply but `Status` needs a completed transfer, and throws
+/// `InvalidOperationError` otherwise.
+class RestResponse {
+public:
+    enum class ResponseStatus { Completed, Exception, Error, TimedOut };
+    BOOST_DESCRIBE_NESTED_ENUM(ResponseStatus, Completed, Exception, Error, TimedOut)
+
+    ResponseStatus Status() const;
+    /// The reply could not be read: throws unless `Status` is `Exception`.
+    const std::string& Exception() const;
+    /// Why no reply arrived: throws unless `Status` is `Error`.
+    const std::string& Error() const;
+    const std::string& Content() const;
+    const std::string& ContentType() const;
+    std::int64_t ContentLength() const;
+    int StatusCodeValue() const;
+    /// In the order they came; a repeated name keeps its first value.
+    const std::vector<std::pair<std::string, std::string>>& Headers() const;
+    /// The header "EC", compared exactly; none when absent.
+    std::optional<std::string> ErrorCode() const;
+    /// The body as JSON, for a reply of a JSON content type to a typed send; none otherwise, or when the body is empty
+    /// or "null".
+    const nlohmann::json* Data() const { return data.get(); }
+
+private:
+    friend class RestRequest;
+    void RequireCompleted() const;
+
+    std::shared_ptr<const Engine::HttpResponse> reply;
+    std::shared_ptr<nlohmann::json> data;
+    std::string exception;
+};
+
+class RestClient;
+
+/// One request of a client, sent once. Its outcome arrives on the main thread through the execution queue, as the
+/// response action, or, once cancelled, as the cancel action; it then leaves its client.
+class RestRequest : public std::enable_shared_from_this<RestRequest> {
+public:
+    enum class RequestFormat { Json, XML };
+    BOOST_DESCRIBE_NESTED_ENUM(RequestFormat, Json, XML)
+
+    using ResponseAction = std::function<void(const RestResponse& response)>;
+    using CancelAction = std::function<void()>;
+
+    /// Throws `ArgumentError` for a name or value holding a line break, which would end the header early.
+    void AddHeader(const std::string& name, const std::string& value);
+    void AddQueryParameter(const std::string& name, const std::string& value);
+    /// The value, percent-encoded, takes the place of "{name}" in the resource.
+    void AddUrlSegmentParameter(const std::string& name, const std::string& value);
+    void AddJsonBody(std::string json);
+    void AddBody(const nlohmann::json& body);
+    void SetFormat(RequestFormat value) { format = value; }
+
+    /// The address it goes to: the client's, the resource with its segments, and the query.
+    std::string Uri() const;
+    /// The parameters' texts, joined by single spaces.
+    std::string Content() const;
+    const std::vector<std::pair<std::string, std::string>>& Headers() const { return headers; }
+    /// Seconds; 0 keeps the client's.
+    float Timeout() const { return static_cast<float>(timeoutMilliseconds) / 1000; }
+    void SetTimeout(float seconds) { timeoutMilliseconds = static_cast<int>(seconds * 1000); }
+
+    void Send(ResponseAction responseAction, CancelAction cancelAction);
+    /// The same, with the reply's body read as JSON when its content type is one.
+    void SendJson(ResponseAction responseAction, CancelAction cancelAction);
+    /// True when a transfer was aborted, or an unsent request marked cancelled. Once it has finished: true after
+    /// `Send`, false after `SendJson`.
+    bool Cancel();
+
+private:
+    friend class RestClient;
+    RestRequest(std::weak_ptr<RestClient> client, std::string resource, std::string method);
+    void Start(ResponseAction responseAction, CancelAction cancelAction, bool json);
+    void Leave();
+
+    std::weak_ptr<RestClient> client;
+    std::string resource, method, body, contentType;
+    std::vector<std::pair<std::string, std::string>> headers, query, segments;
+    std::shared_ptr<Engine::HttpTransfer> transfer;
+    CancelAction pendingCancel;
+    RequestFormat format = RequestFormat::Json;
+    int timeoutMilliseconds = 0;
+    bool aborted = false, sent = false, typed = false;
+};
+
+/// Requests on one base address. Releasing it cancels what it still holds, without waiting for any server.
+class RestClient : public ManagedObject<RestManager>, public std::enable_shared_from_this<RestClient> {
+public:
+    enum class RequestMethod { Get, Post, Put, Delete, Head, Options, Patch, Merge };
+    BOOST_DESCRIBE_NESTED_ENUM(RequestMethod, Get, Post, Put, Delete, Head, Options, Patch, Merge)
+
+    explicit RestClient(std::string baseUrl) : baseUrl(std::move(baseUrl)) {}
+
+    std::shared_ptr<RestRequest> CreateRequest(RequestMethod method) { return CreateRequest("", method); }
+    std::shared_ptr<RestRequest> CreateRequest(std::string resource, RequestMethod method);
+    /// Seconds, kept in whole milliseconds.
+    float Timeout() const { return static_cast<float>(timeoutMilliseconds) / 1000; }
+    void SetTimeout(float seconds) { timeoutMilliseconds = static_cast<int>(seconds * 1000); }
+    void Release();
+    void OnShutdown() override;
+
+    const std::string& BaseUrl() const { return baseUrl; }
+    std::size_t PendingRequests() const { return requests.size(); }
+
+private:
+    friend class RestRequest;
+
+    std::string baseUrl;
+    std::vector<std::shared_ptr<RestRequest>> requests;
+    int timeoutMilliseconds = 0;
+};
+
+/// Hands out REST clients, each bound to a base address, and owns them as managed objects.
+class RestManager : public Manager {
+public:
+    static void Describe(TypeBuilder<RestManager>& type) { type.Base<Manager>(); }
+
+    enum class SubSystem { HttpBackend };
+    BOOST_DESCRIBE_NESTED_ENUM(SubSystem, HttpBackend)
+
+    void OnRegister() override;
+    /// A persistent client outlives the manager's deactivation. Throws `NotImplementedError` for another subsystem.
+    std::shared_ptr<RestClient> CreateClient(std::string url, SubSystem subSystem = SubSystem::HttpBackend,
+                                             bool persistDeactivate = false);
+    Execution::ExecutionManager& GetExecutionManager() const { return Require(executionManager.Get()); }
+
+private:
+    Ref<Execution::ExecutionManager> executionManager;
+};
+
+}  // namespace Kelvane::Networking
