@@ -1,0 +1,447 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "framework/manager.h"
+#include "idle/storage/meta_data_storage_idle.h"
+
+namespace Template {
+
+/// The idle economy: the wallet of each world, experience and levels, the upgrade tables and what they cost and give,
+/// unlocks and the pay for finished work. All of its state lives in the preference store under keys that start
+/// "IdleGameManager_"; the keys and their encodings are the stored format of every player's progress. The tables come
+/// from the configuration storage once, in `SetupData`, and never change; the cost, rate, time, capacity and value
+/// queries run many times a frame and allocate nothing. Main thread only.
+class IdleTemplateGameManager : public Manager {
+public:
+    static void Describe(TypeBuilder<IdleTemplateGameManager>& type);
+
+    enum class AreaUnlockState : std::int32_t { CanUnlock, PreviousLocked, TooExpensive };
+    BOOST_DESCRIBE_NESTED_ENUM(AreaUnlockState, CanUnlock, PreviousLocked, TooExpensive)
+    enum class PatchMode : std::int32_t { None, World, Zone };
+    BOOST_DESCRIBE_NESTED_ENUM(PatchMode, None, World, Zone)
+    /// Whether a purchase question counts the price; a type of its own, so that an item's name cannot pass for it.
+    enum class IgnoreCost : bool { No, Yes };
+
+    /// A pending credit of soft currency. Making one adds its amount to the deferred balance of the manager's world
+    /// at that moment; `Release` moves it, with every change linked behind it, into that world's spendable balance.
+    /// One that is never released is handed over at the next scene set-up. Dropping one releases nothing.
+    class DeferredCurrencyChange {
+    public:
+        static std::shared_ptr<DeferredCurrencyChange> Create(IdleTemplateGameManager& manager, double amount);
+        static std::shared_ptr<DeferredCurrencyChange> Create(std::shared_ptr<DeferredCurrencyChange> link,
+                                                              double amount);
+
+        /// Hands this change's amount and those of the changes linked behind it over; a second time moves nothing.
+        void Release();
+
+        IdleTemplateGameManager& Manager() const { return Require(manager.Get()); }
+        double Amount() const { return amount; }
+        void SetAmount(double value) { amount = value; }
+        const std::shared_ptr<DeferredCurrencyChange>& Link() const { return link; }
+        double LinkedAmount() const;
+        /// The world whose balances the change moves.
+        int World() const { return world; }
+
+        struct Token;
+        DeferredCurrencyChange(Token, IdleTemplateGameManager& manager, std::shared_ptr<DeferredCurrencyChange> link,
+                               double amount);
+
+    private:
+        Ref<IdleTemplateGameManager> manager;
+        std::shared_ptr<DeferredCurrencyChange> link;
+        double amount;
+        int world;
+    };
+    using Change = std::shared_ptr<DeferredCurrencyChange>;
+
+    // Key constants.
+    static constexpr std::string_view GameManagerKeyPrefix = "IdleGameManager";
+    static constexpr std::string_view CurrencyKey = "SoftCurrency";
+    static constexpr std::string_view DeferredCurrencyKey = "DeferredSoftCurrency";
+    static constexpr std::string_view BankCurrencyKey = "BankSoftCurrency";
+    static constexpr std::string_view InvalidCurrencyKey = "Currency";
+    static constexpr std::string_view InvalidDeferredCurrencyKey = "DeferredCurrency";
+    static constexpr std::string_view InvalidBankCurrencyKey = "BankCurrency";
+    static constexpr std::string_view OfflineTimeKey = "OfflineTime";
+    static constexpr std::string_view WorldKey = "World";
+    static constexpr std::string_view XpKey = "XP";
+    static constexpr std::string_view LevelKey = "Level";
+    static constexpr std::string_view HapticEnabledKey = "Haptic";
+    static constexpr std::string_view SoundEnabledKey = "SoundEnabled";
+    static constexpr std::string_view UnlocksUnblockKey = "UnlocksUnblock";
+    static constexpr std::string_view UnlocksLockoutEndKey = "UnlocksLockoutEnd";
+    static constexpr std::string_view FirstLaunchDayKey = "FirstLaunchDay";
+    static constexpr std::string_view ReviewLastSeenDayKey = "ReviewLastSeenDay";
+    static constexpr std::string_view ZoneUnlockedKey = "ZoneUnlocked";
+    static constexpr std::string_view AreaUnlockedKey = "AreaUnlocked";
+    static constexpr std::string_view UpgradeKey = "Upgrade";
+    static constexpr std::string_view OrnamentKey = "Ornament";
+    static constexpr std::string_view GameManagerCurrencyKey = "IdleGameManager_SoftCurrency";
+    static constexpr std::string_view GameManagerDeferredCurrencyKey = "IdleGameManager_DeferredSoftCurrency";
+    static constexpr std::string_view GameManagerBankCurrencyKey = "IdleGameManager_BankSoftCurrency";
+    static constexpr std::string_view GameManagerInvalidCurrencyKey = "IdleGameManager_Currency";
+    static constexpr std::string_view GameManagerInvalidDeferredCurrencyKey = "IdleGameManager_DeferredCurrency";
+    static constexpr std::string_view GameManagerInvalidBankCurrencyKey = "IdleGameManager_BankCurrency";
+    static constexpr std::string_view GameManagerOfflineTimeKey = "IdleGameManager_OfflineTime";
+    static constexpr std::string_view GameManagerWorldKey = "IdleGameManager_World";
+    static constexpr std::string_view GameManagerXpKey = "IdleGameManager_XP";
+    static constexpr std::string_view GameManagerLevelKey = "IdleGameManager_Level";
+    static constexpr std::string_view GameManagerHapticKey = "IdleGameManager_Haptic";
+    static constexpr std::string_view GameManagerSoundEnabledKey = "IdleGameManager_SoundEnabled";
+    static constexpr std::string_view GameManagerUnlocksUnblockKey = "IdleGameManager_UnlocksUnblock";
+    static constexpr std::string_view GameManagerUnlocksLockoutEndKey = "IdleGameManager_UnlocksLockoutEnd";
+    static constexpr std::string_view GameManagerFirstLaunchDayKey = "IdleGameManager_FirstLaunchDay";
+    static constexpr std::string_view GameManagerReviewLastSeenDayKey = "IdleGameManager_ReviewLastSeenDay";
+    static constexpr std::string_view GameManagerZoneUnlockedKey = "IdleGameManager_ZoneUnlocked";
+    static constexpr std::string_view GameManagerAreaUnlockedKey = "IdleGameManager_AreaUnlocked";
+
+    // Stored keys. The world is an index into the world list; W is `GetKeySuffix` and L `GetKeySuffixLegacy`.
+
+    virtual std::string_view GameManagerKey() const { return GameManagerKeyPrefix; }
+    /// The world's `id` when the globals set `useWorldId`, else "_" and the index. `OutOfRangeError` for a world
+    /// outside the list when the id is used.
+    std::string GetKeySuffix(int world) const;
+    /// The same, but nothing for world 0 without ids.
+    std::string GetKeySuffixLegacy(int world) const;
+    std::string GetWorldKey(std::string_view id, int world) const;
+    std::string GetWorldKey(std::string_view id, std::string_view areaId, int world) const;
+    std::string GetWorldZoneKey(std::string_view id, int world, int zone) const;
+    std::string GetWorldZoneKey(std::string_view id, std::string_view areaId, int world, int zone) const;
+    std::string GetWorldKeyLegacy(std::string_view id, int world) const;
+    /// The zone only when it is above 0.
+    std::string GetWorldZoneKeyLegacy(std::string_view id, int world, int zone) const;
+    std::string GetCurrencyKey(int world) const;
+    std::string GetDeferredCurrencyKey(int world) const;
+    std::string GetBankCurrencyKey(int world) const;
+    std::string GetCurrencyKeyLegacy(int world) const;
+    std::string GetDeferredCurrencyKeyLegacy(int world) const;
+    std::string GetBankCurrencyKeyLegacy(int world) const;
+    std::string GetInvalidCurrencyKey(int world) const;
+    std::string GetInvalidDeferredCurrencyKey(int world) const;
+    std::string GetInvalidBankCurrencyKey(int world) const;
+    std::string GetUpgradeLevelKey(IdleUpgrade kind, int world, int zone) const;
+    std::string GetUpgradeLevelKey(IdleUpgrade kind, AreaId area, int world, int zone) const;
+    std::string GetUpgradeLevelKey(IdleUpgrade kind, std::string_view itemId, int world, int zone) const;
+    std::string GetUpgradeLevelKeyLegacy(IdleUpgrade kind, int world, int zone) const;
+    std::string GetZoneUnlockedKey(int zone, int world) const;
+    std::string GetZoneUnlockedKeyLegacy(int zone, int world) const;
+    /// The manager's prefix stands twice, and two underscores precede the area: stored games rely on both.
+    std::string GetAreaUnlockedKey(std::string_view area, int world) const;
+    std::string GetAreaUnlockedKey(std::string_view area, int zone, int world) const;
+    std::string GetOrnamentLevelKey(std::string_view ornamentId, int world) const;
+    std::string GetOrnamentLevelKeyLegacy(std::string_view ornamentId, int world) const;
+
+    // Tables and set-up.
+
+    /// Builds every table from the storage, which must outlive the manager's use of them. Once.
+    void SetupData(const MetaDataStorageIdle& storage);
+    bool IsSetUp() const { return globals != nullptr; }
+
+    const MetaDataStorageIdleGlobals& Globals() const;
+    const std::vector<std::shared_ptr<MetaDataStorageIdleWorld>>& WorldList() const { return worlds; }
+    const std::vector<std::shared_ptr<MetaDataStorageIdleZone>>& ZoneList() const { return zones; }
+    const std::vector<std::shared_ptr<MetaDataStorageIdleLevelUp>>& LevelUpList() const { return levels; }
+    const std::vector<std::shared_ptr<MetaDataStorageIdleUnlocks>>& UnlocksList() const { return unlocks; }
+    int WorldCount() const { return static_cast<int>(worlds.size()); }
+    int ZoneCount() const { return static_cast<int>(zones.size()); }
+    bool HasZones() const { return ZoneCount() > 1; }
+    std::vector<IdleUpgrade> BottomButtonList() const;
+    std::vector<IdleUpgrade> UpgradeButton1List() const;
+    std::vector<IdleUpgrade> UpgradeButton2List() const;
+    std::vector<std::pair<std::string, int>> OrnamentList() const;
+    /// Every `AreaId`, `Area_Null` included, in declaration order.
+    const std::vector<AreaId>& AreaList() const;
+    /// With `AreaIdOrder` set, its entry (`OutOfRangeError` outside it); else the configured area at that position,
+    /// or `Area_Null` outside them.
+    AreaId GetAreaIdByIndex(int index) const;
+    /// Null past the end.
+    const std::string* GetSoldierClassIdByIndex(int index) const;
+    const MetaDataStorageIdleSoldierClassModifier* GetSoldierClass(int index) const;
+    std::vector<std::string> GetSoldierClassIds() const;
+    /// `KeyNotFoundError` for a class without areas.
+    std::vector<AreaId> GetAreasToVisit(std::string_view classId) const;
+
+    const MetaDataStorageIdleWorld& GetWorld(int world) const;
+    const MetaDataStorageIdleZone& GetZone(int zone) const;
+    /// `KeyNotFoundError` for an area without a node.
+    const MetaDataStorageIdleAreasModifier& GetArea(AreaId area) const;
+    const MetaDataStorageIdleAreasModifier& GetArea(std::string_view area) const;
+    const MetaDataStorageIdleInput3Modifier& GetGateModifier(int gateIndex) const;
+    /// The first gate row of that gate, or null.
+    const MetaDataStorageIdleInput3Modifier* GetGateModifier(std::string_view areaId) const;
+    const MetaDataStorageIdleOrnament& GetOrnament(std::string_view id, int world) const;
+    double GetStartingCurrency(int world) const { return GetWorld(world).initialCurrency; }
+    const std::string& GetWorldCurrencyPrefix(int world) const { return GetWorld(world).currencyPrefix; }
+    int GetWorldUnlockLevel(int world) const { return GetWorld(world).unlockLevel; }
+    int GetZoneUnlockLevel(int zone) const { return GetZone(zone).unlockLevel; }
+    double GetZoneUnlockCost(int zone) const { return GetZone(zone).cost; }
+    double GetAreaUnlockCost(std::string_view area) const { return GetArea(area).cost; }
+    int GetOrnamentUnlockLevel(std::string_view id, int world) const { return GetOrnament(id, world).unlockLevel; }
+    int GetMaximumOrnamentUpgradeLevel(std::string_view id, int world) const;
+    /// Rows of the kind's table minus one: −1 for an empty table.
+    int GetMaximumUpgradeLevel(IdleUpgrade kind) const;
+    int GetGatesCap() const { return static_cast<int>(Table(IdleUpgrade::Input3Modifier).size()); }
+
+    /// The areas in the order the game lists them; when empty, that of the configuration.
+    std::vector<AreaId> AreaIdOrder;
+
+    // Wallet, experience and levels.
+
+    double Currency() const;
+    void SetCurrency(double value);
+    double DeferredCurrency() const;
+    void SetDeferredCurrency(double value);
+    double BankCurrency() const;
+    void SetBankCurrency(double value);
+    /// Moves the whole deferred balance into the spendable one.
+    void ApplyDeferredCurrency();
+    /// The epoch second stored at the last pause; now when none is.
+    std::int32_t OfflineTime() const;
+    void SetOfflineTime(std::int32_t value);
+
+    /// The stored world, or 0 when it is outside the list or still locked by its level.
+    int World() const;
+    /// Stores the world unchecked, and reads the balances of the world that results.
+    void SelectWorld(int world);
+    bool GetWorldUnlocked(int world) const { return Level() >= GetWorld(world).unlockLevel; }
+    int Zone() const { return zone; }
+    void SetZone(int value) { zone = value; }
+    /// `InvalidOperationError` for a locked zone.
+    void SelectZone(int zone);
+    /// Zone 0 always; otherwise the stored flag of the current world.
+    bool GetZoneUnlocked(int zone) const;
+
+    std::int32_t Xp() const;
+    /// Cut to the level's need; the surplus is lost.
+    void SetXp(std::int32_t value);
+    std::int32_t LevelUpXp() const;
+    /// The stored level, within 0 and `MaximumLevel`; −1 without levels.
+    int Level() const;
+    void SetLevel(int value);
+    int MaximumLevel() const { return maximumLevel; }
+    void SetMaximumLevel(int value) { maximumLevel = value; }
+    bool LevelUpAvailable() const;
+    float LevelUpProgress() const;
+    double LevelUpReward() const;
+    /// One level up, whose reward waits in the deferred balance until the caller releases the change.
+    /// `InvalidOperationError` when no level-up is available.
+    Change LevelUp(double reward);
+    /// The debug option: the level counted from 1; writing stores it and fills the experience.
+    int DebugSetLevel() const { return Level() + 1; }
+    void SetDebugSetLevel(int value);
+
+    void OpenUpgradePanel(std::string_view name) { OpenUpgradePanelAction(name); }
+    void GameModifierChanged() { GameModifierHasChanged(); }
+
+    // Formulas. Those without a world and zone use `World` and `Zone`. None allocates.
+
+    virtual double GetGameCostMuliplier(IdleUpgrade, int /*world*/, int /*zone*/) const { return 1.0; }
+    virtual double GetGameRateMuliplier(IdleUpgrade, int /*world*/, int /*zone*/) const { return 1.0; }
+    virtual double GetGameValueMuliplier(IdleUpgrade, int /*world*/, int /*zone*/) const { return 1.0; }
+    virtual int GetGameCapacityModifier(IdleUpgrade, int /*world*/, int /*zone*/) const { return 0; }
+
+    double GetWorldCostMuliplier(IdleUpgrade kind, int world) const;
+    double GetWorldRateMuliplier(IdleUpgrade kind, int world) const;
+    double GetWorldValueMuliplier(IdleUpgrade kind, int world) const;
+    double GetZoneCostMuliplier(IdleUpgrade kind, int zone) const;
+    double GetZoneRateMuliplier(IdleUpgrade kind, int zone) const;
+    double GetZoneValueMuliplier(IdleUpgrade kind, int zone) const;
+    double GetAreaCostModifier(IdleUpgrade kind, std::string_view item) const;
+    double GetAreaValueModifier(IdleUpgrade kind, std::string_view area) const;
+    double GetSoldierClassUpgradeCostMultiplier(IdleUpgrade kind, std::string_view classId) const;
+
+    double GetUpgradeCost(IdleUpgrade kind) const { return GetUpgradeCost(kind, World(), zone); }
+    double GetUpgradeCost(IdleUpgrade kind, int world, int zone) const;
+    double GetUpgradeCost(IdleUpgrade kind, AreaId area) const { return GetUpgradeCost(kind, AreaName(area)); }
+    double GetUpgradeCost(IdleUpgrade kind, std::string_view item) const {
+        return GetUpgradeCost(kind, item, World(), zone);
+    }
+    double GetUpgradeCost(IdleUpgrade kind, std::string_view item, int world, int zone) const;
+    double GetRate(IdleUpgrade kind, AreaId area) const { return GetRate(kind, area, World(), zone); }
+    double GetRate(IdleUpgrade kind, AreaId area, int world, int zone) const;
+    double GetTime(IdleUpgrade kind) const { return GetTime(kind, World(), zone); }
+    double GetTime(IdleUpgrade kind, int world, int zone) const;
+    double GetTime(IdleUpgrade kind, std::string_view item) const { return GetTime(kind, item, World(), zone); }
+    double GetTime(IdleUpgrade kind, std::string_view item, int world, int zone) const;
+    std::int32_t GetCapacity(IdleUpgrade kind) const { return GetCapacity(kind, World(), zone); }
+    std::int32_t GetCapacity(IdleUpgrade kind, int world, int zone) const;
+    std::int32_t GetCapacity(IdleUpgrade kind, std::string_view item, int world, int zone) const;
+    std::int32_t GetCapacity(IdleUpgrade kind1, IdleUpgrade kind2, std::string_view item, int world, int zone) const;
+    std::int32_t GetAreaProcessingCapacity(IdleUpgrade kind, AreaId area) const;
+    std::int32_t GetAreaProessingCapacityCap(IdleUpgrade kind, std::string_view area) const;
+    double GetProductValue(std::string_view area) const { return GetProductValue(area, zone); }
+    double GetProductValue(std::string_view area, int zone) const;
+    double GetVolume(IdleUpgrade rateKind, AreaId area, IdleUpgrade kind1, IdleUpgrade kind2, int world,
+                     int zone) const;
+    double GetYield(AreaId area, int zone) const;
+    /// Summed over the unlocked zones and areas; 0 with fewer than two zones.
+    double Yield() const;
+    double GetInputVolume(double seconds) const;
+    double GetOrnamentMultiplier(IdleUpgrade kind, int world) const;
+    double GetSoldierClassUpgradeMultiplier(IdleUpgrade kind, std::string_view classId) const;
+    double GetSoldierClassRateMultiplier(std::string_view) const { return 1; }
+    double GetSoldierClassValueMultiplier(std::string_view) const { return 1; }
+    float CycleTime() const { return Globals().cycleTime; }
+    static double Minimum(double first, double second) { return second < first ? second : first; }
+
+    // Upgrades, unlocks and pay.
+
+    /// World-wide, within the table.
+    int GetUpgradeLevel(IdleUpgrade kind) const { return GetUpgradeLevel(kind, World(), zone); }
+    int GetUpgradeLevel(IdleUpgrade kind, int world, int zone) const;
+    /// Per item, within `GetMaximumUpgradeLevel` (kind, item).
+    int GetUpgradeLevel(IdleUpgrade kind, std::string_view item, int world, int zone) const;
+    int GetUpgradeLevel(IdleUpgrade kind, AreaId area) const {
+        return GetUpgradeLevel(kind, AreaName(area), World(), zone);
+    }
+    /// Per item, within the table only: the area's cap does not apply.
+    int GetUpgradeLevel(IdleUpgrade kind, std::string_view item) const;
+    /// The table's maximum; for the processing capacities also below the area's cap.
+    int GetMaximumUpgradeLevel(IdleUpgrade kind, std::string_view item) const;
+
+    bool CanUpgrade(IdleUpgrade kind, IgnoreCost ignoreCost) const {
+        return CanUpgrade(kind, World(), zone, ignoreCost);
+    }
+    bool CanUpgrade(IdleUpgrade kind, int world, int zone, IgnoreCost ignoreCost) const;
+    bool CanUpgrade(IdleUpgrade kind, AreaId area, IgnoreCost ignoreCost) const {
+        return CanUpgrade(kind, AreaName(area), ignoreCost);
+    }
+    bool CanUpgrade(IdleUpgrade kind, std::string_view item, IgnoreCost ignoreCost) const {
+        return CanUpgrade(kind, item, World(), zone, ignoreCost);
+    }
+    bool CanUpgrade(IdleUpgrade kind, std::string_view item, int world, int zone, IgnoreCost ignoreCost) const;
+    bool CanUpgrade(std::span<const IdleUpgrade> kinds, std::string_view item, int world, int zone) const;
+    /// Buys one level; `InvalidOperationError`, changing nothing, when the balance is short or the level is at its
+    /// maximum.
+    void Upgrade(IdleUpgrade kind) { Upgrade(kind, World(), zone); }
+    void Upgrade(IdleUpgrade kind, int world, int zone);
+    void Upgrade(IdleUpgrade kind, std::string_view item) { Upgrade(kind, item, World(), zone); }
+    void Upgrade(IdleUpgrade kind, std::string_view item, int world, int zone);
+    int GetSoldierClassAvailableUpgrades(std::string_view classId) const;
+
+    /// The stored level, within the ornament's levels.
+    int GetOrnamentLevel(std::string_view id, int world) const;
+    double GetOrnamentUpgradeCost(std::string_view id, int world) const;
+    bool GetOrnamentUnlocked(std::string_view id, int world) const;
+    bool CanUpgradeOrnament(std::string_view id, int world) const;
+    /// `InvalidOperationError`, changing nothing, at the last level or when the balance is short.
+    void UpgradeOrnament(std::string_view id, int world);
+
+    bool GetAreaUnlocked(AreaId area) const { return GetAreaUnlocked(AreaName(area)); }
+    bool GetAreaUnlocked(std::string_view area) const;
+    AreaUnlockState CanUnlockArea(std::string_view area, IgnoreCost ignoreCost, bool unlockInAnyOrder) const;
+    void UnlockArea(std::string_view area);
+    bool CanUnlockZone(int zone, IgnoreCost ignoreCost) const;
+    void UnlockZone(int zone);
+    bool GetSoldierClassUnlocked(std::string_view classId) const;
+    std::vector<std::string> GetSoldierClassUnlockedIds() const;
+
+    /// Pays for `count` finished products of the area, made by a trainee of that class (empty for none).
+    void ProcessProduct(AreaId area, std::string_view classId, int count, Object* reference, int zone);
+    void CompleteCycle() {}
+    /// The product made and paid since the last time the analytics took them.
+    std::int64_t AccumulatedProductCount() const { return accumulatedProductCount; }
+    double AccumulatedProductCurrency() const { return accumulatedProductCurrency; }
+    void ResetAccumulatedProduct() { accumulatedProductCount = 0, accumulatedProductCurrency = 0; }
+
+    double GetUpgradeLevelDisplay(IdleUpgrade kind, std::string_view item) const;
+    const std::string* GetUpgradeLevelDisplayName(IdleUpgrade kind) const;
+    const std::string* GetUpgradeLevelDisplayName(IdleUpgrade kind, std::string_view item) const;
+    std::optional<std::string> GetUpgradeLevelDisplayMultiplier(IdleUpgrade kind, std::string_view item) const;
+    std::optional<std::pair<int, int>> GetMilestones(IdleUpgrade kind, AreaId area) const;
+
+    // Hooks of a game.
+
+    /// Whether earnings go to the bank rather than the spendable balance.
+    virtual bool SupportsBank() const { return false; }
+    virtual PatchMode PreferenceStorePatchMode() const = 0;
+    /// What an accepted offer multiplies income and experience by; 1 without offers.
+    virtual double ProductMultiplier() const { return 1; }
+    virtual std::int32_t XpMultiplier() const { return 1; }
+
+    // Events.
+
+    Event<double, double> CurrencyHasChanged, BankCurrencyHasChanged;
+    Event<int, int> WorldHasChanged, ZoneHasChanged;
+    Event<int> ZoneHasUnlocked;
+    Event<std::string_view> AreaHasUnlocked;
+    Event<IdleUpgrade, int> UpgradeHasChangedLevel;
+    Event<IdleUpgrade, std::string_view, int> AreaUpgradeHasChangedLevel;
+    Event<std::pair<std::string_view, int>, int> OrnamentLevelHasChanged;
+    Event<int, double, Object*> ProductHasProcessed;
+    Event<std::int32_t, std::int32_t> PlayerHasGainedXp;
+    Event<int> PlayerHasLevelledUp, WorldHasBecomeAvailable;
+    Event<> GameModifierHasChanged;
+    Event<std::string_view> OpenUpgradePanelAction;
+
+protected:
+    /// One row of an upgrade table, at the index of its level.
+    struct UpgradeRow {
+        double cost = 0;
+        double display = 0;
+        const std::string* displayName = nullptr;
+        std::optional<double> rate, time, displayMultiplier;
+        std::optional<std::int32_t> capacity;
+        std::optional<std::pair<int, int>> milestones;
+    };
+
+    const std::vector<UpgradeRow>& Table(IdleUpgrade kind) const;
+    /// The row, or null when the level is outside the table.
+    const UpgradeRow* Row(IdleUpgrade kind, int level) const;
+    const UpgradeRow& CostRow(IdleUpgrade kind, int level) const;
+    const MetaDataStorageIdleSoldierClassModifier* FindSoldierClass(std::string_view classId) const;
+    /// The stored level of a kind for an item, unclamped.
+    int StoredLevel(IdleUpgrade kind, std::string_view item, int world, int zone) const;
+    int StoredLevel(IdleUpgrade kind, int world, int zone) const;
+
+private:
+    template <class T>
+    void AddUpgrade(const MetaDataStorageIdle& storage, IdleUpgrade kind);
+    void SetupAreas(const MetaDataStorageIdle& storage);
+    void SetupSoldierClasses(const MetaDataStorageIdle& storage);
+    void SetupOrnaments(const MetaDataStorageIdle& storage);
+
+    double ReadBalance(std::optional<double>& cache, std::string_view prefix, double defaultValue) const;
+    /// Whether the value changed, and the old one.
+    std::optional<double> WriteBalance(std::optional<double>& cache, std::string_view prefix, double value);
+    /// The balances of another world than the current one, read and written in the store.
+    double StoredBalance(std::string_view prefix, int world, double defaultValue) const;
+    void StoreBalance(std::string_view prefix, int world, double value) const;
+    [[noreturn]] void ThrowShort(std::string_view what, std::string_view id, double cost) const;
+
+    const MetaDataStorageIdleGlobals* globals = nullptr;
+    std::array<std::vector<UpgradeRow>, IdleUpgradeCount> tables;
+    std::vector<double> productValueList;
+    std::vector<std::shared_ptr<MetaDataStorageIdleWorld>> worlds;
+    std::vector<std::shared_ptr<MetaDataStorageIdleZone>> zones;
+    std::vector<std::shared_ptr<MetaDataStorageIdleLevelUp>> levels;
+    std::vector<std::shared_ptr<MetaDataStorageIdleUnlocks>> unlocks;
+    std::vector<std::shared_ptr<MetaDataStorageIdleButton>> buttons;
+    std::vector<std::shared_ptr<MetaDataStorageIdleInput3Modifier>> gateModifierList;
+    /// In configuration order, with the position of each area's node.
+    std::vector<std::shared_ptr<MetaDataStorageIdleAreasModifier>> areas;
+    std::array<int, AreaIdCount> areaIndex{};
+    std::vector<std::pair<std::string, std::vector<AreaId>>> soldierClassProfiles;
+    std::vector<std::shared_ptr<MetaDataStorageIdleSoldierClassModifier>> soldierClasses;
+    std::vector<std::shared_ptr<MetaDataStorageIdleOrnament>> ornaments;
+    /// The ornaments that multiply each kind, in configuration order, of every world.
+    std::array<std::vector<const MetaDataStorageIdleOrnament*>, IdleUpgradeCount> ornamentsByKind;
+    int maximumLevel = -1;
+
+    mutable std::optional<double> currency, deferredCurrency, bankCurrency;
+    int zone = 0;
+    std::int64_t accumulatedProductCount = 0;
+    double accumulatedProductCurrency = 0;
+};
+
+}  // namespace Template
