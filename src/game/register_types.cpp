@@ -1,11 +1,15 @@
 #include "game/register_types.h"
 
+#include "game/world/academy.h"
 #include "idle/register_types.h"
 
 namespace Game {
 
 void RegisterGameTypes() {
     Template::RegisterIdleTypes();
+    Register<IdleController, BuildingExit, WalkAwayPoint, Building, Entrance, BusStop, BuildingsController>();
+    Register<Queue, Activity, AnimationTriggerActivity, Character, Civilian, CharacterSpawner, Bus>();
+    Register<WorldExitController, Regiment, RegimentController, WorldSetup>();
 }
 
 }  // namespace Game

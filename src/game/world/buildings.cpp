@@ -1,0 +1,410 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/navigation/navigation.h"
+#include "engine/physics/box_collider.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scenes.h"
+#include "game/world/academy.h"
+
+namespace Game {
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+void IdleController::Describe(TypeBuilder<IdleController>& type) {
+    type.Base<Component>();
+}
+
+void IdleController::Setup(IWorldEconomy& economy) {
+    manager = &economy;
+    connections += economy.UpgradeHasChangedLevel.Add(
+        [this](const std::string& upgrade, int level) { OnUpgradeLevelChanged(upgrade, level); });
+    connections +=
+        economy.AreaUpgradeHasChangedLevel.Add([this](const std::string& upgrade, const std::string& area, int level) {
+            OnAreaUpgradeLevelChanged(upgrade, area, level);
+        });
+}
+
+void BuildingLevel::Describe(TypeBuilder<BuildingLevel>& type) {
+    type.Field("enableList", &BuildingLevel::enableList).Field("disableList", &BuildingLevel::disableList);
+}
+
+void BuildingLevel::Activate() const {
+    for (const Ref<SceneObject>& object : enableList) {
+        if (object) object->SetActive(true);
+    }
+    for (const Ref<SceneObject>& object : disableList) {
+        if (object) object->SetActive(false);
+    }
+}
+
+void BuildingExit::Describe(TypeBuilder<BuildingExit>& type) {
+    type.Base<Component>();
+}
+
+void WalkAwayPoint::Describe(TypeBuilder<WalkAwayPoint>& type) {
+    type.Base<Component>();
+}
+
+// Building
+
+void Building::Describe(TypeBuilder<Building>& type) {
+    type.Base<Component>()
+        .Field("areaId", &Building::areaId)
+        .Field("levels", &Building::levels)
+        .Field("idleUpgrades", &Building::idleUpgrades);
+}
+
+void Building::OnWake() {
+    GetComponents();
+    controller = GetComponent<Animator>();
+}
+
+void Building::OnFirstFrame() {
+    for (Queue* queue : queues) {
+        queue->onWaitDone = [this](Queue& line, Character*& character) { return Queue_OnWaitDone(line, character); };
+    }
+}
+
+void Building::Setup(BuildingsController& owner) {
+    buildingsController = &owner;
+    if (Initialised()) RefreshMetadata();
+}
+
+void Building::GetComponents() {
+    activities = GetComponentsInChildren<Activity>(true);
+    queues = GetComponentsInChildren<Queue>(true);
+    exit = GetComponentInChildren<BuildingExit>();
+    activeQueues.clear();
+    for (Queue* queue : queues) {
+        if (queue->GetObject().ActiveInHierarchy()) activeQueues.push_back(queue);
+    }
+}
+
+bool Building::Initialised() const {
+    return buildingsController && buildingsController->GameManager();
+}
+
+int Building::ProcessingCapacity1() const {
+    return Initialised() ? buildingsController->GameManager()->GetAreaProcessingCapacity("ProcessingCapacity1", areaId)
+                         : 1;
+}
+
+int Building::ProcessingCapacity2() const {
+    return Initialised() ? buildingsController->GameManager()->GetAreaProcessingCapacity("ProcessingCapacity2", areaId)
+                         : 5;
+}
+
+void Building::RefreshMetadata() {
+    IWorldEconomy& economy = *buildingsController->GameManager();
+    unlocked = economy.GetAreaUnlocked(areaId);
+    if (!unlocked) {
+        GetObject().SetActive(false);
+        return;
+    }
+    GetObject().SetActive(true);
+    SetLevel(economy.GetUpgradeLevel("ProcessingCapacity1", areaId), ProcessingCapacity1());
+    const int size = ProcessingCapacity2();
+    for (Queue* queue : queues) queue->SetSize(size);
+}
+
+void Building::SetLevel(int visualLevel, int capacity) {
+    if (!levels.empty()) {
+        const int last = std::min(visualLevel, static_cast<int>(levels.size()) - 1);
+        for (int index = 0; index <= last; ++index) levels[static_cast<std::size_t>(index)].Activate();
+        GetComponents();
+    }
+    if (activities.empty()) return;
+    std::vector<Activity*> groups;
+    for (Activity* activity : activities) {
+        if (!activity->GetObject().ActiveInHierarchy()) continue;
+        if (!activity->IsSolo()) groups.push_back(activity);
+        activity->SetNumberOfCharactersRequired(1);
+        if (--capacity < 1) break;
+    }
+    for (std::size_t next = 0; !groups.empty() && capacity >= 1; --capacity, next = (next + 1) % groups.size()) {
+        groups[next]->SetNumberOfCharactersRequired(groups[next]->NumberOfCharactersRequired() + 1);
+    }
+}
+
+Activity* Building::GetNextAvailableActivity() const {
+    std::vector<Activity*> free;
+    for (Activity* activity : activities) {
+        if (activity->GetObject().ActiveInHierarchy() && !activity->Busy()) free.push_back(activity);
+    }
+    if (free.empty()) return nullptr;
+    return free[static_cast<std::size_t>(App().GetRandom().Range(0, static_cast<int>(free.size())))];
+}
+
+Queue* Building::GetAvailableQueue() const {
+    Queue* best = nullptr;
+    for (Queue* queue : queues) {
+        if (!queue->GetObject().ActiveInHierarchy() || queue->Spaces() < 1) continue;
+        if (!best || queue->Spaces() > best->Spaces()) best = queue;
+    }
+    if (best || activeQueues.empty()) return best;
+    return activeQueues[static_cast<std::size_t>(App().GetRandom().Range(0, static_cast<int>(activeQueues.size())))];
+}
+
+bool Building::Queue_OnWaitDone(Queue&, Character*&) {
+    return GetNextAvailableActivity() != nullptr;
+}
+
+float Building::GetProcessingSpeed(const std::vector<Character*>& characters) const {
+    // Without the economy a station runs for the length its animations were made for.
+    if (!Initialised() || characters.empty()) {
+        return activities.empty() ? 30.f : activities.front()->activityDuration;
+    }
+    IWorldEconomy& economy = *buildingsController->GameManager();
+    const double time = economy.GetTime("ProcessingRate", areaId);
+    double sum = 0;
+    for (const Character* character : characters) sum += economy.GetSoldierClassRateMultiplier(character->ClassId());
+    return static_cast<float>(time * (sum / static_cast<double>(characters.size())));
+}
+
+int Building::TotalActivities() const {
+    return static_cast<int>(std::count_if(activities.begin(), activities.end(), [](const Activity* activity) {
+        return activity->GetObject().ActiveInHierarchy();
+    }));
+}
+
+int Building::AvailableActivities() const {
+    return static_cast<int>(std::count_if(activities.begin(), activities.end(), [](const Activity* activity) {
+        return activity->GetObject().ActiveInHierarchy() && !activity->Busy();
+    }));
+}
+
+Vector3 Building::ExitPosition() const {
+    return exit ? exit->GetObject().Position() : Vector3(0);
+}
+
+// Entrance and bus stop
+
+void Entrance::Describe(TypeBuilder<Entrance>& type) {
+    type.Base<Building>();
+}
+
+void Entrance::OnFirstFrame() {
+    for (Queue* queue : queues) {
+        queue->onWaitDone = [this](Queue& line, Character*& character) { return OnQueueDone(line, character); };
+    }
+    booths = GetComponentsInChildren<Animator>(true);
+    walkAwayPoints = GetComponentsInChildren<WalkAwayPoint>();
+}
+
+void Entrance::Setup(BuildingsController& owner) {
+    Building::Setup(owner);
+    idleUpgrades = {"Input3Modifier", "Input3Capacity1", "Input3Rate"};
+}
+
+void Entrance::RefreshMetadata() {
+    IWorldEconomy& economy = *buildingsController->GameManager();
+    unlocked = true;
+    const int gates = economy.GetUpgradeLevel("Input3Modifier", "");
+    if (!levels.empty()) {
+        const int last = std::min(gates, static_cast<int>(levels.size()) - 1);
+        for (int index = 0; index <= last; ++index) levels[static_cast<std::size_t>(index)].Activate();
+        GetComponents();
+    }
+    for (std::size_t index = 0; index < queues.size(); ++index) {
+        const std::string gate = fmt::format("Gate_0{}", index + 1);
+        queues[index]->SetSize(economy.GetAreaProcessingCapacity("Input3Capacity1", gate));
+        queues[index]->SetWaitTime(static_cast<float>(economy.GetTime("Input3Rate", gate)));
+    }
+}
+
+bool Entrance::OnQueueDone(Queue& queue, Character*& character) {
+    const auto index = static_cast<std::size_t>(std::find(queues.begin(), queues.end(), &queue) - queues.begin());
+    if (index < booths.size()) booths[index]->SetTrigger("Open");
+    if (auto* civilian = dynamic_cast<Civilian*>(character)) character = &civilian->BecomeSoldier();
+    return true;
+}
+
+SceneObject& Entrance::GetWalkAwayPoint() const {
+    if (walkAwayPoints.empty()) return GetObject();
+    const int pick = App().GetRandom().Range(0, static_cast<int>(walkAwayPoints.size()));
+    return walkAwayPoints[static_cast<std::size_t>(pick)]->GetObject();
+}
+
+void BusStop::Describe(TypeBuilder<BusStop>& type) {
+    type.Base<Building>();
+}
+
+void BusStop::Setup(BuildingsController& owner) {
+    Building::Setup(owner);
+    idleUpgrades = {"InputRate", "InputCapacity1"};
+}
+
+// The controller
+
+void BuildingsController::Describe(TypeBuilder<BuildingsController>& type) {
+    type.Base<IdleController>()
+        .Field("initialCharactersPrefab", &BuildingsController::initialCharactersPrefab)
+        .Field("enableSoldierClasses", &BuildingsController::enableSoldierClasses);
+}
+
+void BuildingsController::Setup(IWorldEconomy& economy) {
+    IdleController::Setup(economy);
+    // Whether trainees carry a class comes first: the trainees placed below draw theirs.
+    enableSoldierClasses = economy.SoldierClassesOn();
+    buildings = GetComponentsInChildren<Building>(true);
+    for (std::size_t index = buildings.size(); index-- > 0;) {
+        Building* building = buildings[index];
+        if (auto* found = dynamic_cast<Entrance*>(building)) entrance = found;
+        if (auto* found = dynamic_cast<BusStop*>(building)) {
+            busStop = found;
+            buildings.erase(buildings.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        building->Setup(*this);
+    }
+    RefreshUnlockedBuildings();
+    unlockedSoldierClasses = economy.GetSoldierClassUnlockedIds();
+    connections += economy.AreaHasUnlocked.Add([this](const std::string& area) { OnAreaHasUnlocked(area); });
+    worldExit = FindComponent<WorldExitController>();
+
+    const auto boxes = GetObject().GetComponents<BoxCollider>();
+    const int stored = App().Service<Preferences>().GetInt("num_soldiers", 0);
+    if (!boxes.empty() && !initialCharactersPrefab.empty() && initialCharactersPrefab.front()) {
+        Random& random = App().GetRandom();
+        for (int index = 0; index < stored; ++index) {
+            const Vector3 point = GetRandomPointOnNavmesh(GetObject().Position());
+            const Quaternion turn = AngleAxis(static_cast<float>(random.Range(0, 360)), Axis::up);
+            Character& trainee =
+                CharacterSpawner::Spawn(*initialCharactersPrefab.front(), point, turn, this, worldExit, nullptr);
+            trainee.SearchNextBuilding();
+        }
+    }
+    if (SceneObject* classes = GetObject().Find("SoldierClasses")) classes->SetActive(enableSoldierClasses);
+}
+
+void BuildingsController::RefreshUnlockedBuildings() {
+    unlockedBuildings.clear();
+    for (Building* building : buildings) {
+        if (building->GetObject().ActiveInHierarchy() && building->TotalActivities() > 0) {
+            unlockedBuildings.push_back(building);
+        }
+    }
+}
+
+void BuildingsController::RefreshBuildingData(std::string_view areaId) {
+    if (Building* building = GetBuildingById(areaId)) building->RefreshMetadata();
+}
+
+void BuildingsController::OnUpgradeLevelChanged(const std::string& upgrade, int) {
+    if ((upgrade == "Input3Rate" || upgrade == "Input3Capacity1" || upgrade == "Input3Modifier") && entrance) {
+        entrance->RefreshMetadata();
+    }
+}
+
+void BuildingsController::OnAreaUpgradeLevelChanged(const std::string&, const std::string& areaId, int) {
+    RefreshBuildingData(areaId);
+}
+
+void BuildingsController::OnAreaHasUnlocked(const std::string& areaId) {
+    RefreshBuildingData(areaId);
+    RefreshUnlockedBuildings();
+    if (manager) unlockedSoldierClasses = manager->GetSoldierClassUnlockedIds();
+}
+
+bool BuildingsController::Eligible(const Building& building, const std::vector<std::string>& excludeList,
+                                   const std::vector<std::string>& areasToVisit) const {
+    if (!excludeList.empty() && Contains(excludeList, building.AreaId())) return false;
+    if (!areasToVisit.empty() && !Contains(areasToVisit, building.AreaId())) return false;
+    const Queue* queue = building.GetAvailableQueue();
+    return queue && queue->Spaces() >= 1;
+}
+
+Building* BuildingsController::GetNextAvailableBuilding(const std::vector<std::string>& excludeList,
+                                                        const std::vector<std::string>& areasToVisit) {
+    if (enableSoldierClasses) return GetBuildingWithQueueSpaces(excludeList, areasToVisit);
+    if (Building* found = GetRandomBuilding(excludeList, {})) return found;
+    return GetBuildingWithQueueSpaces(excludeList, {});
+}
+
+Building* BuildingsController::GetRandomBuilding(const std::vector<std::string>& excludeList,
+                                                 const std::vector<std::string>& areasToVisit) {
+    if (unlockedBuildings.empty()) return nullptr;
+    Random& random = App().GetRandom();
+    for (int draw = 0; draw < 10; ++draw) {
+        Building* building =
+            unlockedBuildings[static_cast<std::size_t>(random.Range(0, static_cast<int>(unlockedBuildings.size())))];
+        if (Eligible(*building, excludeList, areasToVisit)) return building;
+    }
+    return nullptr;
+}
+
+Building* BuildingsController::GetBuildingWithQueueSpaces(const std::vector<std::string>& excludeList,
+                                                          const std::vector<std::string>& areasToVisit) const {
+    for (Building* building : unlockedBuildings) {
+        if (Eligible(*building, excludeList, areasToVisit)) return building;
+    }
+    return nullptr;
+}
+
+Building* BuildingsController::GetBuildingById(std::string_view areaId) const {
+    if (areaId == "Entrance") return entrance;
+    if (areaId == "BusStop") return busStop;
+    for (Building* building : buildings) {
+        if (building->AreaId() == areaId) return building;
+    }
+    std::string lower(areaId);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.starts_with("gate") ? entrance : nullptr;
+}
+
+std::string BuildingsController::GetRandomClassId() {
+    if (!enableSoldierClasses || unlockedSoldierClasses.empty()) return "";
+    const int pick = App().GetRandom().Range(0, static_cast<int>(unlockedSoldierClasses.size()));
+    return unlockedSoldierClasses[static_cast<std::size_t>(pick)];
+}
+
+std::vector<std::string> BuildingsController::GetAreasToVisit(const std::string& classId) const {
+    if (!enableSoldierClasses || classId.empty() || !manager) return {};
+    return manager->GetSoldierClassRoute(classId);
+}
+
+Vector3 BuildingsController::GetRandomPointOnNavmesh(Vector3 fallback) {
+    const auto boxes = GetObject().GetComponents<BoxCollider>();
+    if (boxes.empty()) return fallback;
+    Random& random = App().GetRandom();
+    const Bounds bounds =
+        boxes[static_cast<std::size_t>(random.Range(0, static_cast<int>(boxes.size())))]->WorldBounds();
+    const Vector3 low = bounds.Min(), high = bounds.Max();
+    const Vector3 point(random.Range(low.x, high.x), 0.01f, random.Range(low.z, high.z));
+    if (auto found = App().Service<Navigation>().SamplePosition(point, 1)) return *found;
+    return point;
+}
+
+std::vector<std::string> BuildingsController::BuildingOrder() const {
+    std::vector<std::string> order;
+    for (const Building* building : buildings) {
+        if (building != entrance && building != busStop) order.push_back(building->AreaId());
+    }
+    return order;
+}
+
+int BuildingsController::TraineesToKeep(int trainees) {
+    return static_cast<int>(std::nearbyint(static_cast<float>(trainees) * 0.7f));
+}
+
+void BuildingsController::OnShutdown() {
+    int trainees = 0;
+    for (const Character* character : FindComponents<Character>()) {
+        if (!dynamic_cast<const Civilian*>(character)) ++trainees;
+    }
+    Preferences& settings = App().Service<Preferences>();
+    settings.SetInt("num_soldiers", TraineesToKeep(trainees));
+    for (std::size_t index = 0; index < buildings.size(); ++index) {
+        settings.SetString(fmt::format("buildingPos_{}", index), buildings[index]->AreaId());
+    }
+    settings.Save();
+}
+
+}  // namespace Game

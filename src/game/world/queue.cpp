@@ -1,0 +1,140 @@
+#include <algorithm>
+
+#include "engine/scene/application.h"
+#include "game/world/academy.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float inPlace = 0.5f;
+
+}  // namespace
+
+void Queue::Describe(TypeBuilder<Queue>& type) {
+    type.Base<Component>()
+        .Field("waitTime", &Queue::waitTime)
+        .Field("numSpaces", &Queue::numSpaces)
+        .Field("spacing", &Queue::spacing)
+        .Field("path", &Queue::path);
+}
+
+void Queue::OnWake() {
+    SetEnabled(false);
+}
+
+int Queue::Spaces() const {
+    return numSpaces - static_cast<int>(characters.size()) - static_cast<int>(tmpCharacters.size());
+}
+
+Quaternion Queue::BackwardRotation() const {
+    return LookRotation(-GetObject().Forward(), Axis::up);
+}
+
+Vector3 Queue::GetPosition(int index) const {
+    const float distance = spacing * static_cast<float>(index);
+    if (path) {
+        const float length = path->Length();
+        if (distance <= length) return path->PositionAt(distance);
+        return path->PositionAt(length) + (distance - length) * (path->RotationAt(length) * Axis::forward);
+    }
+    return GetObject().Position() + GetObject().Forward() * distance;
+}
+
+Quaternion Queue::GetRotation(int index) const {
+    if (path) return path->RotationAt(std::min(spacing * static_cast<float>(index), path->Length()));
+    return BackwardRotation();
+}
+
+void Queue::Enqueue(Character& character) {
+    tmpCharacters.push_back(&character);
+    character.SetDestination(GetObject().Position(), BackwardRotation());
+    SetEnabled(true);
+}
+
+void Queue::EnqueueInternal(Character& character) {
+    if (characters.empty()) {
+        time = 0;
+        SetEnabled(true);
+    }
+    characters.push_back(&character);
+    const int place = static_cast<int>(characters.size()) - 1;
+    character.SetDestination(GetPosition(place), GetRotation(place));
+}
+
+Character& Queue::Peek() const {
+    if (characters.empty()) throw InvalidOperationError(fmt::format("The queue {} is empty", GetObject().Path()));
+    return *characters.front();
+}
+
+void Queue::Dequeue() {
+    characters.erase(characters.begin());
+    if (IsEmpty()) SetEnabled(false);
+    UpdatePositions();
+}
+
+void Queue::Forget(Character& character) {
+    const bool head = !characters.empty() && characters.front() == &character;
+    std::erase(tmpCharacters, &character);
+    if (std::erase(characters, &character) > 0) {
+        if (head) time = 0;
+        UpdatePositions();
+    }
+    if (IsEmpty()) SetEnabled(false);
+}
+
+void Queue::UpdatePositions() {
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        const int place = static_cast<int>(index);
+        characters[index]->StepToDestination(GetPosition(place), GetRotation(place));
+    }
+}
+
+bool Queue::NobodyInRange() const {
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        const Vector3 place = GetPosition(static_cast<int>(index));
+        if (glm::distance(characters[index]->GetObject().Position(), place) <= 3) return false;
+    }
+    return true;
+}
+
+void Queue::OverrideTargetActivity(Activity& activity) {
+    for (Character* character : characters) {
+        if (character->CurrentState() == Character::State::Queueing) character->SetTargetActivity(&activity);
+    }
+}
+
+void Queue::EngineFrame() {
+    if (!characters.empty()) {
+        Character* head = characters.front();
+        if (glm::distance(head->GetObject().Position(), GetObject().Position()) < inPlace) {
+            if (time < waitTime) {
+                time += Time().DeltaTime();
+            } else if (onWaitDone && onWaitDone(*this, head)) {
+                Dequeue();
+                time = 0;
+                head->FinishedWaiting(GetBuilding());
+            }
+        }
+    }
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        Character& character = *characters[index];
+        const int place = static_cast<int>(index);
+        if (character.GetHasReachedTheDestination() &&
+            glm::distance(character.GetObject().Position(), GetPosition(place)) >= inPlace) {
+            character.SetDestination(GetPosition(place), GetRotation(place));
+        }
+    }
+    const float reach = spacing * static_cast<float>(numSpaces) + 3;
+    for (std::size_t index = tmpCharacters.size(); index-- > 0;) {
+        Character& character = *tmpCharacters[index];
+        if (glm::distance(character.GetObject().Position(), GetObject().Position()) <= reach) {
+            tmpCharacters.erase(tmpCharacters.begin() + static_cast<std::ptrdiff_t>(index));
+            EnqueueInternal(character);
+        } else if (character.GetHasReachedTheDestination()) {
+            character.SetDestination(GetObject().Position(), BackwardRotation());
+        }
+    }
+}
+
+}  // namespace Game
