@@ -1,11 +1,13 @@
 #include "ui/widgets/register_types.h"
 
 #include "ui/model/register_types.h"
+#include "ui/widgets/property_populators.h"
 
 namespace Kelvane {
 
 void RegisterUiWidgetTypes() {
     Kelvane::RegisterUiModelTypes();
+    Ui::RegisterPropertyPopulators();
 }
 
 }  // namespace Kelvane

@@ -1,0 +1,227 @@
+#include "ui/widgets/populator.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/engine_test.h"
+#include "ui/model/nodes/plain_nodes.h"
+#include "ui/widgets/property_populators.h"
+#include "ui/widgets/register_types.h"
+#include "ui/widgets/set_property_utility.h"
+
+namespace Kelvane::Ui::Testing {
+namespace {
+
+using ::Testing::Fails;
+
+/// A polling populator that says what it was asked to do.
+class UiProbePopulator final : public UiPopulatorOf<UiDataStorageNodeEnable> {
+public:
+    static void Describe(TypeBuilder<UiProbePopulator>& type) {
+        type.Base<UiPopulatorOf<UiDataStorageNodeEnable>>().Field("enableData", &UiProbePopulator::node);
+    }
+
+    bool Setup() override {
+        ++setups;
+        if (!node.Get()) return false;
+        shown = {*node, node->enabledSelf, true};
+        return true;
+    }
+    void Refresh() override { journal.push_back(shown.Value() ? "refresh on" : "refresh off"); }
+    void OnAnimate() override { journal.push_back("animate"); }
+
+    ElementValue<BooleanValue> shown;
+    std::vector<std::string> journal;
+    int setups = 0;
+};
+
+class PopulatorTest : public ::Testing::EngineTest {
+protected:
+    PopulatorTest() {
+        RegisterUiWidgetTypes();
+        Register<UiProbePopulator>();
+    }
+
+    template <class T>
+    T& Add(SceneObject& object) {
+        return object.AddComponent<T>();
+    }
+
+    std::shared_ptr<UiDataStorageNodeEnable> node = MakeAsset<UiDataStorageNodeEnable>();
+};
+
+TEST_F(PopulatorTest, AnElementValueShowsItsDefaultUntilTheHolderHasAValue) {
+    FloatValue holder;
+    ElementValue<FloatValue> value(*node, holder, 0.5f);
+    EXPECT_EQ(value.Value(), 0.5f);
+    EXPECT_TRUE(value.AcquireDataChanged()) << "raised from construction";
+    EXPECT_FALSE(value.AcquireDataChanged());
+
+    std::vector<std::pair<float, float>> heard;
+    Connection connection = value.onDefaultChanged.Add([&](float old, float now) { heard.emplace_back(old, now); });
+    value.UpdateDefault(0.5f);
+    EXPECT_FALSE(value.AcquireDataChanged()) << "an equal default changes nothing";
+    value.UpdateDefault(0.75f);
+    EXPECT_EQ(value.Value(), 0.75f);
+    EXPECT_TRUE(value.AcquireDataChanged());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    value.UpdateDefault(nan);
+    value.UpdateDefault(nan);
+    EXPECT_EQ(heard.size(), 2u) << "a NaN equals a NaN";
+
+    holder.SetValue(2);
+    EXPECT_EQ(value.Value(), 2);
+    value.UpdateDefault(3);
+    EXPECT_EQ(heard.size(), 2u) << "the node's value rules";
+    EXPECT_TRUE(std::isnan(value.Default()));
+
+    ElementValue<FloatValue> absent(4);
+    EXPECT_FALSE(absent.DataAssigned());
+    EXPECT_EQ(absent.Value(), 4);
+}
+
+TEST_F(PopulatorTest, AnElementValueReadsNoHolderOnceItsNodeIsGone) {
+    auto owner = MakeAsset<UiDataStorageNodeEnable>();
+    ElementValue<BooleanValue> value(*owner, owner->enabledSelf, true);
+    owner->enabledSelf.SetValue(false);
+    EXPECT_FALSE(value.Value());
+    owner.reset();
+    EXPECT_EQ(value.DataValue(), nullptr);
+    EXPECT_TRUE(value.Value());
+}
+
+TEST_F(PopulatorTest, ObserversHearEveryWriteThatChangesWhatTheElementShows) {
+    ElementValue<BooleanValue> value(*node, node->enabledSelf, true);
+    int refreshes = 0;
+    Connection connection = value.Observe([&] { ++refreshes; });
+
+    node->enabledSelf.SetValue(false);
+    EXPECT_EQ(refreshes, 1) << "the type's default, written first, still hides the element";
+    node->enabledSelf.SetValue(false);
+    EXPECT_EQ(refreshes, 1);
+    node->enabledSelf.Unset();
+    EXPECT_EQ(refreshes, 2) << "an unset shows the default again";
+    EXPECT_TRUE(value.Value());
+    node->enabledSelf.SetValue(true);
+    EXPECT_EQ(refreshes, 2) << "the same as the default shows nothing new";
+}
+
+TEST_F(PopulatorTest, APollingPopulatorRefreshesEveryFrameWhileEnabledAndAnimatesFirst) {
+    SceneObject& object = Build("name: Probe");
+    auto& probe = Add<UiProbePopulator>(object);
+    probe.node = node.get();
+    Step();
+    ASSERT_TRUE(probe.WasSetup());
+    Step(2);
+    EXPECT_EQ(probe.journal.size(), 4u) << "once at set-up, then in each of three frames";
+
+    probe.journal.clear();
+    probe.SetEnabled(false);
+    Step(2);
+    node->enabledSelf.SetValue(false);
+    probe.SetEnabled(true);
+    EXPECT_EQ(probe.journal, std::vector<std::string>{"refresh off"}) << "at once on enable";
+    Step();
+    EXPECT_EQ(probe.journal.size(), 2u);
+
+    probe.journal.clear();
+    node->StartAnimator();
+    Step();
+    node->StopAnimator();
+    Step();
+    EXPECT_EQ(probe.journal, (std::vector<std::string>{"animate", "refresh off", "refresh off"}));
+    EXPECT_EQ(probe.setups, 1);
+}
+
+TEST_F(PopulatorTest, APopulatorThatCannotBeSetUpStaysOffForGood) {
+    SceneObject& object = Build("name: Probe");
+    auto& probe = Add<UiProbePopulator>(object);
+    Step();
+    EXPECT_FALSE(probe.Enabled());
+    probe.node = node.get();
+    probe.SetEnabled(true);
+    Step(2);
+    EXPECT_FALSE(probe.WasSetup());
+    EXPECT_TRUE(probe.journal.empty());
+    EXPECT_EQ(probe.setups, 1);
+}
+
+TEST_F(PopulatorTest, RegisterTakesOnlyANodeOfItsKind) {
+    SceneObject& object = Build("name: Probe");
+    auto& probe = Add<UiProbePopulator>(object);
+    auto canvasNode = MakeAsset<UiDataStorageNodeCanvas>();
+    EXPECT_THAT([&] { probe.Register(canvasNode.get()); }, Fails<InvalidCastError>("cannot show"));
+    probe.Register(node.get());
+    EXPECT_EQ(probe.Node(), node.get());
+    probe.Register(nullptr);
+    EXPECT_EQ(probe.Node(), nullptr);
+}
+
+TEST_F(PopulatorTest, AnEnablePopulatorSwitchesItsOwnObjectBackOn) {
+    SceneObject& object = Build("name: Banner");
+    auto& populator = Add<UiEnablePopulator>(object);
+    populator.node = node.get();
+    populator.enableSceneObject = &object;
+    Step();
+    EXPECT_TRUE(object.ActiveSelf()) << "the object's own flag is the default";
+
+    node->enabledSelf.SetValue(false);
+    EXPECT_FALSE(object.ActiveSelf()) << "a fresh holder's first false still shows";
+    Step();
+    node->enabledSelf.SetValue(true);
+    EXPECT_TRUE(object.ActiveSelf());
+
+    Destroy(object);
+    Step();
+    node->enabledSelf.SetValue(false);  // reaches no destroyed populator
+}
+
+TEST_F(PopulatorTest, ACanvasPopulatorShowsItsCanvasAsAuthoredUntilTheNodeSaysOtherwise) {
+    SceneObject& object = Build("name: Layer");
+    auto& canvas = Add<Canvas>(object);
+    canvas.SetSortingOrder(3);
+    canvas.SetEnabled(false);
+    auto canvasNode = MakeAsset<UiDataStorageNodeCanvas>();
+    auto& populator = Add<UiCanvasPopulator>(object);
+    populator.node = canvasNode.get();
+    populator.canvas = &canvas;
+    Step();
+    EXPECT_FALSE(object.ActiveSelf()) << "a disabled canvas switches its object off";
+    EXPECT_EQ(canvas.SortingOrder(), 3);
+
+    canvasNode->disabled.SetValue(false);
+    EXPECT_TRUE(object.ActiveSelf()) << "heard while off";
+    canvasNode->enableSorting.SetValue(true);
+    canvasNode->sortOrder.SetValue(0);
+    EXPECT_TRUE(canvas.OverrideSorting());
+    EXPECT_EQ(canvas.SortingOrder(), 0) << "the type's default, written first";
+}
+
+TEST(SetPropertyUtilityTest, AssignsOnlyOnARealChange) {
+    float number = 1;
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(number, 1.0f));
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(number, 2.0f));
+    EXPECT_EQ(number, 2);
+    number = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(number, std::numeric_limits<float>::quiet_NaN()));
+
+    Colour colour(1, 1, 1, 1);
+    EXPECT_FALSE(SetPropertyUtility::SetColor(colour, Colour(1, 1, 1, 1)));
+    EXPECT_TRUE(SetPropertyUtility::SetColor(colour, Colour(1, 1, 1, 0.5f)));
+    EXPECT_EQ(colour.a, 0.5f);
+    colour.r = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(SetPropertyUtility::SetColor(colour, colour)) << "a NaN component always assigns";
+
+    auto sprite = std::make_shared<int>(1);
+    std::shared_ptr<int> field;
+    EXPECT_FALSE(SetPropertyUtility::SetClass(field, std::shared_ptr<int>()));
+    EXPECT_TRUE(SetPropertyUtility::SetClass(field, sprite));
+    EXPECT_FALSE(SetPropertyUtility::SetClass(field, sprite));
+    EXPECT_TRUE(SetPropertyUtility::SetClass(field, std::shared_ptr<int>()));
+    EXPECT_EQ(field, nullptr);
+}
+
+}  // namespace
+}  // namespace Kelvane::Ui::Testing
