@@ -33,6 +33,7 @@ public:
     float FlexibleHeight() const override { return totals[1].flexible; }
 
     void SetPadding(Padding value);
+    TextAnchor ChildAlignment() const { return childAlignment; }
     void SetChildAlignment(TextAnchor value);
 
     void OnEnabled() override { SetDirty(); }
