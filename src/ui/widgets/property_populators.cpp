@@ -1,5 +1,10 @@
 #include "ui/widgets/property_populators.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/application.h"
+
 namespace Kelvane::Ui {
 
 void UiEnablePopulator::Describe(TypeBuilder<UiEnablePopulator>& type) {
@@ -56,9 +61,128 @@ void UiCanvasPopulator::Refresh() {
     target->SetSortingOrder(sortOrder.Value());
 }
 
+void UiLayoutGroupPopulator::Describe(TypeBuilder<UiLayoutGroupPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeLayoutGroup>>()
+        .Field("layoutGroupData", &UiLayoutGroupPopulator::node)
+        .Field("layoutGroup", &UiLayoutGroupPopulator::layoutGroup);
+}
+
+bool UiLayoutGroupPopulator::Setup() {
+    UiDataStorageNodeLayoutGroup* data = node.Get();
+    LayoutGroup* target = layoutGroup.Get();
+    if (!data || !target) return false;
+    childAlignment = {*data, data->childAlignment, target->ChildAlignment()};
+    return true;
+}
+
+void UiLayoutGroupPopulator::Refresh() {
+    if (LayoutGroup* target = layoutGroup.Get()) target->SetChildAlignment(childAlignment.Value());
+}
+
+void UiAspectRatioFitterPopulator::Describe(TypeBuilder<UiAspectRatioFitterPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeAspectRatioFitter>>()
+        .Field("aspectRatioFitterData", &UiAspectRatioFitterPopulator::node)
+        .Field("aspectRatioFitter", &UiAspectRatioFitterPopulator::aspectRatioFitter);
+}
+
+bool UiAspectRatioFitterPopulator::Setup() {
+    UiDataStorageNodeAspectRatioFitter* data = node.Get();
+    AspectRatioFitter* target = aspectRatioFitter.Get();
+    if (!data || !target) return false;
+    aspectMode = {*data, data->aspectMode, target->aspectMode};
+    aspectRatio = {*data, data->aspectRatio, target->aspectRatio};
+    return true;
+}
+
+void UiAspectRatioFitterPopulator::Refresh() {
+    AspectRatioFitter* target = aspectRatioFitter.Get();
+    if (!target) return;
+    const AspectRatioFitter::Mode mode = aspectMode.Value();
+    const float ratio = aspectRatio.Value();
+    // Only a real change lays the rectangle out again.
+    if (target->aspectMode == mode && SameValue(target->aspectRatio, ratio)) return;
+    target->aspectMode = mode;
+    target->aspectRatio = ratio;
+    target->OnFieldsChanged();
+}
+
+void UiOutlinePopulator::Describe(TypeBuilder<UiOutlinePopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeOutline>>()
+        .Field("outlineData", &UiOutlinePopulator::node)
+        .Field("outline", &UiOutlinePopulator::outline);
+}
+
+bool UiOutlinePopulator::Setup() {
+    UiDataStorageNodeOutline* data = node.Get();
+    Outline* target = outline.Get();
+    if (!data || !target) return false;
+    colorValue = {*data, data->colour, target->effectColour};
+    return true;
+}
+
+void UiOutlinePopulator::Refresh() {
+    Outline* target = outline.Get();
+    if (!target) return;
+    const Colour colour = colorValue.Value();
+    if (target->effectColour == colour) return;
+    target->effectColour = colour;
+    target->OnFieldsChanged();
+}
+
+void UiProgressPopulator::Describe(TypeBuilder<UiProgressPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeProgress>>()
+        .Field("progressData", &UiProgressPopulator::node)
+        .Field("filledImage", &UiProgressPopulator::filledImage)
+        .Field("inverted", &UiProgressPopulator::inverted)
+        .Field("smoothing", &UiProgressPopulator::smoothing)
+        .Field("smoothingDirection", &UiProgressPopulator::smoothingDirection);
+}
+
+bool UiProgressPopulator::Setup() {
+    Image* image = filledImage.Get();
+    if (!node.Get() || !image) return false;
+    currentProgress = image->FillAmount();
+    return true;
+}
+
+void UiProgressPopulator::Refresh() {
+    const UiDataStorageNodeProgress* data = node.Get();
+    Image* image = filledImage.Get();
+    if (!data || !image) return;
+    float target = data->Progress();
+    if (inverted) target = 1 - target;
+    const bool rising = target >= currentProgress;
+    const bool eased = smoothing > 0 && (smoothingDirection == SmoothingDirection::Both ||
+                                         (rising && smoothingDirection == SmoothingDirection::Positive) ||
+                                         (!rising && smoothingDirection == SmoothingDirection::Negative));
+    if (eased) {
+        const float step = std::clamp(1 - std::pow(smoothing, Time().DeltaTime()), 0.0f, 1.0f);
+        currentProgress = std::lerp(currentProgress, target, step);
+    } else {
+        currentProgress = target;
+    }
+    image->SetFillAmount(currentProgress);
+}
+
+void UiOnboardingPopulator::Describe(TypeBuilder<UiOnboardingPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeOnboarding>>()
+        .Field("onboardingData", &UiOnboardingPopulator::node)
+        .Field("_id", &UiOnboardingPopulator::id)
+        .Field("_selectedComponent", &UiOnboardingPopulator::selectedComponent);
+}
+
+void UiOnboardingPopulator::Register(UiDataStorageNode* value) {
+    UiPopulatorOf::Register(&Require(value));
+    idValue.emplace(*node, node->onboardingElementId, id.value_or(""));
+}
+
+void UiOnboardingPopulator::Refresh() {
+    if (idValue) id = idValue->Value();
+}
+
 void RegisterPropertyPopulators() {
-    Register<UiPopulator, UiPopulatorOf<UiDataStorageNodeEnable>, UiPopulatorOf<UiDataStorageNodeCanvas>,
-             UiEnablePopulator, UiCanvasPopulator>();
+    Register<UiPopulator, UiEnablePopulator, UiCanvasPopulator, UiLayoutGroupPopulator, UiAspectRatioFitterPopulator,
+             UiOutlinePopulator, UiProgressPopulator, UiOnboardingPopulator>();
 }
 
 }  // namespace Kelvane::Ui

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/layout_groups.h"
+#include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/widgets/populator.h"
 
@@ -46,6 +49,108 @@ private:
     ElementValue<BooleanValue> disabled;
     ElementValue<BooleanValue> overrideSorting;
     ElementValue<IntegerValue> sortOrder;
+};
+
+/// A layout group's child alignment.
+class UiLayoutGroupPopulator final : public UiPopulatorOf<UiDataStorageNodeLayoutGroup> {
+public:
+    static void Describe(TypeBuilder<UiLayoutGroupPopulator>& type);
+    void Refresh() override;
+
+    Ref<LayoutGroup> layoutGroup;
+
+protected:
+    bool Setup() override;
+
+private:
+    ElementValue<TextAnchorValue> childAlignment;
+};
+
+/// An aspect-ratio fitter's mode and ratio.
+class UiAspectRatioFitterPopulator final : public UiPopulatorOf<UiDataStorageNodeAspectRatioFitter> {
+public:
+    static void Describe(TypeBuilder<UiAspectRatioFitterPopulator>& type);
+    void Refresh() override;
+
+    Ref<AspectRatioFitter> aspectRatioFitter;
+
+protected:
+    bool Setup() override;
+
+private:
+    ElementValue<AspectModeValue> aspectMode;
+    ElementValue<FloatValue> aspectRatio;
+};
+
+/// An outline's colour.
+class UiOutlinePopulator final : public UiPopulatorOf<UiDataStorageNodeOutline> {
+public:
+    static void Describe(TypeBuilder<UiOutlinePopulator>& type);
+    void Refresh() override;
+
+    Ref<Outline> outline;
+
+protected:
+    bool Setup() override;
+
+private:
+    ElementValue<ColourValue> colorValue;
+};
+
+/// A fill that follows the node's progress, eased towards it when `smoothing` is above 0: the share of the distance
+/// still left after a second.
+class UiProgressPopulator final : public UiPopulatorOf<UiDataStorageNodeProgress> {
+public:
+    enum class SmoothingDirection { Both, Positive, Negative };
+    BOOST_DESCRIBE_NESTED_ENUM(SmoothingDirection, Both, Positive, Negative)
+
+    static void Describe(TypeBuilder<UiProgressPopulator>& type);
+    void Refresh() override;
+
+    float CurrentProgress() const { return currentProgress; }
+
+    Ref<Image> filledImage;
+    bool inverted = false;
+    float smoothing = 0;
+    SmoothingDirection smoothingDirection = SmoothingDirection::Both;
+
+protected:
+    bool Setup() override;
+
+private:
+    float currentProgress = 0;
+};
+
+/// Names its element for onboarding: `_id`, or the node's id once a list registers one.
+class UiOnboardingPopulator final : public UiPopulatorOf<UiDataStorageNodeOnboarding> {
+public:
+    static void Describe(TypeBuilder<UiOnboardingPopulator>& type);
+
+    void Register(UiDataStorageNode* value) override;
+    void Refresh() override;
+
+    std::string Id() const { return idValue ? idValue->Value() : id.value_or(""); }
+    /// The component that onboarding points at. Throws `InvalidCastError` when it is not a `T`.
+    template <class T>
+    T* GetLinkedComponent() const {
+        Component* component = selectedComponent.Get();
+        if (!component) return nullptr;
+        auto* typed = dynamic_cast<T*>(component);
+        if (!typed)
+            throw InvalidCastError("The onboarding element '" + Id() + "' links a " + component->GetType().name);
+        return typed;
+    }
+    /// Throws `NullReferenceError` without a selected component.
+    SceneObject& GetLinkedSceneObject() const { return Require(selectedComponent.Get()).GetObject(); }
+
+    std::optional<std::string> id;
+    Ref<Component> selectedComponent;
+
+protected:
+    bool Setup() override { return node.Get() && id.has_value(); }
+
+private:
+    std::optional<ElementValue<StringValue>> idValue;
 };
 
 void RegisterPropertyPopulators();

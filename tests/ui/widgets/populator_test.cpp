@@ -199,6 +199,85 @@ TEST_F(PopulatorTest, ACanvasPopulatorShowsItsCanvasAsAuthoredUntilTheNodeSaysOt
     EXPECT_EQ(canvas.SortingOrder(), 0) << "the type's default, written first";
 }
 
+TEST_F(PopulatorTest, PropertyPopulatorsShowTheAuthoredValuesUntilTheNodeGivesItsOwn) {
+    SceneObject& object = Build("name: Row");
+    auto& layout = Add<HorizontalLayoutGroup>(object);
+    layout.SetChildAlignment(TextAnchor::MiddleCentre);
+    auto& fitter = Add<AspectRatioFitter>(object);
+    fitter.aspectRatio = 2;
+    auto layoutNode = MakeAsset<UiDataStorageNodeLayoutGroup>();
+    auto fitterNode = MakeAsset<UiDataStorageNodeAspectRatioFitter>();
+    auto& layoutPopulator = Add<UiLayoutGroupPopulator>(object);
+    layoutPopulator.node = layoutNode.get();
+    layoutPopulator.layoutGroup = &layout;
+    auto& fitterPopulator = Add<UiAspectRatioFitterPopulator>(object);
+    fitterPopulator.node = fitterNode.get();
+    fitterPopulator.aspectRatioFitter = &fitter;
+    Step();
+    EXPECT_EQ(layout.ChildAlignment(), TextAnchor::MiddleCentre);
+    EXPECT_EQ(fitter.aspectRatio, 2);
+
+    layoutNode->childAlignment.SetValue(TextAnchor::LowerRight);
+    fitterNode->aspectMode.SetValue(AspectRatioFitter::Mode::WidthControlsHeight);
+    Step();
+    EXPECT_EQ(layout.ChildAlignment(), TextAnchor::LowerRight);
+    EXPECT_EQ(fitter.aspectMode, AspectRatioFitter::Mode::WidthControlsHeight);
+    EXPECT_EQ(fitter.aspectRatio, 2);
+}
+
+TEST_F(PopulatorTest, AProgressFillEasesOnlyTheWayItIsToldTo) {
+    struct Case {
+        const char* name;
+        UiProgressPopulator::SmoothingDirection direction;
+        float smoothing;
+        bool inverted;
+        float from, to, afterOneSecond;
+    };
+    using Direction = UiProgressPopulator::SmoothingDirection;
+    const Case cases[] = {
+        {"rise eased", Direction::Positive, 0.5f, false, 0, 1, 0.5f},
+        {"fall at once", Direction::Positive, 0.5f, false, 1, 0, 0},
+        {"no smoothing", Direction::Positive, 0, false, 0, 1, 1},
+        {"inverted", Direction::Both, 0, true, 1, 0.25f, 0.75f},
+        {"fall eased", Direction::Negative, 0.25f, false, 1, 0, 0.25f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SceneObject& object = Build("name: Bar");
+        auto& image = Add<Image>(object);
+        image.SetFillAmount(test.from);
+        auto progress = MakeAsset<UiDataStorageNodeProgress>();
+        progress->defaultValue = test.inverted ? 1 - test.from : test.from;
+        auto& populator = Add<UiProgressPopulator>(object);
+        populator.node = progress.get();
+        populator.filledImage = &image;
+        populator.smoothing = test.smoothing;
+        populator.smoothingDirection = test.direction;
+        populator.inverted = test.inverted;
+        Step();
+        progress->SetProgress(test.to);
+        Step(60);
+        EXPECT_NEAR(image.FillAmount(), test.afterOneSecond, 0.01f);
+    }
+}
+
+TEST_F(PopulatorTest, AnOnboardingElementKeepsItsAuthoredIdUntilANodeIsRegistered) {
+    SceneObject& object = Build("name: Target");
+    auto& populator = Add<UiOnboardingPopulator>(object);
+    auto onboarding = MakeAsset<UiDataStorageNodeOnboarding>();
+    populator.node = onboarding.get();
+    populator.id = "shop";
+    Step(2);
+    EXPECT_EQ(populator.Id(), "shop");
+    EXPECT_EQ(populator.GetLinkedComponent<Image>(), nullptr);
+
+    populator.Register(onboarding.get());
+    onboarding->onboardingElementId.SetValue("shop[3]");
+    Step();
+    EXPECT_EQ(populator.Id(), "shop[3]");
+    EXPECT_EQ(populator.id, "shop[3]");
+}
+
 TEST(SetPropertyUtilityTest, AssignsOnlyOnARealChange) {
     float number = 1;
     EXPECT_FALSE(SetPropertyUtility::SetStruct(number, 1.0f));
