@@ -28,6 +28,19 @@ public:
     }
     Type Value() const { return DataAssigned() ? DataValue()->Value() : defaultValue; }
     const Type& Default() const { return defaultValue; }
+    /// What `Value` reads, without copying it where it is stored: for arrays read every frame. Good until the next
+    /// write to the holder.
+    const Type& Peek() const {
+        const Holder* data = DataValue();
+        if (!data || !data->Assigned()) return defaultValue;
+        if (data->CurrentValueSet()) return data->CurrentValue();
+        if (const auto* shared = data->GetReference(); shared && shared->Assigned()) {
+            // Assigning over the same array again reuses its storage.
+            peeked = shared->AssignedValue();
+            return peeked;
+        }
+        return data->ConstantValue();
+    }
 
     /// The holder's change flag while it has a value; otherwise whether the default changed since last asked. Both are
     /// cleared by asking.
@@ -65,6 +78,7 @@ private:
     Holder* holder = nullptr;
     Type defaultValue;
     std::optional<Type> observed;
+    mutable Type peeked{};
     bool defaultChanged = true;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/register_types.h"
 
 #include "ui/model/register_types.h"
+#include "ui/widgets/image_populators.h"
 #include "ui/widgets/property_populators.h"
 
 namespace Kelvane {
@@ -8,6 +9,7 @@ namespace Kelvane {
 void RegisterUiWidgetTypes() {
     Kelvane::RegisterUiModelTypes();
     Ui::RegisterPropertyPopulators();
+    Ui::RegisterImagePopulators();
 }
 
 }  // namespace Kelvane

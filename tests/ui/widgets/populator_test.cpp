@@ -1,5 +1,7 @@
 #include "ui/widgets/populator.h"
 
+#include "ui/widgets/image_populators.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -276,6 +278,69 @@ TEST_F(PopulatorTest, AnOnboardingElementKeepsItsAuthoredIdUntilANodeIsRegistere
     Step();
     EXPECT_EQ(populator.Id(), "shop[3]");
     EXPECT_EQ(populator.id, "shop[3]");
+}
+
+TEST_F(PopulatorTest, AnImageFollowsItsNodeAndPutsBackItsOwnLookOnUnset) {
+    SceneObject& object = Build("name: Icon");
+    auto& image = Add<Image>(object);
+    auto own = MakeAsset<Sprite>();
+    auto coin = MakeAsset<Sprite>();
+    image.SetSprite(own);
+    image.SetFillAmount(0.5f);
+    auto icon = MakeAsset<UiDataStorageNodeImage>();
+    auto& populator = Add<UiImagePopulator>(object);
+    populator.node = icon.get();
+    populator.image = &image;
+    Step();
+    EXPECT_EQ(image.GetSprite(), own);
+    EXPECT_EQ(image.FillAmount(), 0.5f);
+
+    icon->sprite.SetValue(coin);
+    icon->fillAmount.SetValue(0);
+    icon->disabled.SetValue(true);
+    EXPECT_EQ(image.GetSprite(), coin);
+    EXPECT_EQ(image.FillAmount(), 0) << "the type's default, written first";
+    EXPECT_FALSE(image.Enabled());
+    EXPECT_TRUE(object.ActiveSelf()) << "only the image is switched off";
+
+    icon->sprite.Unset();
+    EXPECT_EQ(image.GetSprite(), own) << "the authored sprite, once the unset is done";
+}
+
+TEST_F(PopulatorTest, ASequenceFrameFollowsRealTimeAndStaysInTheArray) {
+    struct Case {
+        double seconds, speed;
+        std::size_t count, frame;
+    };
+    const Case cases[] = {{1.0, 24, 8, 0}, {1.1, 24, 8, 2}, {1.1, -24, 8, 6}, {1.0, 24, 0, 0}, {0.5, 0, 3, 0}};
+    for (const Case& test : cases) {
+        EXPECT_EQ(UiImageSequencePopulator::FrameAt(test.seconds, test.speed, test.count), test.frame)
+            << test.seconds << " s at " << test.speed << " over " << test.count;
+    }
+}
+
+TEST_F(PopulatorTest, AManualSequenceClampsItsIndexAndShowsItsOwnSpriteWhenEmpty) {
+    SceneObject& object = Build("name: Coin");
+    auto& image = Add<Image>(object);
+    auto own = MakeAsset<Sprite>();
+    image.SetSprite(own);
+    std::vector<std::shared_ptr<Sprite>> frames = {MakeAsset<Sprite>(), MakeAsset<Sprite>(), MakeAsset<Sprite>()};
+    auto sequence = MakeAsset<UiDataStorageNodeImageSequence>();
+    auto& populator = Add<UiManualImageSequencePopulator>(object);
+    populator.node = sequence.get();
+    populator.image = &image;
+    Step();
+    EXPECT_EQ(image.GetSprite(), own);
+
+    sequence->spriteArray.SetValue(frames);
+    for (auto [index, shown] : {std::pair{-3, 0}, {1, 1}, {7, 2}}) {
+        sequence->index.SetValue(index);
+        Step();
+        EXPECT_EQ(image.GetSprite(), frames[static_cast<std::size_t>(shown)]) << index;
+    }
+    sequence->spriteArray.SetValue({});
+    Step();
+    EXPECT_EQ(image.GetSprite(), own);
 }
 
 TEST(SetPropertyUtilityTest, AssignsOnlyOnARealChange) {
