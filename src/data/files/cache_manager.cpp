@@ -78,7 +78,7 @@ std::shared_ptr<IHandle> CacheManager::GetPath(SystemPath path, PathCallback onC
         return std::make_shared<GetPathHandle>(std::move(request));
     }
     activeFilePathMap.Add(key, request);
-    if (request->action) request->action(*request);
+    if (request->action) request->action(request);
     return nullptr;
 }
 
@@ -91,11 +91,11 @@ void CacheManager::ExtractAssets(std::string_view folder, std::string_view asset
             const std::string fileName = name.substr(name.rfind('/') + 1) + std::string(extension);
             const SystemPath target =
                 SystemPath::PersistentDataPath().AppendRelativePath(std::string(folder)).AppendRelativePath(fileName);
-            GetPath(target, [bytes = file->ReadAll()](IFilePath& held) {
-                if (held.Exists()) {
-                    held.Dispose();
+            GetPath(target, [bytes = file->ReadAll()](std::shared_ptr<IFilePath> held) {
+                if (held->Exists()) {
+                    held->Dispose();
                 } else {
-                    held.WriteAndDispose(bytes, nullptr);
+                    held->WriteAndDispose(bytes, nullptr);
                 }
             });
         }
@@ -128,7 +128,7 @@ void CacheManager::FilePath::Dispose() {
     }
     queue.clear();
     owner->activeFilePathMap.Set(key, next);
-    if (next->action) next->action(*next);
+    if (next->action) next->action(next);
 }
 
 bool CacheManager::FilePath::RemoveFromQueue() {

@@ -35,7 +35,8 @@ public:
         virtual void Dispose() = 0;
     };
     class FilePath;
-    using PathCallback = std::function<void(IFilePath&)>;
+    /// Gets the held file, which it may keep until it has let go.
+    using PathCallback = std::function<void(std::shared_ptr<IFilePath>)>;
 
     void OnRegister() override;
     /// Cancels the writes of the files held now, which lets go of them.

@@ -28,15 +28,15 @@ protected:
     std::shared_ptr<IHandle> Ask(const std::string& label, std::string_view folder = "images") {
         return cache->GetPath(
             folder, "https://example.com/a.png",
-            [this, label](CacheManager::IFilePath& file) {
+            [this, label](std::shared_ptr<CacheManager::IFilePath> file) {
                 TheJournal().Write(label + " served");
-                held[label] = &file;
+                held[label] = std::move(file);
             },
             "png");
     }
 
     CacheManager* cache = nullptr;
-    std::map<std::string, CacheManager::IFilePath*> held;
+    std::map<std::string, std::shared_ptr<CacheManager::IFilePath>> held;
 };
 
 TEST_F(CacheManagerTest, NamesFilesByTheirUrl) {
