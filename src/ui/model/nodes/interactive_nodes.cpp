@@ -1,5 +1,6 @@
 #include "ui/model/nodes/interactive_nodes.h"
 
+#include "engine/platform/url_opener.h"
 #include "ui/model/input/haptic_feedback.h"
 #include "ui/model/ui_manager.h"
 
@@ -125,10 +126,77 @@ void UiDataStorageNodeSlider::Describe(TypeBuilder<UiDataStorageNodeSlider>& typ
         .Field("value", &UiDataStorageNodeSlider::value);
 }
 
+void UiDataStorageNodeTextEntryButton::Describe(TypeBuilder<UiDataStorageNodeTextEntryButton>& type) {
+    type.Base<UiDataStorageNodeInteractable>()
+        .Field("unsetText", &UiDataStorageNodeTextEntryButton::unsetText)
+        .Field("displayText", &UiDataStorageNodeTextEntryButton::displayText);
+}
+
+void UiDataStorageNodeTextEntryButton::OnInitialise(UiDataStorageNode* source) {
+    UiDataStorageNodeInteractable::OnInitialise(source);
+    if (displayText && unsetText) displayText->text.SetValue(unsetText->AssignedText());
+}
+
+void UiDataStorageNodeTextEntryButton::OnChanged(const std::string& text) {
+    if (displayText) displayText->text.SetValue(text.empty() && unsetText ? unsetText->AssignedText() : text);
+    changedAction();
+    changedActionShared(*this);
+    changedActionWithValue(text);
+}
+
+void UiDataStorageNodeTextEntryButton::RemapReferences(ReferenceMap& map) {
+    UiDataStorageNodeInteractable::RemapReferences(map);
+    map.TryRemap(unsetText);
+    map.TryRemap(displayText);
+}
+
+void UiDataStorageNodeUrlButton::Describe(TypeBuilder<UiDataStorageNodeUrlButton>& type) {
+    type.Base<UiDataStorageNodeInteractable>()
+        .Field("displayText", &UiDataStorageNodeUrlButton::displayText)
+        .Field("titleText", &UiDataStorageNodeUrlButton::titleText)
+        .Field("openUrl", &UiDataStorageNodeUrlButton::openUrl)
+        .Field("url", &UiDataStorageNodeUrlButton::url);
+}
+
+std::string UiDataStorageNodeUrlButton::Title() const {
+    return titleText && titleText->Assigned() ? titleText->AssignedText() : url;
+}
+
+std::string UiDataStorageNodeUrlButton::FormattedText() const {
+    try {
+        const std::string shown = displayText && displayText->Assigned() ? displayText->AssignedText() : "";
+        if (shown.empty()) return url;
+        std::string text = shown;
+        for (const auto& [placeholder, value] :
+             {std::pair<std::string, std::string>{"{url}", url}, {"{title}", Title()}}) {
+            if (shown.find(placeholder) == std::string::npos) continue;
+            for (std::size_t at = text.find(placeholder); at != std::string::npos;
+                 at = text.find(placeholder, at + value.size())) {
+                text.replace(at, placeholder.size(), value);
+            }
+        }
+        return text;
+    } catch (const std::exception&) {
+        return url;
+    }
+}
+
+void UiDataStorageNodeUrlButton::OnPressed(PointerEventData*) {
+    pressedAction();
+    pressedActionShared(*this);
+    pressedActionWithData(url);
+    if (openUrl) App().Service<UrlOpener>().Open(url);
+}
+
+void UiDataStorageNodeUrlButton::RemapReferences(ReferenceMap& map) {
+    UiDataStorageNodeInteractable::RemapReferences(map);
+    map.TryRemap(displayText);
+}
+
 void RegisterInteractiveNodes() {
     Register<UiDataStorageNodeInteractable, UiDataStorageNodeButton, UiDataStorageNodeDraggableButton,
              UiDataStorageNodeAntiButton, UiDataStorageNodeSwitch, UiDataStorageNodeToggle, UiDataStorageNodeSlider,
-             UiDataStorageNodeButtonAnimationValue>();
+             UiDataStorageNodeButtonAnimationValue, UiDataStorageNodeTextEntryButton, UiDataStorageNodeUrlButton>();
 }
 
 }  // namespace Kelvane::Ui

@@ -3,6 +3,7 @@
 #include "engine/canvas/pointer_events.h"
 #include "framework/notifications/notification.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/text_nodes.h"
 
 namespace Kelvane::Ui {
 
@@ -148,6 +149,46 @@ public:
     BooleanValue pressEnabled;
     FloatValue maximumValue, minimumValue, value;
     Event<float> valueChangedAction;
+};
+
+/// A text field edited through the on-screen keyboard: the text shown, or a placeholder while nothing is entered.
+class UiDataStorageNodeTextEntryButton final : public UiDataStorageNodeInteractable {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodeTextEntryButton>& type);
+
+    void OnInitialise(UiDataStorageNode* source) override;
+    void RemapReferences(ReferenceMap& map) override;
+    /// Opening the keyboard is the populator's.
+    virtual void OnPressed(PointerEventData*) {}
+    virtual void OnChanged(const std::string& text);
+
+    Event<> changedAction;
+    Event<UiDataStorageNodeTextEntryButton&> changedActionShared;
+    Event<const std::string&> changedActionWithValue;
+    Ref<UiDataStorageNodeLocalisationValue> unsetText;
+    Ref<UiDataStorageNodeRawText> displayText;
+};
+
+/// A link, shown with "{url}" and "{title}" filled in, and opened on a press when `openUrl` says so.
+class UiDataStorageNodeUrlButton final : public UiDataStorageNodeInteractable {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodeUrlButton>& type);
+
+    const std::string& Url() const { return url; }
+    /// The title's translation, or the address.
+    std::string Title() const;
+    /// The display text with its placeholders filled; the address when there is none, or anything goes wrong.
+    std::string FormattedText() const;
+    virtual void OnPressed(PointerEventData* data);
+    void RemapReferences(ReferenceMap& map) override;
+
+    Event<> pressedAction;
+    Event<UiDataStorageNodeUrlButton&> pressedActionShared;
+    Event<const std::string&> pressedActionWithData;
+    Ref<UiDataStorageNodeLocalisationValue> displayText;
+    Ref<UiDataStorageNodeLocalisationValue> titleText;
+    bool openUrl = false;
+    std::string url;
 };
 
 /// Posted for a press of a button whose press events nobody listens to.

@@ -1,3 +1,4 @@
+#include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/ui_manager_test.h"
 
@@ -26,6 +27,11 @@ rows:
   title: !Text { text: loc_title, substitutionList: [rank] }
   rank: !LocalisationValue { value: loc_rank }
   row: !Cell { components: [title] }
+  name: !TextEntryButton { unsetText: hint, displayText: shown }
+  hint: !LocalisationValue { value: loc_enter_name }
+  shown: !RawText {}
+  link: !UrlButton { url: "https://example.org", displayText: linkText }
+  linkText: !LocalisationValue { value: "loc_link" }
 )");
     UiDataStorageNodeText& title = Node<UiDataStorageNodeText>(*asset, "title");
 };
@@ -59,6 +65,31 @@ TEST_F(LocalisedTextTest, AKeyIsWrittenIntoTheHoldersOwnStringWhichEachCloneHasI
     EXPECT_EQ(title.text.CurrentValue(), nullptr);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(title.AssignedText(), "[loc_title]");
+}
+
+TEST_F(LocalisedTextTest, ATextEntryShowsItsPlaceholderWhileEmptyAndALinkFillsItsText) {
+    auto& entry = Node<UiDataStorageNodeTextEntryButton>(*asset, "name");
+    auto& shown = Node<UiDataStorageNodeRawText>(*asset, "shown");
+    EXPECT_EQ(shown.AssignedText(), "[loc_enter_name]");
+    std::vector<std::string> entered;
+    Connection heard = entry.changedActionWithValue.Add([&](const std::string& text) { entered.push_back(text); });
+    entry.OnChanged("Ann");
+    EXPECT_EQ(shown.AssignedText(), "Ann");
+    entry.OnChanged("");
+    EXPECT_EQ(shown.AssignedText(), "[loc_enter_name]");
+    EXPECT_THAT(entered, testing::ElementsAre("Ann", ""));
+
+    auto& link = Node<UiDataStorageNodeUrlButton>(*asset, "link");
+    EXPECT_EQ(link.FormattedText(), "[loc_link]") << "no placeholder in it";
+    manager->localisationConverter = nullptr;
+    struct Pattern final : ILocalisationConverter {
+        std::string Language() const override { return "en"; }
+        std::string LanguageCode() const override { return "en-US"; }
+        std::string ConvertLocalisationText(std::string_view) override { return "{title}: {url}"; }
+    } pattern;
+    Node<UiDataStorageNodeLocalisationValue>(*asset, "linkText").value->Initialise(&pattern);
+    Node<UiDataStorageNodeLocalisationValue>(*asset, "linkText").value->SetKey("loc_link");
+    EXPECT_EQ(link.FormattedText(), "https://example.org: https://example.org") << "without a title, the address";
 }
 
 }  // namespace
