@@ -3,6 +3,7 @@
 #include "data/register_types.h"
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
+#include "ui/model/input/touchable_object.h"
 #include "ui/model/input/ui_input.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
@@ -33,7 +34,7 @@ void RegisterUiModelTypes() {
     RegisterNumberNodes();
     RegisterTimeNodes();
     RegisterGroupNodes();
-    Register<TouchManager, KeyboardManager>();
+    Register<TouchManager, KeyboardManager, TouchableObject>();
 }
 
 }  // namespace Kelvane

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/canvas/event_system.h"
+#include "engine/scene/scenes.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/logging/status_logging.h"
+#include "ui/model/input/touchable_object.h"
 
 namespace Kelvane {
 
@@ -88,6 +90,7 @@ void TouchManager::UpdateTouchDetection() {
     for (int index = touchesCount - 1; index >= 0; --index) {
         const Touch& touch = platform[static_cast<std::size_t>(index)];
         const bool overUi = IsUiTouched(touch.fingerId);
+        if (overUi) validSingleTapObjectAndLift = false;
         const auto found = std::find_if(previous.begin(), previous.end(), [&](const auto& record) {
             return record && record->FingerId == touch.fingerId;
         });
@@ -156,7 +159,7 @@ void TouchManager::EngineFrame() {
     if (touchesAdded && (!uiFrame || activeTouchesCount > 1)) {
         HandleTouchEvent(&IsBegan, OnTouchBegin);
         if (activeTouchesCount > 1) {
-            validSingleTapAndLift = validSingleUiTapAndLift = false;
+            validSingleTapAndLift = validSingleUiTapAndLift = validSingleTapObjectAndLift = false;
             Trigger(NotificationAdditionalTouchBegun(nonNullTouches, activeTouchesCount));
         }
     }
@@ -171,19 +174,25 @@ void TouchManager::EngineFrame() {
     }
     if (persistentTouchesCount <= 1) DropGestures();
 
-    if (uiFrame) return HandleSingleUiTouch(*first);
+    if (uiFrame) {
+        HandleSingleUiTouch(*first);
+        validSingleTapObjectAndLift = false;
+        return;
+    }
     if (touchesCount != 1) return;
     if (IsBegan(*first)) {
         swipeData = InputSwipeData();
         swipeData.touchPositions = {first->Position};
+        if (CheckForTouchableObjectHit(*first).hasTouchedObject) validSingleTapObjectAndLift = true;
         Trigger(NotificationFirstTouchBegun(*first));
         Trigger(NotificationAdditionalTouchBegun(nonNullTouches, activeTouchesCount));
         validSingleTapAndLift = true;
     } else if (first->Phase == TouchPhase::Moved && swipeData.swipeTimer < InputSwipeData::SwipeDuration) {
         swipeData.touchPositions.push_back(first->Position);
     } else if (first->Phase == TouchPhase::Ended) {
+        const bool touchedObject = CheckForTouchableObjectHit(*first).hasTouchedObject;
         if (validSingleTapAndLift && !first->HasBeenIntentionallyMovedDuringLifespan) {
-            Trigger(NotificationSingleTouchAndLift(*first, false));
+            Trigger(NotificationSingleTouchAndLift(*first, touchedObject));
         }
         const auto& samples = swipeData.touchPositions;
         if (swipeData.swipeTimer < InputSwipeData::SwipeDuration && samples.size() >= 2 &&
@@ -192,6 +201,67 @@ void TouchManager::EngineFrame() {
         }
     }
     swipeData.swipeTimer += Time().DeltaTime();
+}
+
+Camera* TouchManager::GetCamera() const {
+    if (Camera* own = rayCamera.Get()) return own;
+    return Camera::Main();
+}
+
+void TouchManager::RegisterAsset(SceneObject& object) {
+    for (TouchableObject* touchable : object.GetComponentsInChildren<TouchableObject>(true)) {
+        RegisterManagedBehaviour<TouchManager>(touchable);
+    }
+    UpdateLayerMasks();
+}
+
+void TouchManager::DeregisterAsset(SceneObject& object) {
+    for (TouchableObject* touchable : object.GetComponentsInChildren<TouchableObject>(true)) {
+        ReleaseManagedObject(*touchable);
+    }
+    UpdateLayerMasks();
+}
+
+void TouchManager::RegisterScene(Scene& scene) {
+    for (SceneObject* root : std::vector(scene.Roots().begin(), scene.Roots().end())) RegisterAsset(*root);
+}
+
+void TouchManager::UnregisterTouchableObject(TouchableObject& touchable) {
+    ReleaseManagedObject(touchable);
+    UpdateLayerMasks();
+}
+
+void TouchManager::UpdateLayerMasks() {
+    currentLayerMasks.clear();
+    for (TouchableObject* touchable : GetManagedObjects<TouchableObject>()) {
+        if (std::find(currentLayerMasks.begin(), currentLayerMasks.end(), touchable->touchLayerMask) ==
+            currentLayerMasks.end()) {
+            currentLayerMasks.push_back(touchable->touchLayerMask);
+        }
+    }
+}
+
+TouchedObjectsInfo TouchManager::CheckForTouchableObjectHit(TouchData& touch, bool forceMatchingTouchAndLift) {
+    TouchedObjectsInfo info;
+    for (const std::uint32_t mask : std::vector(currentLayerMasks)) {
+        const Camera* camera = GetCamera();
+        if (!camera) break;
+        const std::optional<RaycastHit> hit = App().Service<Physics>().Raycast(
+            camera->ScreenPointToRay(touch.Position), std::numeric_limits<float>::infinity(), mask);
+        if (!hit) continue;
+        for (TouchableObject* touchable : GetManagedObjects<TouchableObject>()) {
+            if (touchable->touchLayerMask != mask || !touchable->IsLinkedToCollider(hit->collider)) continue;
+            const bool gateOpen = touchable->validTouchPhase != TouchPhase::Ended ||
+                                  touchable->doesNotRequireSingleTapAndLift || validSingleTapObjectAndLift ||
+                                  forceMatchingTouchAndLift;
+            if (IsBegan(touch)) touchable->PostTouchDown(*this);
+            if (touchable->AcceptsTouch(touch, gateOpen)) touchable->Tell(touch, *hit, *this);
+            info.hasTouchedObject = true;
+            info.TouchedObjects.push_back(touchable);
+            info.TouchedObjectsHitInfo.push_back(*hit);
+        }
+    }
+    return info;
 }
 
 void TouchManager::DropGestures() {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
+#include "engine/render/camera.h"
 #include "framework/manager.h"
 #include "framework/notifications/notification.h"
 #include "ui/model/input/gestures.h"
@@ -95,6 +97,15 @@ struct NotificationSingleUiTouchAndLift final : BaseNotification {
     TouchData& TapTouchData;
 };
 
+class TouchableObject;
+
+/// What a hit test found: the touchables linked to the colliders hit, with their hits, in the order found.
+struct TouchedObjectsInfo {
+    bool hasTouchedObject = false;
+    std::vector<TouchableObject*> TouchedObjects;
+    std::vector<RaycastHit> TouchedObjectsHitInfo;
+};
+
 /// Turns the frame's touches, at most five, into notices on the bus: touches that begin, continue and lift, over the
 /// UI or the world, single taps, multi-touch, inactivity and swipes.
 class TouchManager final : public Manager {
@@ -114,17 +125,32 @@ public:
 
     Event<TouchData&> OnTouchBegin, OnTouchContinues, OnTouchEnd;
 
+    /// The touchables of the object's tree, inactive ones included, become this manager's.
+    void RegisterAsset(SceneObject& object);
+    /// And are released, which destroys them.
+    void DeregisterAsset(SceneObject& object);
+    void RegisterScene(Scene& scene);
+    void UnregisterTouchableObject(TouchableObject& touchable);
+    /// One ray from the camera through the touch for each distinct mask of the touchables; tells those it hits.
+    TouchedObjectsInfo CheckForTouchableObjectHit(TouchData& touch, bool forceMatchingTouchAndLift = false);
+    void SetRayCamera(Camera* camera) { rayCamera = camera; }
+    Camera* GetCamera() const;
+
 private:
     bool IsUiTouched(int pointerId);
     void UpdateTouchDetection();
     void HandleSingleUiTouch(TouchData& touch);
     void HandleTouchEvent(bool (*filter)(const TouchData&), Event<TouchData&>& callbacks);
     void UpdateTiltZoomRotate();
+    void UpdateLayerMasks();
     void DropGestures();
 
     bool initialised = false;
     bool validSingleTapAndLift = false;
     bool validSingleUiTapAndLift = false;
+    bool validSingleTapObjectAndLift = false;
+    std::vector<std::uint32_t> currentLayerMasks;
+    Ref<Camera> rayCamera;
     float inactivityTime = 0;
     int touchesCount = 0, activeTouchesCount = 0, persistentTouchesCount = 0;
     bool touchesAdded = false, touchesRemoved = false;

@@ -1,0 +1,115 @@
+#include "ui/model/input/touchable_object.h"
+#include "engine/platform/input.h"
+#include "ui/model/ui_manager_test.h"
+
+namespace Kelvane::Ui::Testing {
+
+/// A behaviour that touchables tell through notices.
+class TouchLamp : public EngineBehaviour {
+public:
+    static void Describe(TypeBuilder<TouchLamp>& type) { type.Base<EngineBehaviour>(); }
+};
+
+/// One that implements the touch interface itself.
+class TouchBell final : public TouchLamp, public ITouchableBehaviour {
+public:
+    static void Describe(TypeBuilder<TouchBell>& type) { type.Base<TouchLamp>(); }
+    void OnTouched() override { ++rings; }
+    int rings = 0;
+};
+
+namespace {
+
+using testing::ElementsAre;
+
+class TouchableObjectTest : public UiModelTest {
+protected:
+    TouchableObjectTest() {
+        Register<Kelvane::Testing::TestInitialiser, TouchLamp, TouchBell>();
+        App().Service<Input>().SetScreen({400, 800}, 160);
+        Scene& scene = app->GetScenes().Create("Main");
+        app->GetScenes().SetActive(scene);
+        auto& initialiser = SceneObject::Create("Initialiser", scene).AddComponent<Kelvane::Testing::TestInitialiser>();
+        initialiser.acquire = [this](Initialiser& acquirer) { touch = &acquirer.AcquireManager<TouchManager>(); };
+        Step();
+        TouchableObject::RegisterNotices<TouchLamp>();
+        SceneObject& world = Build(R"(
+name: World
+children:
+  - { name: Eye, position: [0, 0, -10], components: { Camera: {} } }
+  - name: Lamp
+    components:
+      BoxCollider: { size: [2, 2, 2] }
+      TouchLamp: {}
+      TouchableObject: { linkedBehaviour: ., colliders: [.], requiresDoubleTap: true }
+  - name: Bell
+    position: [4, 0, 0]
+    components:
+      BoxCollider: { size: [2, 2, 2] }
+      TouchBell: {}
+      TouchableObject: { linkedBehaviour: ., colliders: [.], castEventToParentClass: true, validTouchPhase: Began }
+  - name: Rock
+    position: [-4, 0, 0]
+    components:
+      BoxCollider: { size: [2, 2, 2] }
+      TouchableObject: { colliders: [.] }
+)");
+        touch->SetRayCamera(Require(world.Find("Eye")).GetComponent<Camera>());
+        touch->RegisterAsset(world);
+        touch->Listen<NotificationTouchDownOnTouchableObject<TouchLamp>>(
+            &listener, std::function([this](NotificationTouchDownOnTouchableObject<TouchLamp>& notice) {
+                heard.push_back("down on " + notice.TouchLinkedBehaviour.GetObject().Name());
+            }));
+        touch->Listen<NotificationTouchableObjectTouched<TouchLamp>>(
+            &listener, std::function([this](NotificationTouchableObjectTouched<TouchLamp>& notice) {
+                heard.push_back("touched " + notice.TouchLinkedBehaviour.GetObject().Name());
+            }));
+        touch->Listen<NotificationSingleTouchAndLift>(
+            &listener, std::function([this](NotificationSingleTouchAndLift& tap) {
+                heard.push_back(tap.TouchedObjectOrUi ? "tap on object" : "tap");
+            }));
+    }
+
+    /// Where a point of the world is on the screen.
+    Vector2 At(Vector3 world) { return Vector2(touch->GetCamera()->WorldToScreenPoint(world)); }
+    void Tap(Vector2 position) {
+        for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            App().Service<Input>().SetTouches({{0, position, {}, phase, 0}});
+            Step();
+        }
+        App().Service<Input>().SetTouches({});
+        Step();
+    }
+
+    TouchManager* touch = nullptr;
+    struct : INotificationListener {
+    } listener;
+    std::vector<std::string> heard;
+};
+
+TEST_F(TouchableObjectTest, ADoubleTapArmsThenTellsItsBehaviourThroughANotice) {
+    Wait(1);
+    Tap(At({0, 0, 0}));
+    EXPECT_THAT(heard, ElementsAre("down on Lamp", "tap on object")) << "the first tap arms it";
+    heard.clear();
+    Tap(At({0, 0, 0}));
+    EXPECT_THAT(heard, ElementsAre("down on Lamp", "touched Lamp", "tap on object"));
+    heard.clear();
+    Wait(0.5);
+    Tap(At({0, 0, 0}));
+    EXPECT_THAT(heard, ElementsAre("down on Lamp", "tap on object")) << "too late: armed again";
+}
+
+TEST_F(TouchableObjectTest, ABehaviourHearsThroughItsInterfaceAndATouchableWithoutOneStillCounts) {
+    Tap(At({4, 0, 0}));
+    EXPECT_EQ(Require(Require(app->GetScenes().FindObject("Bell")).GetComponent<TouchBell>()).rings, 1);
+    EXPECT_THAT(heard, ElementsAre("down on Bell", "tap on object")) << "its notices are typed by its parent class";
+    heard.clear();
+    Tap(At({-4, 0, 0}));
+    EXPECT_THAT(heard, ElementsAre("tap on object"));
+    Tap(At({0, 5, 0}));
+    EXPECT_THAT(heard, ElementsAre("tap on object", "tap"));
+}
+
+}  // namespace
+}  // namespace Kelvane::Ui::Testing
