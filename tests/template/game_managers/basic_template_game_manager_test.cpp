@@ -74,6 +74,7 @@ protected:
 };
 
 TEST_F(BasicTemplateGameManagerTest, WithoutANetworkTheSceneIsSetUpAFrameAfterLoadingAndNothingIsRequested) {
+    app->GetSettings().Set("showDebugAdverts", "false");
     TestGameManager& game = Start();
     EXPECT_GT(game.loadedAt, 0);
     EXPECT_EQ(game.setUpAt, game.loadedAt + 1);
