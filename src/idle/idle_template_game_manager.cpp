@@ -7,6 +7,8 @@
 #include "data/preferences/player_preferences.h"
 #include "data/preferences/preference_store_helper.h"
 #include "engine/core/format.h"
+#include "engine/scene/application.h"
+#include "template/startup/idle_template_initialiser.h"
 
 namespace Template {
 
@@ -97,6 +99,16 @@ bool IsClassKind(IdleUpgrade kind) {
 
 std::string Number(double value) {
     return FormatNumber(value);
+}
+
+/// Every row that is a `T`, in the storage's order.
+template <class T>
+std::vector<std::shared_ptr<T>> Rows(const DataManagement::DataStorageAsset& storage) {
+    std::vector<std::shared_ptr<T>> rows;
+    for (const auto& row : storage.DataStorage()) {
+        if (auto typed = std::dynamic_pointer_cast<T>(row)) rows.push_back(std::move(typed));
+    }
+    return rows;
 }
 
 }  // namespace
@@ -307,10 +319,10 @@ std::string IdleTemplateGameManager::GetOrnamentLevelKeyLegacy(std::string_view 
 // Set-up.
 
 template <class T>
-void IdleTemplateGameManager::AddUpgrade(const MetaDataStorageIdle& storage, IdleUpgrade kind) {
+void IdleTemplateGameManager::AddUpgrade(const DataManagement::DataStorageAsset& storage, IdleUpgrade kind) {
     std::vector<UpgradeRow>& table = tables[static_cast<std::size_t>(kind)];
     table.clear();
-    for (const std::shared_ptr<T>& node : storage.GetDataStorage<T>()) {
+    for (const std::shared_ptr<T>& node : Rows<T>(storage)) {
         UpgradeRow& row = table.emplace_back();
         row.cost = node->cost;
         row.display = node->display;
@@ -332,9 +344,11 @@ void IdleTemplateGameManager::AddUpgrade(const MetaDataStorageIdle& storage, Idl
     }
 }
 
-void IdleTemplateGameManager::SetupData(const MetaDataStorageIdle& storage) {
+void IdleTemplateGameManager::SetupData(std::shared_ptr<DataManagement::DataStorageAsset> asset) {
     if (IsSetUp()) throw InvalidOperationError("The economy's tables are set up already");
-    const auto single = storage.GetSingleDataStorage<MetaDataStorageIdleGlobals>();
+    const DataManagement::DataStorageAsset& storage = Require(asset);
+    const auto single = DataManagement::DataStorage::ExactlyOne(Rows<MetaDataStorageIdleGlobals>(storage),
+                                                                "MetaDataStorageIdleGlobals");
 
     AddUpgrade<MetaDataStorageIdleInputCapacity1>(storage, IdleUpgrade::InputCapacity1);
     AddUpgrade<MetaDataStorageIdleInputRate>(storage, IdleUpgrade::InputRate);
@@ -356,27 +370,28 @@ void IdleTemplateGameManager::SetupData(const MetaDataStorageIdle& storage) {
     AddUpgrade<MetaDataStorageIdleDeliveryRate>(storage, IdleUpgrade::DeliveryRate);
 
     productValueList.clear();
-    for (const auto& product : storage.GetDataStorage<MetaDataStorageIdleProduct>()) {
+    for (const auto& product : Rows<MetaDataStorageIdleProduct>(storage)) {
         productValueList.push_back(product->value);
     }
-    levels = storage.GetDataStorage<MetaDataStorageIdleLevelUp>();
+    levels = Rows<MetaDataStorageIdleLevelUp>(storage);
     maximumLevel = static_cast<int>(levels.size()) - 1;
     SetupOrnaments(storage);
-    gateModifierList = storage.GetDataStorage<MetaDataStorageIdleInput3Modifier>();
+    gateModifierList = Rows<MetaDataStorageIdleInput3Modifier>(storage);
     SetupAreas(storage);
     SetupSoldierClasses(storage);
 
-    worlds = storage.GetDataStorage<MetaDataStorageIdleWorld>();
-    zones = storage.GetDataStorage<MetaDataStorageIdleZone>();
-    unlocks = storage.GetDataStorage<MetaDataStorageIdleUnlocks>();
-    buttons = storage.GetDataStorage<MetaDataStorageIdleButton>();
+    worlds = Rows<MetaDataStorageIdleWorld>(storage);
+    zones = Rows<MetaDataStorageIdleZone>(storage);
+    unlocks = Rows<MetaDataStorageIdleUnlocks>(storage);
+    buttons = Rows<MetaDataStorageIdleButton>(storage);
+    configuration = std::move(asset);
     globals = single.get();
 }
 
-void IdleTemplateGameManager::SetupOrnaments(const MetaDataStorageIdle& storage) {
+void IdleTemplateGameManager::SetupOrnaments(const DataManagement::DataStorageAsset& storage) {
     ornaments.clear();
     for (auto& list : ornamentsByKind) list.clear();
-    for (auto& ornament : storage.GetDataStorage<MetaDataStorageIdleOrnament>()) {
+    for (auto& ornament : Rows<MetaDataStorageIdleOrnament>(storage)) {
         for (const auto& other : ornaments) {
             if (other->id == ornament->id && other->world == ornament->world) {
                 throw DuplicateKeyError(
@@ -391,10 +406,10 @@ void IdleTemplateGameManager::SetupOrnaments(const MetaDataStorageIdle& storage)
     }
 }
 
-void IdleTemplateGameManager::SetupAreas(const MetaDataStorageIdle& storage) {
+void IdleTemplateGameManager::SetupAreas(const DataManagement::DataStorageAsset& storage) {
     areas.clear();
     areaIndex.fill(-1);
-    for (auto& area : storage.GetDataStorage<MetaDataStorageIdleAreasModifier>()) {
+    for (auto& area : Rows<MetaDataStorageIdleAreasModifier>(storage)) {
         const auto id = static_cast<std::size_t>(area->areaId);
         if (id >= areaIndex.size()) throw OutOfRangeError(fmt::format("Area node {} has no area", area->Name()));
         if (areaIndex[id] >= 0) throw DuplicateKeyError(fmt::format("Area {} comes twice", AreaName(area->areaId)));
@@ -403,9 +418,9 @@ void IdleTemplateGameManager::SetupAreas(const MetaDataStorageIdle& storage) {
     }
 }
 
-void IdleTemplateGameManager::SetupSoldierClasses(const MetaDataStorageIdle& storage) {
+void IdleTemplateGameManager::SetupSoldierClasses(const DataManagement::DataStorageAsset& storage) {
     soldierClassProfiles.clear();
-    for (const auto& profile : storage.GetDataStorage<MetaDataStorageIdleSoldierClassProfiles>()) {
+    for (const auto& profile : Rows<MetaDataStorageIdleSoldierClassProfiles>(storage)) {
         std::vector<AreaId> visits;
         for (AreaId area : {profile->area1, profile->area2, profile->area3, profile->area4, profile->area5,
                             profile->area6, profile->area7, profile->area8, profile->area9, profile->area10,
@@ -422,7 +437,7 @@ void IdleTemplateGameManager::SetupSoldierClasses(const MetaDataStorageIdle& sto
         }
     }
     soldierClasses.clear();
-    for (auto& modifier : storage.GetDataStorage<MetaDataStorageIdleSoldierClassModifier>()) {
+    for (auto& modifier : Rows<MetaDataStorageIdleSoldierClassModifier>(storage)) {
         if (std::ranges::find(soldierClassProfiles, modifier->classId,
                               &decltype(soldierClassProfiles)::value_type::first) == soldierClassProfiles.end()) {
             continue;
@@ -751,6 +766,7 @@ auto IdleTemplateGameManager::LevelUp(double reward) -> Change {
     Change change = DeferredCurrencyChange::Create(*this, reward);
     SetLevel(Level() + 1);
     SetXp(0);
+    ShowReview();
     const int level = Level();
     PlayerHasLevelledUp(level);
     for (int w = 1; w < WorldCount(); ++w) {
@@ -1172,6 +1188,112 @@ std::optional<std::string> IdleTemplateGameManager::GetUpgradeLevelDisplayMultip
 std::optional<std::pair<int, int>> IdleTemplateGameManager::GetMilestones(IdleUpgrade kind, AreaId area) const {
     const UpgradeRow* row = Row(kind, GetUpgradeLevel(kind, area));
     return row ? row->milestones : std::nullopt;
+}
+
+// Lifecycle.
+
+void IdleTemplateGameManager::OnInitialise() {
+    Manager::OnInitialise();
+    if (auto* startup = dynamic_cast<IdleTemplateInitialiser*>(GetInitialiser())) {
+        if (auto asset = std::dynamic_pointer_cast<DataManagement::DataStorageAsset>(startup->MetaDataStorage())) {
+            SetupData(std::move(asset));
+        }
+    }
+    SetSoundEnabled(SoundEnabled());
+    SetHapticEnabled(HapticEnabled());
+    SetFirstLaunchDay(FirstLaunchDay());
+}
+
+void IdleTemplateGameManager::SetupScene() {
+    ApplyDeferredCurrency();
+    Online();
+    sceneSetUp = true;
+}
+
+void IdleTemplateGameManager::OnPause(bool paused) {
+    Manager::OnPause(paused);
+    if (!sceneSetUp) return;
+    if (paused) {
+        SetOfflineTime(EpochSeconds());
+    } else {
+        Online();
+    }
+}
+
+// Offline earnings.
+
+void IdleTemplateGameManager::Online() {
+    const std::int32_t now = EpochSeconds();
+    onlineTime = now;
+    const std::int64_t away = std::int64_t{now} - OfflineTime();
+    const std::int32_t duration = SaturatedInt(std::min<std::int64_t>(away, MaximumOfflineTime()));
+    if (duration <= 0) return;
+    Change reward = UpdateOfflineEarnings(duration);
+    if (duration < Globals().minimumOfflineTime) {
+        reward->Release();
+    } else {
+        OfflineHasEnded(duration, reward);
+    }
+}
+
+double IdleTemplateGameManager::GetOfflineReward(std::int32_t duration) const {
+    double sum = 0;
+    for (const auto& area : areas) {
+        if (!GetAreaUnlocked(area->areaId)) continue;
+        const std::string_view name = AreaName(area->areaId);
+        const double time = GetTime(IdleUpgrade::ProcessingRate, name, World(), zone);
+        if (!(time > 0)) continue;
+        // Whole cycles, divided in single precision; a time too long for one cycle gives none.
+        const float cycles = std::floor(static_cast<float>(duration) / static_cast<float>(time));
+        sum += GetProductValue(name, zone) * SaturatedInt(static_cast<std::int64_t>(std::min(cycles, 2147483647.0f)));
+    }
+    return sum * 0.4;
+}
+
+// Settings and days.
+
+bool IdleTemplateGameManager::SoundEnabled() const {
+    return PreferenceStoreHelper::GetBoolean(GameManagerSoundEnabledKey, true);
+}
+
+void IdleTemplateGameManager::SetSoundEnabled(bool value) {
+    PreferenceStoreHelper::SetBoolean(GameManagerSoundEnabledKey, value);
+}
+
+bool IdleTemplateGameManager::HapticEnabled() const {
+    return PreferenceStoreHelper::GetBoolean(GameManagerHapticKey, true);
+}
+
+void IdleTemplateGameManager::SetHapticEnabled(bool value) {
+    if (value != HapticEnabled()) PreferenceStoreHelper::SetBoolean(GameManagerHapticKey, value);
+}
+
+std::int32_t IdleTemplateGameManager::CurrentDay() {
+    const double seconds = std::trunc(ToSeconds(App().Clock().LocalNow().time_since_epoch()));
+    return SaturatedInt(static_cast<std::int64_t>(std::clamp(seconds, -2147483648.0, 2147483647.0))) / 86'400;
+}
+
+std::int32_t IdleTemplateGameManager::FirstLaunchDay() const {
+    return PlayerPreferences::GetIntOrSetDefault(GameManagerFirstLaunchDayKey, CurrentDay());
+}
+
+void IdleTemplateGameManager::SetFirstLaunchDay(std::int32_t value) {
+    PlayerPreferences::SetInt(GameManagerFirstLaunchDayKey, value);
+}
+
+std::int32_t IdleTemplateGameManager::ReviewLastSeenDay() const {
+    return PlayerPreferences::GetIntOrSetDefault(GameManagerReviewLastSeenDayKey, FirstLaunchDay());
+}
+
+void IdleTemplateGameManager::SetReviewLastSeenDay(std::int32_t value) {
+    PlayerPreferences::SetInt(GameManagerReviewLastSeenDayKey, value);
+}
+
+bool IdleTemplateGameManager::ShowReview() {
+    const std::int32_t today = CurrentDay();
+    if (ReviewLastSeenDay() == today) return false;
+    SetReviewLastSeenDay(today);
+    return true;
 }
 
 }  // namespace Template

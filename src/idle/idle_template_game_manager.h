@@ -143,8 +143,9 @@ public:
 
     // Tables and set-up.
 
-    /// Builds every table from the storage, which must outlive the manager's use of them. Once.
-    void SetupData(const MetaDataStorageIdle& storage);
+    /// Builds every table from the storage's rows, once. The manager keeps the asset, and so its rows.
+    void SetupData(std::shared_ptr<DataManagement::DataStorageAsset> storage);
+    void SetupData(const MetaDataStorageIdle& storage) { SetupData(storage.Asset()); }
     bool IsSetUp() const { return globals != nullptr; }
 
     const MetaDataStorageIdleGlobals& Globals() const;
@@ -360,6 +361,53 @@ public:
     std::optional<std::string> GetUpgradeLevelDisplayMultiplier(IdleUpgrade kind, std::string_view item) const;
     std::optional<std::pair<int, int>> GetMilestones(IdleUpgrade kind, AreaId area) const;
 
+    // Lifecycle.
+
+    /// Builds the tables from the start-up's storage, when it has one, and applies the stored settings.
+    void OnInitialise() override;
+    /// A pause stores the offline time and a resume pays for it, but only once the scene is set up: before that the
+    /// stored time has not been paid, and the set-up pays it.
+    void OnPause(bool paused) override;
+    /// Once the scene is ready: hands over what an earlier run left pending, then pays for the time away.
+    virtual void SetupScene();
+    bool IsSceneSetUp() const { return sceneSetUp; }
+
+    // Offline earnings.
+
+    /// Pays for the time since the last pause: a short absence at once, a longer one through `OfflineHasEnded`,
+    /// whose handlers release the reward when the player collects it.
+    void Online();
+    /// One product value for every whole processing cycle of each open area, times 0.4; capacities and offers take
+    /// no part. An area whose processing time is not positive earns nothing.
+    double GetOfflineReward(std::int32_t duration) const;
+    virtual Change UpdateOfflineEarnings(std::int32_t duration) {
+        return DeferredCurrencyChange::Create(*this, GetOfflineReward(duration));
+    }
+    std::int32_t MaximumOfflineTime() const { return Globals().maximumManagedOfflineTime; }
+    /// The epoch second of the last offline pass.
+    std::int32_t OnlineTime() const { return onlineTime; }
+    Event<std::int32_t, const Change&> OfflineHasEnded;
+
+    // Settings and days.
+
+    bool SoundEnabled() const;
+    void SetSoundEnabled(bool value);
+    bool HapticEnabled() const;
+    /// Stored only when it changes.
+    void SetHapticEnabled(bool value);
+    /// Local calendar days since 1970.
+    static std::int32_t CurrentDay();
+    std::int32_t FirstLaunchDay() const;
+    void SetFirstLaunchDay(std::int32_t value);
+    std::int32_t ReviewLastSeenDay() const;
+    void SetReviewLastSeenDay(std::int32_t value);
+    bool ReviewSeenToday() const { return ReviewLastSeenDay() == CurrentDay(); }
+    /// Whether the review prompt is due, at a level-up: once a calendar day, and never on the day of the first
+    /// launch. A due prompt marks the day seen.
+    bool ShowReview();
+    /// The debug option: adds to the spendable balance.
+    void SetDebugMoney(double value) { SetCurrency(Currency() + value); }
+
     // Hooks of a game.
 
     /// Whether earnings go to the bank rather than the spendable balance.
@@ -406,10 +454,10 @@ protected:
 
 private:
     template <class T>
-    void AddUpgrade(const MetaDataStorageIdle& storage, IdleUpgrade kind);
-    void SetupAreas(const MetaDataStorageIdle& storage);
-    void SetupSoldierClasses(const MetaDataStorageIdle& storage);
-    void SetupOrnaments(const MetaDataStorageIdle& storage);
+    void AddUpgrade(const DataManagement::DataStorageAsset& storage, IdleUpgrade kind);
+    void SetupAreas(const DataManagement::DataStorageAsset& storage);
+    void SetupSoldierClasses(const DataManagement::DataStorageAsset& storage);
+    void SetupOrnaments(const DataManagement::DataStorageAsset& storage);
 
     double ReadBalance(std::optional<double>& cache, std::string_view prefix, double defaultValue) const;
     /// Whether the value changed, and the old one.
@@ -419,6 +467,7 @@ private:
     void StoreBalance(std::string_view prefix, int world, double value) const;
     [[noreturn]] void ThrowShort(std::string_view what, std::string_view id, double cost) const;
 
+    std::shared_ptr<DataManagement::DataStorageAsset> configuration;
     const MetaDataStorageIdleGlobals* globals = nullptr;
     std::array<std::vector<UpgradeRow>, IdleUpgradeCount> tables;
     std::vector<double> productValueList;
@@ -440,6 +489,8 @@ private:
 
     mutable std::optional<double> currency, deferredCurrency, bankCurrency;
     int zone = 0;
+    std::int32_t onlineTime = 0;
+    bool sceneSetUp = false;
     std::int64_t accumulatedProductCount = 0;
     double accumulatedProductCurrency = 0;
 };

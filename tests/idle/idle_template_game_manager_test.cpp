@@ -25,7 +25,8 @@ constexpr std::string_view Range = "Area_ShootingRange";
 /// and a gate, short tables, one ornament and a class.
 constexpr std::string_view SmallEconomy = R"(!MetaDataStorageIdleAsset
 rows:
-  globals: !MetaDataStorageIdleGlobals { cycleTime: 4, levelUpValueTime: 8 }
+  globals: !MetaDataStorageIdleGlobals
+    { cycleTime: 4, levelUpValueTime: 8, minimumOfflineTime: 60, maximumManagedOfflineTime: 3600 }
   first: !MetaDataStorageIdleWorld { world: First, initialCurrency: 100, productCostMultiplier: 2 }
   second: !MetaDataStorageIdleWorld { world: Second, unlockLevel: 1, initialCurrency: 7 }
   zone0: !MetaDataStorageIdleZone {}
@@ -421,8 +422,95 @@ TEST_F(IdleManagerTest, EveryShippedEconomySetsUp) {
     }
 }
 
+TEST_F(IdleManagerTest, TimeAwayPaysEachOpenAreaForItsWholeCycles) {
+    TestIdleManager& manager = StartSmall();
+    std::vector<std::pair<std::int32_t, double>> announced;
+    IdleTemplateGameManager::Change kept;
+    Connection connection = manager.OfflineHasEnded.Add([&](std::int32_t duration, const auto& reward) {
+        announced.emplace_back(duration, reward->Amount());
+        kept = reward;
+    });
+    manager.SetupScene();  // A first run has no time away.
+    EXPECT_EQ(manager.Currency(), 100);
+    EXPECT_EQ(manager.OnlineTime(), BaseManager::EpochSeconds());
+
+    // The dojo makes 3 every 2 seconds; time away pays 0.4 of it.
+    const auto away = [&](double seconds) {
+        manager.OnPausing(true);
+        clock->Advance(seconds);
+        manager.OnPausing(false);
+    };
+    away(31);  // Below the least announced absence: credited at once.
+    EXPECT_DOUBLE_EQ(manager.Currency(), 100 + 15 * 3 * 0.4);
+    EXPECT_TRUE(announced.empty());
+    away(100);
+    EXPECT_DOUBLE_EQ(manager.Currency(), 118);
+    EXPECT_DOUBLE_EQ(manager.DeferredCurrency(), 60);
+    kept->Release();
+    EXPECT_DOUBLE_EQ(manager.Currency(), 178);
+    away(20'000);  // Capped.
+    EXPECT_THAT(announced, ElementsAre(std::pair(100, 60.0), std::pair(3600, 1800 * 3 * 0.4)));
+    EXPECT_EQ(manager.GetOfflineReward(1), 0);  // Shorter than a cycle.
+}
+
+TEST_F(IdleManagerTest, PausesAndResumesBeforeTheSceneIsSetUpNeitherStoreNorPay) {
+    TestIdleManager* manager = &StartSmall();
+    manager->SetupScene();
+    manager->OnPausing(true);
+    const std::int32_t paused = manager->OfflineTime();
+    AddFile("tests/small_economy.yaml", std::string(SmallEconomy));
+    clock->Advance(600);
+    Restart();
+    RegisterIdleTypes();
+    Register<TestIdleManager, TestSceneInitialiser>();
+    AddFile("tests/small_economy.yaml", std::string(SmallEconomy));
+    manager = &Start("tests/small_economy");
+    int announced = 0;
+    Connection connection = manager->OfflineHasEnded.Add([&](std::int32_t, const auto& reward) {
+        ++announced;
+        reward->Release();
+    });
+    // While loading: a pause would overwrite the unpaid time, a resume would pay what the set-up pays again.
+    manager->OnPausing(true);
+    EXPECT_EQ(manager->OfflineTime(), paused);
+    manager->OnPausing(false);
+    EXPECT_EQ(manager->Currency(), 100);
+    manager->SetupScene();
+    EXPECT_EQ(announced, 1);
+    EXPECT_DOUBLE_EQ(manager->Currency(), 100 + 300 * 3 * 0.4);
+}
+
+TEST_F(IdleManagerTest, AnAreaWithoutAPositiveProcessingTimeEarnsNothingAway) {
+    AddFile("tests/timeless.yaml", R"(!MetaDataStorageIdleAsset
+rows:
+  globals: !MetaDataStorageIdleGlobals { maximumManagedOfflineTime: 100 }
+  world: !MetaDataStorageIdleWorld {}
+  dojo: !MetaDataStorageIdleAreasModifier { areaId: Area_Dojo, cost: 0 }
+  p0: !MetaDataStorageIdleProduct { value: 3 }
+  r0: !MetaDataStorageIdleProcessingRate { multiplier: 1, time: 0 }
+)");
+    TestIdleManager& manager = Start("tests/timeless");
+    EXPECT_EQ(manager.GetOfflineReward(100), 0);
+}
+
+TEST_F(IdleManagerTest, TheReviewPromptIsDueOnceADayFromTheDayAfterTheFirstLaunch) {
+    TestIdleManager& manager = StartSmall();
+    EXPECT_EQ(manager.FirstLaunchDay(), IdleTemplateGameManager::CurrentDay());
+    EXPECT_TRUE(PlayerPreferences::HasKey("IdleGameManager_FirstLaunchDay"));
+    EXPECT_FALSE(manager.ShowReview());
+    clock->Advance(86'400);
+    EXPECT_TRUE(manager.ShowReview());
+    EXPECT_FALSE(manager.ShowReview());
+    EXPECT_TRUE(manager.ReviewSeenToday());
+    manager.SetHapticEnabled(true);
+    EXPECT_FALSE(PlayerPreferences::HasKey("IdleGameManager_Haptic"));  // Unchanged: not stored.
+    manager.SetHapticEnabled(false);
+    EXPECT_FALSE(manager.HapticEnabled());
+}
+
 TEST_F(IdleManagerTest, ARestartFindsTheEconomyAsItWasLeft) {
     TestIdleManager* manager = &Start("idle/economy_soldier_classes");
+    manager->SetupScene();
     manager->SetCurrency(10'000);
     manager->Upgrade(IdleUpgrade::ProcessingRate, Dojo);
     manager->Upgrade(IdleUpgrade::Product, Dojo);
@@ -434,7 +522,7 @@ TEST_F(IdleManagerTest, ARestartFindsTheEconomyAsItWasLeft) {
     manager->ProcessProduct(AreaId::Area_ShootingRange, "recruit", 1, nullptr, 0);
     const double currency = manager->Currency();
 
-    manager = &RestartWith("idle/economy_soldier_classes");
+    manager = &RestartWith("idle/economy_soldier_classes");  // Quitting stored the offline time.
     EXPECT_EQ(manager->Currency(), currency);
     EXPECT_EQ(manager->DeferredCurrency(), 77);
     EXPECT_EQ(manager->Level(), 1);
@@ -443,8 +531,12 @@ TEST_F(IdleManagerTest, ARestartFindsTheEconomyAsItWasLeft) {
     EXPECT_EQ(manager->GetUpgradeLevel(IdleUpgrade::Product, AreaId::Area_Dojo), 1);
     EXPECT_TRUE(manager->GetAreaUnlocked(Range));
     EXPECT_TRUE(manager->GetSoldierClassUnlocked("recruit"));
-    manager->ApplyDeferredCurrency();
-    EXPECT_EQ(manager->Currency(), currency + 77);
+    clock->Advance(90);
+    const double away = manager->GetOfflineReward(BaseManager::EpochSeconds() - manager->OfflineTime());
+    EXPECT_GT(away, 0);
+    manager->SetupScene();
+    EXPECT_DOUBLE_EQ(manager->Currency(), currency + 77 + away);
+    EXPECT_EQ(manager->DeferredCurrency(), 0);
 }
 
 }  // namespace
