@@ -17,14 +17,41 @@ class WorldTest : public EngineTest {
 protected:
     WorldTest() { RegisterGameTypes(); }
 
-    template <class T>
-    T& Find(SceneObject& root, std::string_view path = {}) {
-        SceneObject* object = path.empty() ? &root : root.Find(path);
-        if (!object) throw KeyNotFoundError(std::string(path));
-        T* found = object->GetComponent<T>();
-        if (!found) throw KeyNotFoundError(std::string(path) + " has no such component");
-        return *found;
+    /// A training area under its controller, set up on `economy`: a queue and the stations the text lists, as
+    /// "solo" or "group".
+    BuildingsController& Area(const std::vector<std::string>& stations, std::string extra = {}) {
+        std::string yaml = "name: Controller\ncomponents: { BuildingsController: {} " + extra +
+                           " }\nchildren:\n  - name: Dojo\n    components: { Building: { areaId: Dojo } }\n"
+                           "    children:\n      - { name: Queue, position: [0, 0, 0], components: { Queue: {} } }\n";
+        for (std::size_t index = 0; index < stations.size(); ++index) {
+            yaml += fmt::format(
+                "      - {{ name: Station {}, position: [{}, 0, 3], components: {{ Activity: {{ "
+                "numberOfCharactersRequired: {}, activityDuration: 2 }} }} }}\n",
+                index + 1, index * 2, stations[index] == "group" ? 2 : 1);
+        }
+        SceneObject& root = Build(yaml);
+        Step();
+        auto& controller = *root.GetComponent<BuildingsController>();
+        controller.Setup(economy);
+        return controller;
     }
+
+    std::vector<int> Required(const Building& building) {
+        std::vector<int> counts;
+        for (const Activity* activity : building.Activities()) counts.push_back(activity->NumberOfCharactersRequired());
+        return counts;
+    }
+
+    Character& Trainee(Vector3 at, BuildingsController* controller) {
+        SceneObject& object = SceneObject::Create("Trainee");
+        object.SetPosition(at);
+        object.AddComponent<NavAgent>();
+        auto& character = object.AddComponent<Character>();
+        if (controller) character.SetBuildingsController(*controller);
+        return character;
+    }
+
+    FixedWorldEconomy economy;
 };
 
 // The sample runs as the academy does: the bus, the gates, the five areas and the parade ground.
@@ -80,6 +107,112 @@ TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentTha
     int runs = 0;
     for (const auto& [area, count] : economy.payments) runs += count;
     EXPECT_GE(economy.currency, runs * economy.productValue + 15 * economy.productValue * 2 - 1e-9);
+}
+
+TEST_F(WorldTest, TraineePlacesAreSharedOutOverTheStationsShown) {
+    struct Case {
+        std::vector<std::string> stations;
+        int capacity;
+        std::vector<int> required;
+    };
+    const std::vector<Case> cases = {
+        {{"solo", "group", "group"}, 7, {1, 3, 3}},
+        {{"solo", "solo", "solo"}, 2, {1, 1, 1}},  // the third keeps what it had
+        {{"group"}, 5, {5}},
+        {{"solo", "solo", "solo"}, 3, {1, 1, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.capacity);
+        Building& building = *Area(test.stations).Buildings().front();
+        building.SetLevel(0, test.capacity);
+        EXPECT_EQ(Required(building), test.required);
+    }
+}
+
+TEST_F(WorldTest, AQueueLinesUpAlongItsForwardDirectionAndCountsThoseOnTheirWay) {
+    Building& building = *Area({"solo"}).Buildings().front();
+    Queue& queue = *building.Queues().front();
+    queue.spacing = 1.5f;
+    queue.SetSize(5);
+    EXPECT_NEAR(glm::distance(queue.GetPosition(2), queue.GetObject().Position()), 3, 1e-4);
+    EXPECT_NEAR(glm::distance(queue.GetEntryPosition(), queue.GetObject().Position()), 7.5, 1e-4);
+    std::vector<Character*> line;
+    for (int index = 0; index < 5; ++index) line.push_back(&Trainee({20, 0, 20 + index}, nullptr));
+    for (Character* character : line) queue.Enqueue(*character);
+    EXPECT_EQ(queue.Spaces(), 0);
+    EXPECT_FALSE(queue.HasSpace());
+    // One that leaves for good frees its place.
+    Destroy(line.back()->GetObject());
+    Step();
+    EXPECT_EQ(queue.Spaces(), 1);
+}
+
+TEST_F(WorldTest, AGroupThatLosesPlacesWhileGatheringStartsRatherThanOverfilling) {
+    BuildingsController& controller = Area({"group"});
+    Building& building = *controller.Buildings().front();
+    building.SetLevel(0, 3);
+    Activity& station = *building.Activities().front();
+    ASSERT_EQ(station.NumberOfCharactersRequired(), 3);
+    // Someone stands in the queue, so the group waits to fill.
+    building.Queues().front()->SetWaitTime(100);
+    Character& waiting = Trainee(building.Queues().front()->GetObject().Position(), &controller);
+    waiting.JoinQueue(*building.Queues().front());
+    Step(30);
+    Character& first = Trainee({0, 0, 3}, &controller);
+    Character& second = Trainee({0, 0, 3}, &controller);
+    first.EngageInActivity(&station);
+    EXPECT_FALSE(station.Busy());
+    building.SetLevel(0, 1);  // an upgrade takes a place away mid-gathering
+    second.EngageInActivity(&station);
+    EXPECT_TRUE(station.Busy());
+    EXPECT_EQ(station.CurrentCharacters().size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return station.Started(); }, 5));
+    ASSERT_TRUE(StepUntil([&] { return !station.Busy(); }, 5 + Activity::restSeconds));
+    EXPECT_EQ(economy.payments["Dojo"], 2);
+    EXPECT_TRUE(first.IsVisible());
+}
+
+TEST_F(WorldTest, AFailedSearchLeavesOneRetryThatJoiningAQueueCancels) {
+    BuildingsController& controller = Area({"solo"});
+    Building& building = *controller.Buildings().front();
+    Queue& queue = *building.Queues().front();
+    queue.SetSize(0);  // no room anywhere: the search fails and a retry is set
+    Character& trainee = Trainee({5, 0, 5}, &controller);
+    trainee.SearchNextBuilding();
+    trainee.SearchNextBuilding();  // a second failure replaces the retry rather than adding one
+    EXPECT_EQ(trainee.CurrentState(), Character::State::Idle);
+    // Without ground boxes the trainee waits where it stands rather than picking from nothing.
+    EXPECT_NEAR(glm::distance(trainee.Agent()->Destination(), Vector3(5, 0, 5)), 0, 0.01);
+    queue.SetSize(5);
+    queue.SetWaitTime(100);
+    ASSERT_TRUE(trainee.JoinQueue(queue));
+    Wait(6);
+    EXPECT_EQ(trainee.SearchRetries(), 0);
+    EXPECT_EQ(trainee.CurrentState(), Character::State::Queueing);
+    EXPECT_EQ(queue.Spaces(), 4);
+}
+
+TEST_F(WorldTest, AFormationOfOneRowOrOneColumnStandsOnItsCentreLine) {
+    SceneObject& object = SceneObject::Create("Regiment");
+    auto& regiment = object.AddComponent<Regiment>();
+    regiment.spacing = 1.5f;
+    // Three rows of five span 6 across and 3 deep, the front-left corner first.
+    EXPECT_NEAR(glm::distance(regiment.GetPosition(0), Vector3(-3, 0, 1.5)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(regiment.GetPosition(4), Vector3(3, 0, 1.5)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(regiment.GetPosition(14), Vector3(3, 0, -1.5)), 0, 1e-4);
+    regiment.rows = 1;
+    regiment.columns = 1;
+    const Vector3 only = regiment.GetPosition(0);
+    EXPECT_TRUE(std::isfinite(only.x) && std::isfinite(only.z));
+    EXPECT_NEAR(glm::length(only), 0, 1e-5);
+    regiment.columns = 4;
+    EXPECT_NEAR(regiment.GetPosition(3).z, 0, 1e-5);
+}
+
+TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {
+    for (auto [present, kept] : std::vector<std::pair<int, int>>{{10, 7}, {1, 1}, {0, 0}, {5, 4}, {15, 10}}) {
+        EXPECT_EQ(BuildingsController::TraineesToKeep(present), kept) << present;
+    }
 }
 
 }  // namespace
