@@ -124,4 +124,63 @@ void AnimationTriggerActivity::EndActivity() {
     Activity::EndActivity();
 }
 
+void VehicleActivity::Describe(TypeBuilder<VehicleActivity>& type) {
+    type.Base<Activity>()
+        .Field("vehicle", &VehicleActivity::vehicle)
+        .Field("path", &VehicleActivity::path)
+        .Field("startTimeRatio", &VehicleActivity::startTimeRatio)
+        .Field("endTimeRatio", &VehicleActivity::endTimeRatio);
+}
+
+void VehicleActivity::StartActivity() {
+    Activity::StartActivity();
+    for (Character* character : currentCharacters) {
+        character->SetVisible(false);
+        character->SetAgentActive(false);
+    }
+    const float duration = currentDuration;
+    currentSpeed = 0;
+    initialTime = duration * startTimeRatio;
+    finalTime = duration - duration * endTimeRatio;
+    const float length = path ? path->Length() : 0;
+    const float cruise = duration - initialTime - finalTime;
+    speed = cruise > 0
+                ? (length - 0.5f * (length / duration) * initialTime - 0.5f * (length / duration) * finalTime) / cruise
+                : length / duration;
+}
+
+void VehicleActivity::UpdateActivity() {
+    Activity::UpdateActivity();
+    const float t = currentTime, duration = currentDuration;
+    currentSpeed = speed;
+    if (t <= initialTime) {
+        currentSpeed = initialTime > 0 ? glm::mix(0.f, speed, std::clamp(t / initialTime, 0.f, 1.f)) : speed;
+    } else if (t >= duration - finalTime) {
+        currentSpeed =
+            finalTime > 0 ? glm::mix(speed, 0.f, std::clamp((t - duration + finalTime) / finalTime, 0.f, 1.f)) : 0;
+    }
+    curDistance += currentSpeed * Time().DeltaTime();
+    if (!vehicle || !path) return;
+    const float length = path->Length();
+    // A looping path goes round again; an open one holds at its end.
+    const float along = path->Loops() && length > 0 ? std::fmod(curDistance, length) : std::min(curDistance, length);
+    vehicle->SetPosition(path->PositionAt(along));
+    vehicle->SetRotation(path->RotationAt(along));
+    for (Character* character : currentCharacters) {
+        character->GetObject().SetPosition(vehicle->Position());
+        character->GetObject().SetRotation(vehicle->Rotation());
+    }
+}
+
+void VehicleActivity::EndActivity() {
+    Activity::EndActivity();
+    // The riders are still listed until the station has rested.
+    for (Character* character : currentCharacters) {
+        character->GetObject().SetPosition(GetObject().Position());
+        character->SetVisible(true);
+        character->ResetAgentPosition();
+        character->SetAgentActive(true);
+    }
+}
+
 }  // namespace Game
