@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "game/world/academy.h"
+#include "game/world/drag_camera.h"
 #include "idle/register_types.h"
 
 namespace Game {
@@ -9,7 +10,7 @@ void RegisterGameTypes() {
     Template::RegisterIdleTypes();
     Register<IdleController, BuildingExit, WalkAwayPoint, Building, Entrance, BusStop, BuildingsController>();
     Register<Queue, Activity, AnimationTriggerActivity, VehicleActivity, Character, Civilian, CharacterSpawner, Bus>();
-    Register<WorldExitController, Regiment, RegimentController, WorldSetup>();
+    Register<WorldExitController, Regiment, RegimentController, WorldSetup, DragCameraController>();
 }
 
 }  // namespace Game
