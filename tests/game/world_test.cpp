@@ -215,5 +215,40 @@ TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {
     }
 }
 
+TEST_F(WorldTest, BuyingAGateOpensTheNextGateQueueWithItsSizeAndWait) {
+    SceneObject& root = Build(R"(
+name: Controller
+components: { BuildingsController: {} }
+children:
+  - name: Entrance
+    components: { Entrance: { levels: [{ enableList: [Gate 1] }, { enableList: [Gate 2] }, { enableList: [Gate 3] }] } }
+    children:
+      - { name: Gate 1, position: [0, 0, 0], components: { Queue: {} } }
+      - { name: Gate 2, position: [3, 0, 0], active: false, components: { Queue: {} } }
+      - { name: Gate 3, position: [6, 0, 0], active: false, components: { Queue: {} } }
+)");
+    Step();
+    economy.Set("Input3Capacity1", 8);
+    economy.Set("Input3Rate/Gate_02", 4);
+    auto& controller = *root.GetComponent<BuildingsController>();
+    controller.Setup(economy);
+    Entrance& entrance = *controller.GetEntrance();
+    const auto open = [&] {
+        int count = 0;
+        for (const Queue* queue : entrance.Queues()) count += queue->GetObject().ActiveInHierarchy();
+        return count;
+    };
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(controller.GetBuildingById("Gate_02"), &entrance);
+    economy.Set("level:Input3Modifier", 1);
+    economy.UpgradeHasChangedLevel("Input3Modifier", 1);
+    EXPECT_EQ(open(), 2);
+    EXPECT_EQ(entrance.Queues()[1]->Size(), 8);
+    EXPECT_FLOAT_EQ(entrance.Queues()[1]->WaitTime(), 4);
+    // A bus upgrade changes no building.
+    economy.UpgradeHasChangedLevel("InputRate", 3);
+    EXPECT_EQ(open(), 2);
+}
+
 }  // namespace
 }  // namespace Testing

@@ -102,6 +102,9 @@ public:
     std::vector<std::string> idleUpgrades = {"Product", "ProcessingRate", "ProcessingCapacity1", "ProcessingCapacity2"};
 
 protected:
+    /// Applies levels 0 to `level`, at most all of them, then gathers what they show. Levels are never undone.
+    void ShowLevels(int level);
+
     BuildingsController* buildingsController = nullptr;
     std::vector<Activity*> activities;
     std::vector<Queue*> queues;

@@ -115,12 +115,15 @@ void Building::RefreshMetadata() {
     for (Queue* queue : queues) queue->SetSize(size);
 }
 
+void Building::ShowLevels(int level) {
+    if (levels.empty()) return;
+    const int last = std::min(level, static_cast<int>(levels.size()) - 1);
+    for (int index = 0; index <= last; ++index) levels[static_cast<std::size_t>(index)].Activate();
+    GetComponents();
+}
+
 void Building::SetLevel(int visualLevel, int capacity) {
-    if (!levels.empty()) {
-        const int last = std::min(visualLevel, static_cast<int>(levels.size()) - 1);
-        for (int index = 0; index <= last; ++index) levels[static_cast<std::size_t>(index)].Activate();
-        GetComponents();
-    }
+    ShowLevels(visualLevel);
     if (activities.empty()) return;
     std::vector<Activity*> groups;
     for (Activity* activity : activities) {
@@ -208,11 +211,7 @@ void Entrance::RefreshMetadata() {
     IWorldEconomy& economy = *buildingsController->GameManager();
     unlocked = true;
     const int gates = economy.GetUpgradeLevel("Input3Modifier", "");
-    if (!levels.empty()) {
-        const int last = std::min(gates, static_cast<int>(levels.size()) - 1);
-        for (int index = 0; index <= last; ++index) levels[static_cast<std::size_t>(index)].Activate();
-        GetComponents();
-    }
+    ShowLevels(gates);
     for (std::size_t index = 0; index < queues.size(); ++index) {
         const std::string gate = fmt::format("Gate_0{}", index + 1);
         queues[index]->SetSize(economy.GetAreaProcessingCapacity("Input3Capacity1", gate));
