@@ -3,6 +3,7 @@
 #include "ui/model/register_types.h"
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/property_populators.h"
+#include "ui/widgets/text_populators.h"
 
 namespace Kelvane {
 
@@ -10,6 +11,7 @@ void RegisterUiWidgetTypes() {
     Kelvane::RegisterUiModelTypes();
     Ui::RegisterPropertyPopulators();
     Ui::RegisterImagePopulators();
+    Ui::RegisterTextPopulators();
 }
 
 }  // namespace Kelvane

@@ -1,6 +1,7 @@
 #include "ui/widgets/populator.h"
 
 #include "ui/widgets/image_populators.h"
+#include "ui/widgets/text_populators.h"
 
 #include <cmath>
 #include <limits>
@@ -341,6 +342,31 @@ TEST_F(PopulatorTest, AManualSequenceClampsItsIndexAndShowsItsOwnSpriteWhenEmpty
     sequence->spriteArray.SetValue({});
     Step();
     EXPECT_EQ(image.GetSprite(), own);
+}
+
+TEST_F(PopulatorTest, ARawTextShowsItsNodeFormattedAtItsScaledSize) {
+    SceneObject& object = Build("name: Price");
+    auto& text = Add<Text>(object);
+    text.SetText("authored");
+    text.SetFontSize(21);
+    auto price = MakeAsset<UiDataStorageNodeRawText>();
+    price->fontScale.SetValue(1.5f);
+    price->suffix.SetConstant(" $");
+    auto& populator = Add<UiRawTextPopulator>(object);
+    populator.node = price.get();
+    populator.text = &text;
+    Step();
+    EXPECT_EQ(text.FontSize(), 31) << "31.5 truncated";
+    EXPECT_EQ(text.GetText(), "authored $") << "the authored text, formatted by the node";
+
+    price->text.SetValue("250");
+    price->colour.SetValue(Colour(1, 0, 0));
+    Step();
+    EXPECT_EQ(text.GetText(), "250 $");
+    EXPECT_EQ(text.GetColour(), Colour(1, 0, 0));
+    price->bypassFormatting = true;
+    Step();
+    EXPECT_EQ(text.GetText(), "250");
 }
 
 TEST(SetPropertyUtilityTest, AssignsOnlyOnARealChange) {
