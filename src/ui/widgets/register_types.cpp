@@ -1,6 +1,7 @@
 #include "ui/widgets/register_types.h"
 
 #include "ui/model/register_types.h"
+#include "ui/widgets/button_populators.h"
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/text_populators.h"
@@ -10,6 +11,7 @@ namespace Kelvane {
 void RegisterUiWidgetTypes() {
     Kelvane::RegisterUiModelTypes();
     Ui::RegisterPropertyPopulators();
+    Ui::RegisterButtonPopulators();
     Ui::RegisterImagePopulators();
     Ui::RegisterTextPopulators();
 }
