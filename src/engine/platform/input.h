@@ -41,8 +41,8 @@ public:
     const std::string& TypedText() const { return typed; }
 
     /// The wheel over something that scrolls, this frame: where it points, and how far the content under it is to
-    /// move, in pixels before the list's own sensitivity (a turn away from the user moves it down). Zero when the wheel did not turn there; over the
-    /// world it pinches instead.
+    /// move, in pixels before the list's own sensitivity (a turn away from the user moves it down). Zero when the wheel
+    /// did not turn there; over the world it pinches instead.
     Vector2 ScrollPosition() const { return scrollPosition; }
     Vector2 ScrollDelta() const { return scrollDelta; }
 

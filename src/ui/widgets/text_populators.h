@@ -75,6 +75,35 @@ private:
     ElementValue<StringValue> textValue;
 };
 
+/// A localised text node: the node's text, or the component's authored text taken as a key, translated and then
+/// formatted by the node, in upper or lower case when asked, by the rules of the device's language.
+///
+///     UiTextPopulator: { textData: panel/title, text: ., mode: UpperCase }
+class UiTextPopulator final : public UiEngineTextPopulatorCommon<UiDataStorageNodeText> {
+public:
+    enum class DisplayMode { AsIs, UpperCase, LowerCase };
+    BOOST_DESCRIBE_NESTED_ENUM(DisplayMode, AsIs, UpperCase, LowerCase)
+
+    static void Describe(TypeBuilder<UiTextPopulator>& type) {
+        type.Base<UiEngineTextPopulatorCommon<UiDataStorageNodeText>>().Field("mode", &UiTextPopulator::mode);
+    }
+
+    /// Throws `InvalidOperationError` for a mode it does not know.
+    void Refresh() override;
+
+    DisplayMode mode = DisplayMode::AsIs;
+
+protected:
+    void Initialise(UiDataStorageNodeText& data, Text& target) override;
+
+private:
+    ElementValue<LocalisationValue> textValue;
+};
+
+/// The text in upper or lower case by the rules of that language ("tr" dots its capital I).
+std::string ToUpperCase(const std::string& text, const std::string& language);
+std::string ToLowerCase(const std::string& text, const std::string& language);
+
 void RegisterTextPopulators();
 
 }  // namespace Kelvane::Ui

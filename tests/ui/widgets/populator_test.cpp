@@ -369,6 +369,42 @@ TEST_F(PopulatorTest, ARawTextShowsItsNodeFormattedAtItsScaledSize) {
     EXPECT_EQ(text.GetText(), "250");
 }
 
+/// Translates "title" and "buy" only.
+class Dictionary final : public Localisation::ILocalisationConverter {
+public:
+    std::string Language() const override { return "English"; }
+    std::string LanguageCode() const override { return "en"; }
+    std::string ConvertLocalisationText(std::string_view key) override {
+        if (key == "title") return "Academy";
+        if (key == "buy") return "buy";
+        return "?";
+    }
+};
+
+TEST_F(PopulatorTest, ALocalisedTextTranslatesItsAuthoredKeyAndConvertsCaseAfterFormatting) {
+    Dictionary dictionary;
+    SceneObject& object = Build("name: Title");
+    auto& text = Add<Text>(object);
+    text.SetText("title");
+    auto title = MakeAsset<UiDataStorageNodeText>();
+    title->text.Initialise(&dictionary);
+    title->suffix.SetConstant(" ésé");
+    auto& populator = Add<UiTextPopulator>(object);
+    populator.node = title.get();
+    populator.text = &text;
+    Step();
+    EXPECT_EQ(text.GetText(), "Academy ésé") << "the authored text is the key";
+
+    populator.mode = UiTextPopulator::DisplayMode::UpperCase;
+    title->text.SetValue(LocalisationString("buy"));
+    Step();
+    EXPECT_EQ(text.GetText(), "BUY ÉSÉ") << "the suffix too, beyond ASCII";
+    populator.mode = static_cast<UiTextPopulator::DisplayMode>(7);
+    EXPECT_THAT([&] { populator.Refresh(); }, Fails<InvalidOperationError>("Unsupported display mode: 7"));
+    EXPECT_EQ(ToUpperCase("i", "tr"), "İ");
+    EXPECT_EQ(ToLowerCase("ÅNGSTRÖM", "sv"), "ångström");
+}
+
 TEST(SetPropertyUtilityTest, AssignsOnlyOnARealChange) {
     float number = 1;
     EXPECT_FALSE(SetPropertyUtility::SetStruct(number, 1.0f));
