@@ -2,6 +2,7 @@
 
 #include "ui/model/register_types.h"
 #include "ui/widgets/button_populators.h"
+#include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/text_populators.h"
@@ -12,6 +13,7 @@ void RegisterUiWidgetTypes() {
     Kelvane::RegisterUiModelTypes();
     Ui::RegisterPropertyPopulators();
     Ui::RegisterButtonPopulators();
+    Ui::RegisterCanvasGroupPopulators();
     Ui::RegisterImagePopulators();
     Ui::RegisterTextPopulators();
 }
