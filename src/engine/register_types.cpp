@@ -5,6 +5,9 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/camera_rig.h"
 #include "engine/animation/clip_player.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_scaler.h"
@@ -53,6 +56,7 @@ void RegisterTypes() {
     Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, ListRowText, InputField>();
     Register<BoxCollider, RigidBody>();
     Register<NavMeshSurface, NavMeshSource, NavAgent, SplinePath>();
+    Register<AudioClip, AudioMixerGroup, AudioMixer, AudioSource, AudioListener>();
     Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();
     Register<VirtualCamera, FollowZoom, CameraBrain>();
     Register<Texture, Mesh, Material>();
