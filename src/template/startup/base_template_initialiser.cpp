@@ -1,5 +1,8 @@
 #include "template/startup/base_template_initialiser.h"
 
+#include "data/files/cache_manager.h"
+#include "data/files/file_manager.h"
+#include "data/files/screen_capture_manager.h"
 #include "data/preferences/preference_store_helper.h"
 #include "engine/core/text.h"
 #include "engine/platform/device.h"
@@ -9,6 +12,8 @@
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "template/startup/game_experiment_manager.h"
+#include "ui/model/input/keyboard_manager.h"
+#include "ui/model/input/touch_manager.h"
 
 namespace Template {
 
@@ -38,9 +43,18 @@ void BaseTemplateInitialiser::OnInitialise() {
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
+    // Still to come, each in its place: the data and UI managers after the cache, the social manager after the
+    // game's experiments, the notifications and the store after the screen capture, the render textures after the
+    // keyboard.
+    // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
+    AcquireManager<Io::FileManager>();
+    AcquireManager<Cache::CacheManager>();
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();
+    AcquireManager<ScreenCaptureManager>();
+    AcquireManager<KeyboardManager>();
+    AcquireManager<TouchManager>();
     advertManager = &AcquireManager<TemplateAdvertManager>();
 }
 
