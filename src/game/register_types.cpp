@@ -8,7 +8,7 @@ namespace Game {
 
 void RegisterGameTypes() {
     Template::RegisterIdleTypes();
-    Register<IdleController, BuildingExit, WalkAwayPoint, Building, Entrance, BusStop, BuildingsController>();
+    Register<IdleController, Sign, BuildingExit, WalkAwayPoint, Building, Entrance, BusStop, BuildingsController>();
     Register<Queue, Activity, AnimationTriggerActivity, VehicleActivity, Character, Civilian, CharacterSpawner, Bus>();
     Register<WorldExitController, Regiment, RegimentController, WorldSetup, DragCameraController>();
 }

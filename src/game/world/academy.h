@@ -62,6 +62,15 @@ public:
     static void Describe(TypeBuilder<WalkAwayPoint>& type);
 };
 
+/// A board whose text shows its building's name.
+class Sign final : public Component {
+public:
+    static void Describe(TypeBuilder<Sign>& type);
+    void OnWake() override;
+    /// Shows the building's name in the first text below; a building without one keeps the authored text.
+    void Refresh(const Building& building);
+};
+
 /// One training area, or the entrance or the bus stop: its levels, stations, queues and exit.
 class Building : public Component {
 public:
@@ -82,6 +91,8 @@ public:
     bool Queue_OnWaitDone(Queue& queue, Character*& character);
     /// Seconds of one run with these trainees.
     float GetProcessingSpeed(const std::vector<Character*>& characters) const;
+    /// The area's name in the player's language; empty before set-up.
+    std::string GetLocalisedName() const;
 
     bool Initialised() const;
     bool Unlocked() const { return unlocked; }

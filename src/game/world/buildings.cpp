@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/text.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/world/academy.h"
@@ -53,6 +56,22 @@ void WalkAwayPoint::Describe(TypeBuilder<WalkAwayPoint>& type) {
     type.Base<Component>();
 }
 
+void Sign::Describe(TypeBuilder<Sign>& type) {
+    type.Base<Component>();
+}
+
+void Sign::OnWake() {
+    for (Canvas* canvas : GetComponentsInChildren<Canvas>(true)) {
+        if (!canvas->WorldCamera()) canvas->SetWorldCamera(Camera::Main());
+    }
+}
+
+void Sign::Refresh(const Building& building) {
+    const std::string name = building.GetLocalisedName();
+    if (name.empty()) return;
+    if (Text* text = GetComponentInChildren<Text>(true)) text->SetText(name);
+}
+
 // Building
 
 void Building::Describe(TypeBuilder<Building>& type) {
@@ -75,7 +94,13 @@ void Building::OnFirstFrame() {
 
 void Building::Setup(BuildingsController& owner) {
     buildingsController = &owner;
-    if (Initialised()) RefreshMetadata();
+    if (!Initialised()) return;
+    RefreshMetadata();
+    if (Sign* sign = GetComponentInChildren<Sign>(true)) sign->Refresh(*this);
+}
+
+std::string Building::GetLocalisedName() const {
+    return Initialised() ? buildingsController->GameManager()->Localise(areaId, "buildings") : std::string();
 }
 
 void Building::GetComponents() {

@@ -30,6 +30,8 @@ public:
     virtual double ProcessProduct(const std::string& areaId) = 0;
     virtual double GraduationEarnMultiplier() const = 0;
     virtual void AddCurrency(double value) = 0;
+    /// A text of a table in the player's language; empty when there is none.
+    virtual std::string Localise(const std::string& key, const std::string& table) const = 0;
 
     /// An upgrade of the whole world changed level.
     Event<const std::string&, int> UpgradeHasChangedLevel;
@@ -53,6 +55,7 @@ public:
     double ProcessProduct(const std::string& areaId) override;
     double GraduationEarnMultiplier() const override { return graduationMultiplier; }
     void AddCurrency(double value) override { currency += value; }
+    std::string Localise(const std::string&, const std::string&) const override { return {}; }
 
     /// Sets a value by "upgrade" or "upgrade/area"; the area's entry wins.
     void Set(const std::string& key, double value) { values[key] = value; }
