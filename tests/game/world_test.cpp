@@ -21,7 +21,7 @@ protected:
     /// "solo" or "group".
     BuildingsController& Area(const std::vector<std::string>& stations, std::string extra = {}) {
         std::string yaml = "name: Controller\ncomponents: { BuildingsController: {} " + extra +
-                           " }\nchildren:\n  - name: Dojo\n    components: { Building: { areaId: Dojo } }\n"
+                           " }\nchildren:\n  - name: Dojo\n    components: { Building: { areaId: Area_Dojo } }\n"
                            "    children:\n      - { name: Queue, position: [0, 0, 0], components: { Queue: {} } }\n";
         for (std::size_t index = 0; index < stations.size(); ++index) {
             yaml += fmt::format(
@@ -64,7 +64,8 @@ TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentTha
     auto* controller = FindComponent<BuildingsController>();
     ASSERT_TRUE(setup && regiments && controller);
     EXPECT_EQ(controller->BuildingOrder(),
-              (std::vector<std::string>{"Dojo", "ShootingRange", "Jetpack", "Baddies", "Car"}));
+              (std::vector<AreaId>{AreaId::Area_Dojo, AreaId::Area_ShootingRange, AreaId::Area_Jetpack,
+                                   AreaId::Area_Baddies, AreaId::Area_Car}));
     EXPECT_EQ(controller->GetEntrance()->Queues().size(), 8u);
 
     // Whoever stands still out of every line, station and formation for half a minute was left behind.
@@ -100,7 +101,7 @@ TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentTha
     EXPECT_TRUE(marchedOff) << "no regiment graduated and left in 200 seconds";
     EXPECT_THAT(stranded, testing::IsEmpty());
     FixedWorldEconomy& economy = setup->Economy();
-    for (const char* area : {"Dojo", "ShootingRange", "Jetpack", "Baddies", "Car"}) {
+    for (const char* area : {"Area_Dojo", "Area_ShootingRange", "Area_Jetpack", "Area_Baddies", "Area_Car"}) {
         EXPECT_GT(economy.payments[area], 0) << area << " paid no trainee";
     }
     // Runs paid, and one regiment's earnings paid again, twice over.
@@ -168,7 +169,7 @@ TEST_F(WorldTest, AGroupThatLosesPlacesWhileGatheringStartsRatherThanOverfilling
     EXPECT_EQ(station.CurrentCharacters().size(), 2u);
     ASSERT_TRUE(StepUntil([&] { return station.Started(); }, 5));
     ASSERT_TRUE(StepUntil([&] { return !station.Busy(); }, 5 + Activity::restSeconds));
-    EXPECT_EQ(economy.payments["Dojo"], 2);
+    EXPECT_EQ(economy.payments["Area_Dojo"], 2);
     EXPECT_TRUE(first.IsVisible());
 }
 
@@ -239,14 +240,16 @@ children:
         return count;
     };
     EXPECT_EQ(open(), 1);
-    EXPECT_EQ(controller.GetBuildingById("Gate_02"), &entrance);
+    EXPECT_EQ(controller.GetBuildingById(AreaId::Gate_02), &entrance);
     economy.Set("level:Input3Modifier", 1);
-    economy.UpgradeHasChangedLevel("Input3Modifier", 1);
+    economy.UpgradeHasChangedLevel(IdleUpgrade::Input3Modifier, 1);
     EXPECT_EQ(open(), 2);
     EXPECT_EQ(entrance.Queues()[1]->Size(), 8);
     EXPECT_FLOAT_EQ(entrance.Queues()[1]->WaitTime(), 4);
-    // A bus upgrade changes no building.
-    economy.UpgradeHasChangedLevel("InputRate", 3);
+    // A bus upgrade, a class's upgrade and an area without a building change nothing.
+    economy.UpgradeHasChangedLevel(IdleUpgrade::InputRate, 3);
+    economy.AreaUpgradeHasChangedLevel(IdleUpgrade::SoldierClassRate, "Recruit", 2);
+    EXPECT_EQ(controller.GetBuildingById(AreaId::Area_Golf), nullptr);
     EXPECT_EQ(open(), 2);
 }
 

@@ -33,8 +33,8 @@ public:
     IWorldEconomy* GameManager() const { return manager; }
     /// Stores the economy and follows its level changes for the life of the scene.
     virtual void Setup(IWorldEconomy& economy);
-    virtual void OnUpgradeLevelChanged(const std::string& upgrade, int level) = 0;
-    virtual void OnAreaUpgradeLevelChanged(const std::string& upgrade, const std::string& areaId, int level) = 0;
+    virtual void OnUpgradeLevelChanged(IdleUpgrade upgrade, int level) = 0;
+    virtual void OnAreaUpgradeLevelChanged(IdleUpgrade upgrade, const std::string& areaId, int level) = 0;
 
 protected:
     IWorldEconomy* manager = nullptr;
@@ -99,7 +99,7 @@ public:
     Animator* Controller() const { return controller; }
     const std::vector<Queue*>& Queues() const { return queues; }
     const std::vector<Activity*>& Activities() const { return activities; }
-    const std::string& AreaId() const { return areaId; }
+    AreaId GetAreaId() const { return areaId; }
     int TotalActivities() const;
     int AvailableActivities() const;
     bool HasExit() const { return exit != nullptr; }
@@ -108,9 +108,10 @@ public:
     int ProcessingCapacity1() const;
     int ProcessingCapacity2() const;
 
-    std::string areaId;
+    AreaId areaId = AreaId::Area_Null;
     std::vector<BuildingLevel> levels;
-    std::vector<std::string> idleUpgrades = {"Product", "ProcessingRate", "ProcessingCapacity1", "ProcessingCapacity2"};
+    std::vector<IdleUpgrade> idleUpgrades = {IdleUpgrade::Product, IdleUpgrade::ProcessingRate,
+                                             IdleUpgrade::ProcessingCapacity1, IdleUpgrade::ProcessingCapacity2};
 
 protected:
     /// Applies levels 0 to `level`, at most all of them, then gathers what they show. Levels are never undone.
@@ -156,25 +157,25 @@ public:
     static void Describe(TypeBuilder<BuildingsController>& type);
 
     void Setup(IWorldEconomy& economy) override;
-    void OnUpgradeLevelChanged(const std::string& upgrade, int level) override;
-    void OnAreaUpgradeLevelChanged(const std::string& upgrade, const std::string& areaId, int level) override;
+    void OnUpgradeLevelChanged(IdleUpgrade upgrade, int level) override;
+    void OnAreaUpgradeLevelChanged(IdleUpgrade upgrade, const std::string& areaId, int level) override;
     void OnAreaHasUnlocked(const std::string& areaId);
 
-    Building* GetNextAvailableBuilding(const std::vector<std::string>& excludeList,
-                                       const std::vector<std::string>& areasToVisit);
-    Building* GetRandomBuilding(const std::vector<std::string>& excludeList,
-                                const std::vector<std::string>& areasToVisit);
-    Building* GetBuildingWithQueueSpaces(const std::vector<std::string>& excludeList,
-                                         const std::vector<std::string>& areasToVisit) const;
-    Building* GetBuildingById(std::string_view areaId) const;
+    Building* GetNextAvailableBuilding(const std::vector<AreaId>& excludeList, const std::vector<AreaId>& areasToVisit);
+    Building* GetRandomBuilding(const std::vector<AreaId>& excludeList, const std::vector<AreaId>& areasToVisit);
+    Building* GetBuildingWithQueueSpaces(const std::vector<AreaId>& excludeList,
+                                         const std::vector<AreaId>& areasToVisit) const;
+    Building* GetBuildingById(AreaId areaId) const;
     std::string GetRandomClassId();
-    std::vector<std::string> GetAreasToVisit(const std::string& classId) const;
+    std::vector<AreaId> GetAreasToVisit(const std::string& classId) const;
     /// A point on the ground boxes; where the trainee stands when there are none.
     Vector3 GetRandomPointOnNavmesh(Vector3 fallback);
     void RefreshUnlockedBuildings();
+    /// Follows the economy for the area of that name; a name that is no area changes nothing.
     void RefreshBuildingData(std::string_view areaId);
+    void RefreshBuildingData(AreaId areaId);
     /// The areas in scene order, for the economy and the menus.
-    std::vector<std::string> BuildingOrder() const;
+    std::vector<AreaId> BuildingOrder() const;
     /// The number of trainees to store at quit: seven in ten of those present, halves to even.
     static int TraineesToKeep(int trainees);
     void OnShutdown();
@@ -190,8 +191,8 @@ public:
     bool enableSoldierClasses = false;
 
 private:
-    bool Eligible(const Building& building, const std::vector<std::string>& excludeList,
-                  const std::vector<std::string>& areasToVisit) const;
+    bool Eligible(const Building& building, const std::vector<AreaId>& excludeList,
+                  const std::vector<AreaId>& areasToVisit) const;
 
     std::vector<Building*> buildings;
     std::vector<Building*> unlockedBuildings;
@@ -380,7 +381,7 @@ public:
     void SetTargetActivity(Activity* value) { targetActivity = value; }
     NavAgent* Agent() const { return agent; }
     int SearchRetries() const { return searchRetries; }
-    const std::vector<std::string>& AreasVisited() const { return areasVisited; }
+    const std::vector<AreaId>& AreasVisited() const { return areasVisited; }
     static SceneObject& CharactersRoot();
 
     std::vector<Ref<Component>> toHide;
@@ -398,8 +399,8 @@ protected:
     Activity* targetActivity = nullptr;
     double graduationMoney = 0;
     int searchRetries = 0;
-    std::vector<std::string> areasToVisit;
-    std::vector<std::string> areasVisited;
+    std::vector<AreaId> areasToVisit;
+    std::vector<AreaId> areasVisited;
     Vector3 target{0};
     Quaternion heading{1, 0, 0, 0};
     /// The one retry of the building search that may be pending.
@@ -447,8 +448,8 @@ public:
     void EngineFrame() override;
     void Setup(IWorldEconomy& economy) override;
     void RefreshData();
-    void OnUpgradeLevelChanged(const std::string&, int) override {}
-    void OnAreaUpgradeLevelChanged(const std::string& upgrade, const std::string& areaId, int level) override;
+    void OnUpgradeLevelChanged(IdleUpgrade, int) override {}
+    void OnAreaUpgradeLevelChanged(IdleUpgrade upgrade, const std::string& areaId, int level) override;
     State CurrentState() const { return state; }
 
     Ref<SceneObject> busModel;
@@ -510,8 +511,8 @@ class RegimentController final : public WorldExitController {
 public:
     static void Describe(TypeBuilder<RegimentController>& type);
     void EngineFrame() override;
-    void OnUpgradeLevelChanged(const std::string&, int) override {}
-    void OnAreaUpgradeLevelChanged(const std::string&, const std::string&, int) override {}
+    void OnUpgradeLevelChanged(IdleUpgrade, int) override {}
+    void OnAreaUpgradeLevelChanged(IdleUpgrade, const std::string&, int) override {}
     void Add(Character& character) override;
     void CreateRegiment();
     void AddToRegiment(Character& character);

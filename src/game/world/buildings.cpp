@@ -15,7 +15,7 @@ namespace Game {
 
 namespace {
 
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
+bool Contains(const std::vector<AreaId>& list, AreaId item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -28,9 +28,9 @@ void IdleController::Describe(TypeBuilder<IdleController>& type) {
 void IdleController::Setup(IWorldEconomy& economy) {
     manager = &economy;
     connections += economy.UpgradeHasChangedLevel.Add(
-        [this](const std::string& upgrade, int level) { OnUpgradeLevelChanged(upgrade, level); });
+        [this](IdleUpgrade upgrade, int level) { OnUpgradeLevelChanged(upgrade, level); });
     connections +=
-        economy.AreaUpgradeHasChangedLevel.Add([this](const std::string& upgrade, const std::string& area, int level) {
+        economy.AreaUpgradeHasChangedLevel.Add([this](IdleUpgrade upgrade, const std::string& area, int level) {
             OnAreaUpgradeLevelChanged(upgrade, area, level);
         });
 }
@@ -100,7 +100,8 @@ void Building::Setup(BuildingsController& owner) {
 }
 
 std::string Building::GetLocalisedName() const {
-    return Initialised() ? buildingsController->GameManager()->Localise(areaId, "buildings") : std::string();
+    return Initialised() ? buildingsController->GameManager()->Localise(std::string(EnumName(areaId)), "buildings")
+                         : std::string();
 }
 
 void Building::GetComponents() {
@@ -118,13 +119,15 @@ bool Building::Initialised() const {
 }
 
 int Building::ProcessingCapacity1() const {
-    return Initialised() ? buildingsController->GameManager()->GetAreaProcessingCapacity("ProcessingCapacity1", areaId)
-                         : 1;
+    return Initialised()
+               ? buildingsController->GameManager()->GetAreaProcessingCapacity(IdleUpgrade::ProcessingCapacity1, areaId)
+               : 1;
 }
 
 int Building::ProcessingCapacity2() const {
-    return Initialised() ? buildingsController->GameManager()->GetAreaProcessingCapacity("ProcessingCapacity2", areaId)
-                         : 5;
+    return Initialised()
+               ? buildingsController->GameManager()->GetAreaProcessingCapacity(IdleUpgrade::ProcessingCapacity2, areaId)
+               : 5;
 }
 
 void Building::RefreshMetadata() {
@@ -135,7 +138,7 @@ void Building::RefreshMetadata() {
         return;
     }
     GetObject().SetActive(true);
-    SetLevel(economy.GetUpgradeLevel("ProcessingCapacity1", areaId), ProcessingCapacity1());
+    SetLevel(economy.GetAreaUpgradeLevel(IdleUpgrade::ProcessingCapacity1, areaId), ProcessingCapacity1());
     const int size = ProcessingCapacity2();
     for (Queue* queue : queues) queue->SetSize(size);
 }
@@ -191,7 +194,7 @@ float Building::GetProcessingSpeed(const std::vector<Character*>& characters) co
         return activities.empty() ? 30.f : activities.front()->activityDuration;
     }
     IWorldEconomy& economy = *buildingsController->GameManager();
-    const double time = economy.GetTime("ProcessingRate", areaId);
+    const double time = economy.GetTime(IdleUpgrade::ProcessingRate, areaId);
     double sum = 0;
     for (const Character* character : characters) sum += economy.GetSoldierClassRateMultiplier(character->ClassId());
     return static_cast<float>(time * (sum / static_cast<double>(characters.size())));
@@ -229,18 +232,20 @@ void Entrance::OnFirstFrame() {
 
 void Entrance::Setup(BuildingsController& owner) {
     Building::Setup(owner);
-    idleUpgrades = {"Input3Modifier", "Input3Capacity1", "Input3Rate"};
+    idleUpgrades = {IdleUpgrade::Input3Modifier, IdleUpgrade::Input3Capacity1, IdleUpgrade::Input3Rate};
 }
 
 void Entrance::RefreshMetadata() {
     IWorldEconomy& economy = *buildingsController->GameManager();
     unlocked = true;
-    const int gates = economy.GetUpgradeLevel("Input3Modifier", "");
+    const int gates = economy.GetUpgradeLevel(IdleUpgrade::Input3Modifier);
     ShowLevels(gates);
     for (std::size_t index = 0; index < queues.size(); ++index) {
-        const std::string gate = fmt::format("Gate_0{}", index + 1);
-        queues[index]->SetSize(economy.GetAreaProcessingCapacity("Input3Capacity1", gate));
-        queues[index]->SetWaitTime(static_cast<float>(economy.GetTime("Input3Rate", gate)));
+        // The gates' ids follow one another; an entrance has at most eight.
+        if (index >= 8) break;
+        const auto gate = static_cast<AreaId>(static_cast<int>(AreaId::Gate_01) + static_cast<int>(index));
+        queues[index]->SetSize(economy.GetAreaProcessingCapacity(IdleUpgrade::Input3Capacity1, gate));
+        queues[index]->SetWaitTime(static_cast<float>(economy.GetTime(IdleUpgrade::Input3Rate, gate)));
     }
 }
 
@@ -263,7 +268,7 @@ void BusStop::Describe(TypeBuilder<BusStop>& type) {
 
 void BusStop::Setup(BuildingsController& owner) {
     Building::Setup(owner);
-    idleUpgrades = {"InputRate", "InputCapacity1"};
+    idleUpgrades = {IdleUpgrade::InputRate, IdleUpgrade::InputCapacity1};
 }
 
 // The controller
@@ -318,16 +323,22 @@ void BuildingsController::RefreshUnlockedBuildings() {
 }
 
 void BuildingsController::RefreshBuildingData(std::string_view areaId) {
+    if (auto area = ParseEnum<AreaId>(areaId)) RefreshBuildingData(*area);
+}
+
+void BuildingsController::RefreshBuildingData(AreaId areaId) {
     if (Building* building = GetBuildingById(areaId)) building->RefreshMetadata();
 }
 
-void BuildingsController::OnUpgradeLevelChanged(const std::string& upgrade, int) {
-    if ((upgrade == "Input3Rate" || upgrade == "Input3Capacity1" || upgrade == "Input3Modifier") && entrance) {
+void BuildingsController::OnUpgradeLevelChanged(IdleUpgrade upgrade, int) {
+    if ((upgrade == IdleUpgrade::Input3Rate || upgrade == IdleUpgrade::Input3Capacity1 ||
+         upgrade == IdleUpgrade::Input3Modifier) &&
+        entrance) {
         entrance->RefreshMetadata();
     }
 }
 
-void BuildingsController::OnAreaUpgradeLevelChanged(const std::string&, const std::string& areaId, int) {
+void BuildingsController::OnAreaUpgradeLevelChanged(IdleUpgrade, const std::string& areaId, int) {
     RefreshBuildingData(areaId);
 }
 
@@ -337,23 +348,23 @@ void BuildingsController::OnAreaHasUnlocked(const std::string& areaId) {
     if (manager) unlockedSoldierClasses = manager->GetSoldierClassUnlockedIds();
 }
 
-bool BuildingsController::Eligible(const Building& building, const std::vector<std::string>& excludeList,
-                                   const std::vector<std::string>& areasToVisit) const {
-    if (!excludeList.empty() && Contains(excludeList, building.AreaId())) return false;
-    if (!areasToVisit.empty() && !Contains(areasToVisit, building.AreaId())) return false;
+bool BuildingsController::Eligible(const Building& building, const std::vector<AreaId>& excludeList,
+                                   const std::vector<AreaId>& areasToVisit) const {
+    if (!excludeList.empty() && Contains(excludeList, building.GetAreaId())) return false;
+    if (!areasToVisit.empty() && !Contains(areasToVisit, building.GetAreaId())) return false;
     const Queue* queue = building.GetAvailableQueue();
     return queue && queue->Spaces() >= 1;
 }
 
-Building* BuildingsController::GetNextAvailableBuilding(const std::vector<std::string>& excludeList,
-                                                        const std::vector<std::string>& areasToVisit) {
+Building* BuildingsController::GetNextAvailableBuilding(const std::vector<AreaId>& excludeList,
+                                                        const std::vector<AreaId>& areasToVisit) {
     if (enableSoldierClasses) return GetBuildingWithQueueSpaces(excludeList, areasToVisit);
     if (Building* found = GetRandomBuilding(excludeList, {})) return found;
     return GetBuildingWithQueueSpaces(excludeList, {});
 }
 
-Building* BuildingsController::GetRandomBuilding(const std::vector<std::string>& excludeList,
-                                                 const std::vector<std::string>& areasToVisit) {
+Building* BuildingsController::GetRandomBuilding(const std::vector<AreaId>& excludeList,
+                                                 const std::vector<AreaId>& areasToVisit) {
     if (unlockedBuildings.empty()) return nullptr;
     Random& random = App().GetRandom();
     for (int draw = 0; draw < 10; ++draw) {
@@ -364,21 +375,21 @@ Building* BuildingsController::GetRandomBuilding(const std::vector<std::string>&
     return nullptr;
 }
 
-Building* BuildingsController::GetBuildingWithQueueSpaces(const std::vector<std::string>& excludeList,
-                                                          const std::vector<std::string>& areasToVisit) const {
+Building* BuildingsController::GetBuildingWithQueueSpaces(const std::vector<AreaId>& excludeList,
+                                                          const std::vector<AreaId>& areasToVisit) const {
     for (Building* building : unlockedBuildings) {
         if (Eligible(*building, excludeList, areasToVisit)) return building;
     }
     return nullptr;
 }
 
-Building* BuildingsController::GetBuildingById(std::string_view areaId) const {
-    if (areaId == "Entrance") return entrance;
-    if (areaId == "BusStop") return busStop;
+Building* BuildingsController::GetBuildingById(AreaId areaId) const {
+    if (areaId == AreaId::Entrance) return entrance;
+    if (areaId == AreaId::BusStop) return busStop;
     for (Building* building : buildings) {
-        if (building->AreaId() == areaId) return building;
+        if (building->GetAreaId() == areaId) return building;
     }
-    std::string lower(areaId);
+    std::string lower(EnumName(areaId));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower.starts_with("gate") ? entrance : nullptr;
 }
@@ -389,7 +400,7 @@ std::string BuildingsController::GetRandomClassId() {
     return unlockedSoldierClasses[static_cast<std::size_t>(pick)];
 }
 
-std::vector<std::string> BuildingsController::GetAreasToVisit(const std::string& classId) const {
+std::vector<AreaId> BuildingsController::GetAreasToVisit(const std::string& classId) const {
     if (!enableSoldierClasses || classId.empty() || !manager) return {};
     return manager->GetSoldierClassRoute(classId);
 }
@@ -406,10 +417,10 @@ Vector3 BuildingsController::GetRandomPointOnNavmesh(Vector3 fallback) {
     return point;
 }
 
-std::vector<std::string> BuildingsController::BuildingOrder() const {
-    std::vector<std::string> order;
+std::vector<AreaId> BuildingsController::BuildingOrder() const {
+    std::vector<AreaId> order;
     for (const Building* building : buildings) {
-        if (building != entrance && building != busStop) order.push_back(building->AreaId());
+        if (building != entrance && building != busStop) order.push_back(building->GetAreaId());
     }
     return order;
 }
@@ -426,7 +437,7 @@ void BuildingsController::OnShutdown() {
     Preferences& settings = App().Service<Preferences>();
     settings.SetInt("num_soldiers", TraineesToKeep(trainees));
     for (std::size_t index = 0; index < buildings.size(); ++index) {
-        settings.SetString(fmt::format("buildingPos_{}", index), buildings[index]->AreaId());
+        settings.SetString(fmt::format("buildingPos_{}", index), EnumName(buildings[index]->GetAreaId()));
     }
     settings.Save();
 }

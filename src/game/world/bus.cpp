@@ -90,13 +90,17 @@ void Bus::Setup(IWorldEconomy& economy) {
 
 void Bus::RefreshData() {
     if (!manager) return;
-    waitDelay = static_cast<float>(manager->GetTime("InputRate", "BusStop"));
+    waitDelay = static_cast<float>(manager->GetTime(IdleUpgrade::InputRate, AreaId::BusStop));
     if (characterSpawner)
-        characterSpawner->numberToSpawn = manager->GetAreaProcessingCapacity("InputCapacity1", "BusStop");
+        characterSpawner->numberToSpawn =
+            manager->GetAreaProcessingCapacity(IdleUpgrade::InputCapacity1, AreaId::BusStop);
 }
 
-void Bus::OnAreaUpgradeLevelChanged(const std::string& upgrade, const std::string& areaId, int) {
-    if (areaId == "BusStop" && (upgrade == "InputRate" || upgrade == "InputCapacity1")) RefreshData();
+void Bus::OnAreaUpgradeLevelChanged(IdleUpgrade upgrade, const std::string& areaId, int) {
+    if (areaId == EnumName(AreaId::BusStop) &&
+        (upgrade == IdleUpgrade::InputRate || upgrade == IdleUpgrade::InputCapacity1)) {
+        RefreshData();
+    }
 }
 
 void Bus::EngineFrame() {

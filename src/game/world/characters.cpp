@@ -123,7 +123,7 @@ void Character::SearchNextBuilding() {
         buildingsController ? buildingsController->GetNextAvailableBuilding(areasVisited, areasToVisit) : nullptr;
     if (building) {
         if (Queue* queue = building->GetAvailableQueue(); queue && JoinQueue(*queue)) {
-            std::erase(areasToVisit, building->AreaId());
+            std::erase(areasToVisit, building->GetAreaId());
         }
         return;
     }
@@ -176,7 +176,7 @@ void Character::EngageInActivity(Activity* activity) {
 
 void Character::StartActivity(Activity& activity) {
     state = State::Training;
-    if (activity.GetBuilding()) areasVisited.push_back(activity.GetBuilding()->AreaId());
+    if (activity.GetBuilding()) areasVisited.push_back(activity.GetBuilding()->GetAreaId());
 }
 
 void Character::FinishedActivity(Building& building, Activity&) {
@@ -184,7 +184,7 @@ void Character::FinishedActivity(Building& building, Activity&) {
     SetTrigger("Idle");
     SetVisible(true);
     if (building.Initialised()) {
-        const double paid = building.Controller_()->GameManager()->ProcessProduct(building.AreaId());
+        const double paid = building.Controller_()->GameManager()->ProcessProduct(building.GetAreaId());
         AddGraduationMoney(paid);
     }
     StartRoutine(FinishedActivityRoutine(&building));
@@ -237,7 +237,7 @@ void Character::EngineFrame() {
         targetQueue = nullptr;
         if (queue && queue->Spaces() >= 1) {
             queue->Enqueue(*this);
-            if (Building* building = queue->GetBuilding()) std::erase(areasToVisit, building->AreaId());
+            if (Building* building = queue->GetBuilding()) std::erase(areasToVisit, building->GetAreaId());
             targetQueue = queue;
             state = State::Queueing;
         } else if (queue && dynamic_cast<Entrance*>(queue->GetBuilding())) {

@@ -7,35 +7,40 @@
 
 namespace Game {
 
-double FixedWorldEconomy::Value(const std::string& upgrade, const std::string& areaId, double fallback) const {
-    if (auto found = values.find(upgrade + "/" + areaId); found != values.end()) return found->second;
-    if (auto found = values.find(upgrade); found != values.end()) return found->second;
+double FixedWorldEconomy::Value(std::string_view upgrade, std::string_view area, double fallback) const {
+    if (auto found = values.find(fmt::format("{}/{}", upgrade, area)); found != values.end()) return found->second;
+    if (auto found = values.find(std::string(upgrade)); found != values.end()) return found->second;
     return fallback;
 }
 
-bool FixedWorldEconomy::GetAreaUnlocked(const std::string& areaId) const {
-    return std::find(locked.begin(), locked.end(), areaId) == locked.end();
+bool FixedWorldEconomy::GetAreaUnlocked(AreaId area) const {
+    return std::find(locked.begin(), locked.end(), area) == locked.end();
 }
 
-void FixedWorldEconomy::Unlock(const std::string& areaId) {
-    std::erase(locked, areaId);
-    AreaHasUnlocked(areaId);
+void FixedWorldEconomy::Unlock(AreaId area) {
+    std::erase(locked, area);
+    AreaHasUnlocked(std::string(EnumName(area)));
 }
 
-int FixedWorldEconomy::GetUpgradeLevel(const std::string& upgrade, const std::string& areaId) const {
-    return static_cast<int>(Value("level:" + upgrade, areaId, 0));
+int FixedWorldEconomy::GetAreaUpgradeLevel(IdleUpgrade upgrade, AreaId area) const {
+    return static_cast<int>(Value(fmt::format("level:{}", EnumName(upgrade)), EnumName(area), 0));
 }
 
-int FixedWorldEconomy::GetAreaProcessingCapacity(const std::string& upgrade, const std::string& areaId) const {
-    return static_cast<int>(Value(upgrade, areaId, upgrade == "ProcessingCapacity2" ? 5 : 1));
+int FixedWorldEconomy::GetUpgradeLevel(IdleUpgrade upgrade) const {
+    return static_cast<int>(Value(fmt::format("level:{}", EnumName(upgrade)), "", 0));
 }
 
-double FixedWorldEconomy::GetTime(const std::string& upgrade, const std::string& areaId) const {
-    return Value(upgrade, areaId, 5);
+int FixedWorldEconomy::GetAreaProcessingCapacity(IdleUpgrade upgrade, AreaId area) const {
+    return static_cast<int>(
+        Value(EnumName(upgrade), EnumName(area), upgrade == IdleUpgrade::ProcessingCapacity2 ? 5 : 1));
 }
 
-double FixedWorldEconomy::ProcessProduct(const std::string& areaId) {
-    ++payments[areaId];
+double FixedWorldEconomy::GetTime(IdleUpgrade upgrade, AreaId area) const {
+    return Value(EnumName(upgrade), EnumName(area), 5);
+}
+
+double FixedWorldEconomy::ProcessProduct(AreaId area) {
+    ++payments[std::string(EnumName(area))];
     currency += productValue;
     return productValue;
 }
@@ -50,7 +55,7 @@ void WorldSetup::Describe(TypeBuilder<WorldSetup>& type) {
 
 void WorldSetup::OnFirstFrame() {
     for (const Setting& setting : values) economy.Set(setting.key, setting.value);
-    for (const std::string& area : locked) economy.Lock(area);
+    for (AreaId area : locked) economy.Lock(area);
     // The first controller under each root, as the game's manager does it; the regiments first, so that the
     // buildings find them.
     std::vector<IdleController*> controllers;

@@ -7,36 +7,40 @@
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
 #include "foundation/engine_names.h"
+#include "idle/idle_identifiers.h"
 
 namespace Game {
 
 /// What the world asks of the game's economy: which areas are open, how many places and how long a run, and who pays.
-/// Upgrades are named as the economy names them ("ProcessingCapacity1", "InputRate", ...), areas by their ids.
 class IWorldEconomy {
 public:
     virtual ~IWorldEconomy() = default;
 
-    virtual bool GetAreaUnlocked(const std::string& areaId) const = 0;
-    /// The level bought of an upgrade of one area, or of the whole world when the area is empty.
-    virtual int GetUpgradeLevel(const std::string& upgrade, const std::string& areaId) const = 0;
-    virtual int GetAreaProcessingCapacity(const std::string& upgrade, const std::string& areaId) const = 0;
+    virtual bool GetAreaUnlocked(AreaId area) const = 0;
+    /// The level bought of an upgrade of one area.
+    virtual int GetAreaUpgradeLevel(IdleUpgrade upgrade, AreaId area) const = 0;
+    /// The level bought of an upgrade of the whole world.
+    virtual int GetUpgradeLevel(IdleUpgrade upgrade) const = 0;
+    virtual int GetAreaProcessingCapacity(IdleUpgrade upgrade, AreaId area) const = 0;
     /// Seconds, for a rate upgrade of an area.
-    virtual double GetTime(const std::string& upgrade, const std::string& areaId) const = 0;
+    virtual double GetTime(IdleUpgrade upgrade, AreaId area) const = 0;
     virtual std::vector<std::string> GetSoldierClassUnlockedIds() const = 0;
-    virtual std::vector<std::string> GetSoldierClassRoute(const std::string& classId) const = 0;
+    virtual std::vector<AreaId> GetSoldierClassRoute(const std::string& classId) const = 0;
+    /// The class's own rate multiplier times that of its rate upgrade.
     virtual double GetSoldierClassRateMultiplier(const std::string& classId) const = 0;
+    /// The experiment is the one with soldier classes.
     virtual bool SoldierClassesOn() const = 0;
     /// Pays one run of an area and says how much.
-    virtual double ProcessProduct(const std::string& areaId) = 0;
+    virtual double ProcessProduct(AreaId area) = 0;
     virtual double GraduationEarnMultiplier() const = 0;
     virtual void AddCurrency(double value) = 0;
     /// A text of a table in the player's language; empty when there is none.
     virtual std::string Localise(const std::string& key, const std::string& table) const = 0;
 
     /// An upgrade of the whole world changed level.
-    Event<const std::string&, int> UpgradeHasChangedLevel;
-    /// An upgrade of one area changed level.
-    Event<const std::string&, const std::string&, int> AreaUpgradeHasChangedLevel;
+    Event<IdleUpgrade, int> UpgradeHasChangedLevel;
+    /// An upgrade of one area, or of a soldier class, changed level; the id is the area's or the class's name.
+    Event<IdleUpgrade, const std::string&, int> AreaUpgradeHasChangedLevel;
     Event<const std::string&> AreaHasUnlocked;
 };
 
@@ -44,23 +48,24 @@ public:
 /// times everywhere unless set, and a plain purse.
 class FixedWorldEconomy : public IWorldEconomy {
 public:
-    bool GetAreaUnlocked(const std::string& areaId) const override;
-    int GetUpgradeLevel(const std::string& upgrade, const std::string& areaId) const override;
-    int GetAreaProcessingCapacity(const std::string& upgrade, const std::string& areaId) const override;
-    double GetTime(const std::string& upgrade, const std::string& areaId) const override;
+    bool GetAreaUnlocked(AreaId area) const override;
+    int GetAreaUpgradeLevel(IdleUpgrade upgrade, AreaId area) const override;
+    int GetUpgradeLevel(IdleUpgrade upgrade) const override;
+    int GetAreaProcessingCapacity(IdleUpgrade upgrade, AreaId area) const override;
+    double GetTime(IdleUpgrade upgrade, AreaId area) const override;
     std::vector<std::string> GetSoldierClassUnlockedIds() const override { return {}; }
-    std::vector<std::string> GetSoldierClassRoute(const std::string&) const override { return {}; }
+    std::vector<AreaId> GetSoldierClassRoute(const std::string&) const override { return {}; }
     double GetSoldierClassRateMultiplier(const std::string&) const override { return 1; }
     bool SoldierClassesOn() const override { return false; }
-    double ProcessProduct(const std::string& areaId) override;
+    double ProcessProduct(AreaId area) override;
     double GraduationEarnMultiplier() const override { return graduationMultiplier; }
     void AddCurrency(double value) override { currency += value; }
     std::string Localise(const std::string&, const std::string&) const override { return {}; }
 
-    /// Sets a value by "upgrade" or "upgrade/area"; the area's entry wins.
+    /// Sets a value by "upgrade" or "upgrade/area", and a level by "level:upgrade"; the area's entry wins.
     void Set(const std::string& key, double value) { values[key] = value; }
-    void Lock(const std::string& areaId) { locked.push_back(areaId); }
-    void Unlock(const std::string& areaId);
+    void Lock(AreaId area) { locked.push_back(area); }
+    void Unlock(AreaId area);
 
     double currency = 0;
     double productValue = 10;
@@ -69,9 +74,9 @@ public:
     std::map<std::string, int> payments;
 
 private:
-    double Value(const std::string& upgrade, const std::string& areaId, double fallback) const;
+    double Value(std::string_view upgrade, std::string_view area, double fallback) const;
     std::map<std::string, double> values;
-    std::vector<std::string> locked;
+    std::vector<AreaId> locked;
 };
 
 /// Sets the world's controllers up on a fixed economy, for a scene that runs without the game's manager.
@@ -87,7 +92,7 @@ public:
         float value = 0;
     };
     std::vector<Setting> values;
-    std::vector<std::string> locked;
+    std::vector<AreaId> locked;
 
 private:
     FixedWorldEconomy economy;
