@@ -386,6 +386,7 @@ void IdleTemplateGameManager::SetupData(std::shared_ptr<DataManagement::DataStor
     buttons = Rows<MetaDataStorageIdleButton>(storage);
     configuration = std::move(asset);
     globals = single.get();
+    BindOpportunities();
 }
 
 void IdleTemplateGameManager::SetupOrnaments(const DataManagement::DataStorageAsset& storage) {
@@ -1204,7 +1205,20 @@ void IdleTemplateGameManager::OnInitialise() {
     SetFirstLaunchDay(FirstLaunchDay());
 }
 
+void IdleTemplateGameManager::OnRegister() {
+    Manager::OnRegister();
+    if (auto* startup = GetInitialiser(); startup && dynamic_cast<IdleTemplateInitialiser*>(startup)) {
+        SetOpportunityManager(&startup->AcquireManager<IdleTemplateOpportunityManager>());
+    }
+}
+
+void IdleTemplateGameManager::EngineFrame() {
+    Manager::EngineFrame();
+    if (sceneSetUp && OpportunityManager()) OpportunityManager()->Check();
+}
+
 void IdleTemplateGameManager::SetupScene() {
+    if (auto* manager = OpportunityManager()) manager->Check();
     ApplyDeferredCurrency();
     Online();
     sceneSetUp = true;
@@ -1294,6 +1308,73 @@ bool IdleTemplateGameManager::ShowReview() {
     if (ReviewLastSeenDay() == today) return false;
     SetReviewLastSeenDay(today);
     return true;
+}
+
+// Opportunities and adverts.
+
+void IdleTemplateGameManager::SetOpportunityManager(IdleTemplateOpportunityManager* manager) {
+    // The subscriptions end with this manager, or when another takes the place.
+    opportunityConnections.Clear();
+    opportunities = manager;
+    if (!manager) return;
+    opportunityConnections += manager->OnOfferActivated.Add(
+        [this](const MetaDataStorageIdleOpportunity& opportunity) { OnOpportunityActivated(opportunity); });
+    opportunityConnections += manager->OnComplete.Add(
+        [this](const MetaDataStorageIdleOpportunity& opportunity) { OnOpportunityComplete(opportunity); });
+    BindOpportunities();
+}
+
+void IdleTemplateGameManager::BindOpportunities() {
+    if (auto* manager = OpportunityManager(); manager && configuration)
+        manager->Bind(*this, configuration->DataStorage());
+}
+
+double IdleTemplateGameManager::ProductMultiplier() const {
+    return OpportunityManager() ? OpportunityManager()->ProductMultiplier() : 1.0;
+}
+
+std::int32_t IdleTemplateGameManager::XpMultiplier() const {
+    return OpportunityManager() ? OpportunityManager()->XpMultiplier() : 1;
+}
+
+double IdleTemplateGameManager::SpeedBoostMultiplier() const {
+    return OpportunityManager() ? OpportunityManager()->SpeedBoostMultiplier() : 1.0;
+}
+
+bool IdleTemplateGameManager::CanShowVideoReward(std::string_view) const {
+    return CanShowRewardedAdvert();
+}
+
+bool IdleTemplateGameManager::ShowOpportunityAdvert(std::string_view, std::function<void()> completed,
+                                                    std::function<void()> failed) {
+    if (!CanShowRewardedAdvert()) return false;
+    if (debugAdvertsFail) {
+        if (failed) failed();
+    } else if (completed) {
+        completed();
+    }
+    return true;
+}
+
+void IdleTemplateGameManager::OnOpportunityActivated(const MetaDataStorageIdleOpportunity& opportunity) {
+    if (const auto* boost = dynamic_cast<const MetaDataStorageIdleBoostOpportunity*>(&opportunity)) {
+        BoostHasStarted(boost->type);
+        if (boost->type == MetaDataStorageIdleBoostOpportunity::Type::Speed) SpeedBoostHasStarted(boost->multiplier);
+    } else if (dynamic_cast<const MetaDataStorageIdleMultiplierOpportunity*>(&opportunity)) {
+        MultiplierHasStarted();
+    }
+}
+
+void IdleTemplateGameManager::OnOpportunityComplete(const MetaDataStorageIdleOpportunity& opportunity) {
+    if (const auto* boost = dynamic_cast<const MetaDataStorageIdleBoostOpportunity*>(&opportunity)) {
+        BoostHasEnded(boost->type);
+        if (boost->type == MetaDataStorageIdleBoostOpportunity::Type::Speed) SpeedBoostHasEnded();
+    } else if (const auto* reward = dynamic_cast<const MetaDataStorageIdleRewardOpportunity*>(&opportunity)) {
+        if (RewardHasTriggered.Empty()) return;
+        RewardHasTriggered(reward->type, DeferredCurrencyChange::Create(*this, Yield() * reward->multiplier));
+    } else if (dynamic_cast<const MetaDataStorageIdleMultiplierOpportunity*>(&opportunity)) {
+        MultiplierHasEnded();
+    }
 }
 
 }  // namespace Template

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 
 #include "engine/core/event.h"
 #include "framework/manager.h"
+#include "idle/idle_template_opportunity_manager.h"
 #include "idle/storage/meta_data_storage_idle.h"
 
 namespace Template {
@@ -368,6 +370,9 @@ public:
     /// A pause stores the offline time and a resume pays for it, but only once the scene is set up: before that the
     /// stored time has not been paid, and the set-up pays it.
     void OnPause(bool paused) override;
+    void OnRegister() override;
+    /// The opportunities' per-frame pass, once the scene is set up.
+    void EngineFrame() override;
     /// Once the scene is ready: hands over what an earlier run left pending, then pays for the time away.
     virtual void SetupScene();
     bool IsSceneSetUp() const { return sceneSetUp; }
@@ -408,14 +413,31 @@ public:
     /// The debug option: adds to the spendable balance.
     void SetDebugMoney(double value) { SetCurrency(Currency() + value); }
 
+    // Opportunities and adverts.
+
+    /// Acquired at registration; set by hand where the start-up acquires no managers.
+    IdleTemplateOpportunityManager* OpportunityManager() const { return opportunities.Get(); }
+    void SetOpportunityManager(IdleTemplateOpportunityManager* manager);
+    double SpeedBoostMultiplier() const;
+    /// Whether a rewarded advert can be shown now, for that placement or at all, and showing one. Until the template's
+    /// advert requests serve the economy, every rewarded advert is a debug advert, always ready, that completes at
+    /// once; `debugAdvertsFail` makes them fail instead, and `debugAdvertsReady` makes none ready.
+    virtual bool CanShowVideoReward(std::string_view placement) const;
+    virtual bool CanShowRewardedAdvert() const { return debugAdvertsReady; }
+    virtual bool ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
+                                       std::function<void()> failed);
+    virtual bool CanShowRewardOpportunity(MetaDataStorageIdleRewardOpportunity::Type) const { return true; }
+    bool debugAdvertsReady = true;
+    bool debugAdvertsFail = false;
+
     // Hooks of a game.
 
     /// Whether earnings go to the bank rather than the spendable balance.
     virtual bool SupportsBank() const { return false; }
     virtual PatchMode PreferenceStorePatchMode() const = 0;
     /// What an accepted offer multiplies income and experience by; 1 without offers.
-    virtual double ProductMultiplier() const { return 1; }
-    virtual std::int32_t XpMultiplier() const { return 1; }
+    virtual double ProductMultiplier() const;
+    virtual std::int32_t XpMultiplier() const;
 
     // Events.
 
@@ -431,6 +453,10 @@ public:
     Event<int> PlayerHasLevelledUp, WorldHasBecomeAvailable;
     Event<> GameModifierHasChanged;
     Event<std::string_view> OpenUpgradePanelAction;
+    Event<MetaDataStorageIdleBoostOpportunity::Type> BoostHasStarted, BoostHasEnded;
+    Event<> MultiplierHasStarted, MultiplierHasEnded, SpeedBoostHasEnded;
+    Event<double> SpeedBoostHasStarted;
+    Event<MetaDataStorageIdleRewardOpportunity::Type, const Change&> RewardHasTriggered;
 
 protected:
     /// One row of an upgrade table, at the index of its level.
@@ -467,7 +493,13 @@ private:
     void StoreBalance(std::string_view prefix, int world, double value) const;
     [[noreturn]] void ThrowShort(std::string_view what, std::string_view id, double cost) const;
 
+    void BindOpportunities();
+    void OnOpportunityActivated(const MetaDataStorageIdleOpportunity& opportunity);
+    void OnOpportunityComplete(const MetaDataStorageIdleOpportunity& opportunity);
+
     std::shared_ptr<DataManagement::DataStorageAsset> configuration;
+    Ref<IdleTemplateOpportunityManager> opportunities;
+    Connections opportunityConnections;
     const MetaDataStorageIdleGlobals* globals = nullptr;
     std::array<std::vector<UpgradeRow>, IdleUpgradeCount> tables;
     std::vector<double> productValueList;

@@ -26,7 +26,8 @@ void RegisterIdleTypes() {
              MetaDataStorageIdleOrnament, MetaDataStorageIdleUnlocks, MetaDataStorageIdleButton,
              MetaDataStorageIdleBottomButton, MetaDataStorageIdleSideButton1, MetaDataStorageIdleSideButton2>();
     Register<MetaDataStorageIdleOpportunity, MetaDataStorageIdleBoostOpportunity,
-             MetaDataStorageIdleMultiplierOpportunity, MetaDataStorageIdleRewardOpportunity, IdleTemplateGameManager>();
+             MetaDataStorageIdleMultiplierOpportunity, MetaDataStorageIdleRewardOpportunity, IdleTemplateGameManager,
+             IdleTemplateOpportunityManager>();
 }
 
 }  // namespace Template

@@ -16,8 +16,17 @@ public:
     static void Describe(TypeBuilder<TestIdleManager>& type) { type.Base<IdleTemplateGameManager>(); }
     PatchMode PreferenceStorePatchMode() const override { return PatchMode::None; }
     bool SupportsBank() const override { return bank; }
+    /// With `holdAdverts`, an advert waits in `heldAdvert` until the test finishes it.
+    bool ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
+                               std::function<void()> failed) override {
+        if (!holdAdverts) return IdleTemplateGameManager::ShowOpportunityAdvert(placement, completed, failed);
+        heldAdvert = std::move(completed);
+        return true;
+    }
 
     bool bank = false;
+    bool holdAdverts = false;
+    std::function<void()> heldAdvert;
 };
 
 /// A started economy over one of the shipped storages, or over one written by the test.
@@ -32,9 +41,12 @@ protected:
     TestIdleManager& Start(const std::string& asset = "idle/economy") {
         storage = Build("name: Economy\ncomponents: { MetaDataStorageIdle: " + asset + " }")
                       .GetComponent<MetaDataStorageIdle>();
-        auto& initialiser = StartSceneWithAssets(
-            "academy", "", [](SceneInitialiser& acquirer) { acquirer.AcquireManager<TestIdleManager>(); });
+        auto& initialiser = StartSceneWithAssets("academy", "", [](SceneInitialiser& acquirer) {
+            acquirer.AcquireManager<TestIdleManager>();
+            acquirer.AcquireManager<IdleTemplateOpportunityManager>();
+        });
         TestIdleManager& manager = initialiser.GetManager<TestIdleManager>();
+        manager.SetOpportunityManager(&initialiser.GetManager<IdleTemplateOpportunityManager>());
         manager.SetupData(*storage);
         return manager;
     }
