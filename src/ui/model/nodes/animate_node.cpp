@@ -10,14 +10,23 @@ namespace Kelvane::Ui {
 void UiDataStorageNodeAnimate::Describe(TypeBuilder<UiDataStorageNodeAnimate>& type) {
     type.Base<UiDataStorageNode>()
         .Field("allowDisableSceneObjectState", &UiDataStorageNodeAnimate::allowDisableSceneObjectState)
+        .Field("forwardAudio", &UiDataStorageNodeAnimate::forwardAudio)
+        .Field("backwardAudio", &UiDataStorageNodeAnimate::backwardAudio)
         .Field("animateState", &UiDataStorageNodeAnimate::animateState)
         .Field("looping", &UiDataStorageNodeAnimate::looping)
         .Field("animationSpeedScale", &UiDataStorageNodeAnimate::animationSpeedScale);
 }
 
+void UiDataStorageNodeAnimate::PostAudio(UiDataStorageNodeAudioClip& clip) const {
+    clip.audioClipProperties->spatialBlend = 0;
+    PostFrom(*this, NotificationPlayAudioClip(clip.audioClipProperties, nullptr, 0));
+}
+
 void UiDataStorageNodeAnimate::SetAnimateState(State value) {
     if (value == State::Start) normalizedPlaybackTime = 0;
     if (value == State::End) normalizedPlaybackTime = 1;
+    if (value == State::Forward && previousState == State::Backward && forwardAudio) PostAudio(*forwardAudio);
+    if (value == State::Backward && previousState == State::Forward && backwardAudio) PostAudio(*backwardAudio);
     const State old = std::exchange(animateState, value);
     previousState = old;
     if (value == old) return;

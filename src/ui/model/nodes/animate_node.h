@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/model/values/value_types.h"
+#include "ui/model/nodes/plain_nodes.h"
 
 namespace Kelvane::Ui {
 
@@ -42,12 +42,15 @@ public:
     UpdateState OnFrame() override;
 
     BooleanValue allowDisableSceneObjectState;
+    /// Played when forward play follows backward play, and the other way round.
+    Ref<UiDataStorageNodeAudioClip> forwardAudio, backwardAudio;
     Event<> reachedEndOfPlaybackEvent;
     Event<> reachedStartOfPlaybackEvent;
     /// True for a play towards the end at which it already rests.
     Event<bool> stateHasChangedEvent;
 
 private:
+    void PostAudio(UiDataStorageNodeAudioClip& clip) const;
     /// Wraps a looping time into [0, 1).
     static float Wrap(float time);
 

@@ -49,6 +49,7 @@ rows:
   other: !Button {}
   sound: !Switch { defaultState: true, state: false }
   music: !Toggle {}
+  fade: !Animate { backwardAudio: click }
 )");
     UiDataStorageNodeButton& buy = Node<UiDataStorageNodeButton>(*asset, "buy");
     UiDataStorageNodeButton& other = Node<UiDataStorageNodeButton>(*asset, "other");
@@ -108,6 +109,15 @@ TEST_F(InteractiveNodesTest, ASwitchStartsInItsDefaultAndATickBoxPostsWhatNobody
     music.OnTickedChanged(false);
     EXPECT_THAT(Journal(), ElementsAre("toggle notice true", "ticked false"));
     EXPECT_FALSE(music.ticked.Value());
+}
+
+TEST_F(InteractiveNodesTest, AnAnimationSoundsWhenItTurnsBackAcrossTheEndItRestedAt) {
+    using State = UiDataStorageNodeAnimate::State;
+    auto& fade = Node<UiDataStorageNodeAnimate>(*asset, "fade");
+    for (const State state : {State::Forward, State::End, State::Backward}) fade.SetAnimateState(state);
+    EXPECT_THAT(Journal(), ElementsAre("sound click"));
+    for (const State state : {State::Forward, State::End, State::End, State::Backward}) fade.SetAnimateState(state);
+    EXPECT_THAT(Journal(), ElementsAre("sound click")) << "two ends in a row leave no forward play behind";
 }
 
 }  // namespace
