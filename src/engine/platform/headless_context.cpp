@@ -17,7 +17,9 @@ struct HeadlessContext::Egl {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
-        if (display != EGL_NO_DISPLAY) eglTerminate(display);
+        // The display stays initialised, as EGL keeps one for the process anyway: terminating it unloads the
+        // driver, whose lasting allocations would then look lost to a leak checker, and the next context would only
+        // load it again.
     }
 };
 
