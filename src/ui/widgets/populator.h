@@ -10,15 +10,16 @@
 namespace Kelvane::Ui {
 
 /// What a populator shows of one node holder: the holder's value when it has one, else the element's own value,
-/// captured when the populator was set up. The holder lives in its node; it reads as absent once the node is gone.
+/// captured when the populator was set up. The holder lives in its owner, a node or the populator itself; it reads as
+/// absent once the owner is gone.
 template <class Holder>
 class ElementValue {
 public:
     using Type = typename Holder::Type;
 
     explicit ElementValue(Type defaultValue = {}) : defaultValue(std::move(defaultValue)) {}
-    ElementValue(UiDataStorageNode& node, Holder& holder, Type defaultValue)
-        : node(&node), holder(&holder), defaultValue(std::move(defaultValue)) {}
+    ElementValue(Object& owner, Holder& holder, Type defaultValue)
+        : node(&owner), holder(&holder), defaultValue(std::move(defaultValue)) {}
 
     /// Null when there is none, or its node is gone.
     Holder* DataValue() const { return node.Get() ? holder : nullptr; }
@@ -74,7 +75,7 @@ public:
     Event<const Type&, const Type&> onDefaultChanged;
 
 private:
-    Ref<UiDataStorageNode> node;
+    Ref<Object> node;
     Holder* holder = nullptr;
     Type defaultValue;
     std::optional<Type> observed;

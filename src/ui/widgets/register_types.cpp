@@ -5,6 +5,7 @@
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/property_populators.h"
+#include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
 
 namespace Kelvane {
@@ -14,6 +15,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterPropertyPopulators();
     Ui::RegisterButtonPopulators();
     Ui::RegisterCanvasGroupPopulators();
+    Ui::RegisterSelectorPopulators();
     Ui::RegisterImagePopulators();
     Ui::RegisterTextPopulators();
 }
