@@ -1,7 +1,10 @@
 #include "ui/widgets/selector_populators.h"
 
+#include "allocations/allocations.h"
 #include "support/engine_test.h"
+#include "ui/widgets/image_populators.h"
 #include "ui/widgets/register_types.h"
+#include "ui/widgets/text_populators.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
@@ -103,6 +106,35 @@ TEST_F(SelectorPopulatorTest, AnImageColourSelectorTakesItsEntrysColour) {
     selector->SetCurrentStateString("Plain");
     Step();
     EXPECT_EQ(image.GetColour(), Colour(0, 0, 1));
+}
+
+TEST_F(SelectorPopulatorTest, PollingPopulatorsWhoseValuesStayTheSameAllocateNothing) {
+    auto& image = a.AddComponent<Image>();
+    auto frames = MakeAsset<UiDataStorageNodeImageSequence>();
+    frames->spriteArray.SetValue({MakeAsset<Sprite>(), MakeAsset<Sprite>()});
+    auto& sequence = a.AddComponent<UiImageSequencePopulator>();
+    sequence.node = frames.get();
+    sequence.image = &image;
+    auto& enable = root->AddComponent<UiSelectorPopulatorEnable>();
+    enable.node = selector.get();
+    enable.stateList = {{"A", {&b}}, {"B", {&c}}};
+    selector->SetCurrentStateString("A");
+    auto& label = shared.AddComponent<Text>();
+    auto price = MakeAsset<UiDataStorageNodeRawText>();
+    price->text.SetValue("250");
+    auto& text = shared.AddComponent<UiRawTextPopulator>();
+    text.node = price.get();
+    text.text = &label;
+    Step();
+    ASSERT_TRUE(sequence.WasSetup() && enable.WasSetup() && text.WasSetup());
+
+    const std::uint64_t before = Tools::ThreadAllocations();
+    for (int frame = 0; frame < 100; ++frame) {
+        sequence.Refresh();
+        enable.Refresh();
+        text.Refresh();
+    }
+    EXPECT_EQ(Tools::ThreadAllocations() - before, 0u);
 }
 
 }  // namespace
