@@ -1,6 +1,7 @@
 #include "media/register_types.h"
 
 #include "media/audio/audio_manager.h"
+#include "media/render/mesh_projector.h"
 #include "ui/widgets/register_types.h"
 
 namespace Kelvane {
@@ -8,6 +9,7 @@ namespace Kelvane {
 void RegisterMediaTypes() {
     RegisterUiWidgetTypes();
     Register<Audio::AudioManager, Audio::AudioSourceHandle>();
+    Register<Rendering::MeshProjector>();
 }
 
 }  // namespace Kelvane
