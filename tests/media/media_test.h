@@ -69,8 +69,9 @@ protected:
         AddFile(name + ".wav", "RIFF" + little(static_cast<std::uint32_t>(body.size()), 4) + body);
     }
 
-    /// How loud the mix was over the next frames.
+    /// How loud the mix was over the next frames, after one frame for a change of volume to settle.
     double Heard(int frames = 6) {
+        Step();
         system->ClearCaptured();
         Step(frames);
         double sum = 0;
