@@ -2,6 +2,7 @@
 
 #include "media/audio/audio_manager.h"
 #include "media/render/mesh_projector.h"
+#include "media/render/render_to_texture.h"
 #include "media/samples/media_sample.h"
 #include "ui/widgets/register_types.h"
 
@@ -10,7 +11,8 @@ namespace Kelvane {
 void RegisterMediaTypes() {
     RegisterUiWidgetTypes();
     Register<Audio::AudioManager, Audio::AudioSourceHandle>();
-    Register<Rendering::MeshProjector>();
+    Register<Rendering::MeshProjector, Rendering::RenderManager, Rendering::RenderToTextureCreator,
+             Rendering::RenderToTextureUsage, Rendering::HorizontalFov, Rendering::HorizontalSize>();
     Register<Samples::MediaSampleInitialiser, Samples::SoundBoard, Samples::ProceduralMeshShowcase>();
 }
 
