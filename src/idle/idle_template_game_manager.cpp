@@ -1345,15 +1345,95 @@ bool IdleTemplateGameManager::CanShowVideoReward(std::string_view) const {
     return CanShowRewardedAdvert();
 }
 
-bool IdleTemplateGameManager::ShowOpportunityAdvert(std::string_view, std::function<void()> completed,
-                                                    std::function<void()> failed) {
-    if (!CanShowRewardedAdvert()) return false;
+bool IdleTemplateGameManager::ShowRewardedAdvert(std::string_view placement, std::function<void()> completed,
+                                                 std::function<void()> failed) {
+    if (!CanShowVideoReward(placement)) return false;
     if (debugAdvertsFail) {
         if (failed) failed();
     } else if (completed) {
         completed();
     }
     return true;
+}
+
+bool IdleTemplateGameManager::ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
+                                                    std::function<void()> failed) {
+    Ref<IdleTemplateGameManager> self(this);
+    return ShowRewardedAdvert(
+        placement,
+        [self, completed = std::move(completed)] {
+            if (auto* manager = self.Get()) manager->OpportunityShownTime = RealEpochSeconds();
+            if (completed) completed();
+        },
+        std::move(failed));
+}
+
+void IdleTemplateGameManager::LevelUp(std::function<void()> completion) {
+    Ref<IdleTemplateGameManager> self(this);
+    auto finish = [self, completion = std::move(completion)] {
+        auto* manager = self.Get();
+        if (!manager) return;
+        manager->LevelUp(manager->LevelUpReward())->Release();
+        if (completion) completion();
+    };
+    if (!ShowInterstitial(finish)) finish();
+}
+
+void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
+    if (!LevelUpAvailable()) throw InvalidOperationError("Level up is not available");
+    Ref<IdleTemplateGameManager> self(this);
+    const auto pay = [self, onComplete](bool success) {
+        auto* manager = self.Get();
+        if (!manager) return;
+        Change change =
+            success ? manager->LevelUpMultiplied(manager->LevelUpAdvertMultiplier()) : manager->LevelUpSkipped();
+        if (onComplete) onComplete(success, change);
+    };
+    if (!ShowRewardedAdvert(
+            LevelUpPlacement, [pay] { pay(true); }, [pay] { pay(false); }))
+        pay(false);
+}
+
+auto IdleTemplateGameManager::BankCollect(double multiplier) -> Change {
+    Change change = DeferredCurrencyChange::Create(*this, BankCurrency() * multiplier);
+    SetBankCurrency(0);
+    return change;
+}
+
+void IdleTemplateGameManager::BankCollect(std::function<void(const Change&)> completion) {
+    Ref<IdleTemplateGameManager> self(this);
+    auto finish = [self, completion = std::move(completion)] {
+        auto* manager = self.Get();
+        if (manager && completion) completion(manager->BankCollect(1.0));
+    };
+    if (!ShowInterstitial(finish)) finish();
+}
+
+void IdleTemplateGameManager::BankCollectAdvert(RewardAction onComplete) {
+    if (!BankCollectAvailable()) throw InvalidOperationError("Bank collect is not available");
+    Ref<IdleTemplateGameManager> self(this);
+    const auto pay = [self, onComplete](bool success) {
+        auto* manager = self.Get();
+        if (!manager) return;
+        Change change = manager->BankCollect(success ? manager->BankCollectAdvertMultiplier() : 1.0);
+        if (onComplete) onComplete(success, change);
+    };
+    if (!ShowRewardedAdvert(
+            BankCollectPlacement, [pay] { pay(true); }, [pay] { pay(false); }))
+        pay(false);
+}
+
+void IdleTemplateGameManager::OfflineRewardAdvert(const Change& reward, RewardAction onComplete) {
+    const auto completed = [reward, onComplete] {
+        const double amount = reward->Amount();
+        Change bonus = DeferredCurrencyChange::Create(
+            reward, amount * reward->Manager().Globals().offlineAdvertMultiplier - amount);
+        if (onComplete) onComplete(true, bonus);
+    };
+    const auto failed = [reward, onComplete] {
+        if (onComplete) onComplete(false, reward);
+    };
+    if (!ShowRewardedAdvert(OfflineEarningsPlacement, completed, failed)) failed();
 }
 
 void IdleTemplateGameManager::OnOpportunityActivated(const MetaDataStorageIdleOpportunity& opportunity) {

@@ -427,8 +427,43 @@ public:
     virtual bool ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
                                        std::function<void()> failed);
     virtual bool CanShowRewardOpportunity(MetaDataStorageIdleRewardOpportunity::Type) const { return true; }
+    /// A rewarded advert for the placement; whether it was shown. Exactly one of the two actions follows one shown.
+    virtual bool ShowRewardedAdvert(std::string_view placement, std::function<void()> completed,
+                                    std::function<void()> failed);
+    /// A paced interstitial; whether one was shown, after which `finished` runs however it ends.
+    virtual bool ShowInterstitial(std::function<void()> /*finished*/) { return false; }
     bool debugAdvertsReady = true;
     bool debugAdvertsFail = false;
+    /// When an opportunity's advert last ended.
+    double OpportunityShownTime = 0;
+
+    // Rewards that an advert multiplies.
+
+    static constexpr std::string_view LevelUpPlacement = "level_up";
+    static constexpr std::string_view OfflineEarningsPlacement = "offline_earnings";
+    static constexpr std::string_view BankCollectPlacement = "bank_collect";
+    double LevelUpAdvertMultiplier() const { return Globals().levelUpAdvertMultiplier; }
+    double BankCollectAdvertMultiplier() const { return Globals().bankCollectAdvertMultiplier; }
+    double OfflineAdvertMultiplier() const { return Globals().offlineAdvertMultiplier; }
+    bool BankCollectAvailable() const { return SupportsBank() && BankCurrency() > 0; }
+    bool LevelUpAdvertAvailable() const { return CanShowVideoReward(LevelUpPlacement); }
+    bool BankCollectAdvertAvailable() const { return CanShowVideoReward(BankCollectPlacement); }
+    bool OfflineEarningsAdvertAvailable() const { return CanShowVideoReward(OfflineEarningsPlacement); }
+
+    using RewardAction = std::function<void(bool, const Change&)>;
+    /// Levels up after a paced interstitial, or at once without one, and pays the reward straight away.
+    void LevelUp(std::function<void()> completion);
+    /// The level-up, its reward left for the caller to release.
+    Change LevelUpSkipped() { return LevelUp(LevelUpReward()); }
+    Change LevelUpMultiplied(double multiplier) { return LevelUp(LevelUpReward() * multiplier); }
+    /// Levels up with the advert's multiplier when the advert completes, and the plain reward otherwise.
+    void LevelUpAdvert(RewardAction onComplete);
+    /// Empties the bank into a change of its balance times the multiplier.
+    Change BankCollect(double multiplier);
+    void BankCollect(std::function<void(const Change&)> completion);
+    void BankCollectAdvert(RewardAction onComplete);
+    /// A completed advert adds a bonus linked to the offline reward, so that releasing it pays both.
+    void OfflineRewardAdvert(const Change& reward, RewardAction onComplete);
 
     // Hooks of a game.
 

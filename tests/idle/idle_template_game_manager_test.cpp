@@ -26,7 +26,8 @@ constexpr std::string_view Range = "Area_ShootingRange";
 constexpr std::string_view SmallEconomy = R"(!MetaDataStorageIdleAsset
 rows:
   globals: !MetaDataStorageIdleGlobals
-    { cycleTime: 4, levelUpValueTime: 8, minimumOfflineTime: 60, maximumManagedOfflineTime: 3600 }
+    { cycleTime: 4, levelUpValueTime: 8, minimumOfflineTime: 60, maximumManagedOfflineTime: 3600,
+      levelUpAdvertMultiplier: 2, offlineAdvertMultiplier: 3 }
   first: !MetaDataStorageIdleWorld { world: First, initialCurrency: 100, productCostMultiplier: 2 }
   second: !MetaDataStorageIdleWorld { world: Second, unlockLevel: 1, initialCurrency: 7 }
   zone0: !MetaDataStorageIdleZone {}
@@ -506,6 +507,52 @@ TEST_F(IdleManagerTest, TheReviewPromptIsDueOnceADayFromTheDayAfterTheFirstLaunc
     EXPECT_FALSE(PlayerPreferences::HasKey("IdleGameManager_Haptic"));  // Unchanged: not stored.
     manager.SetHapticEnabled(false);
     EXPECT_FALSE(manager.HapticEnabled());
+}
+
+TEST_F(IdleManagerTest, AnAdvertMultipliesTheRewardAndAnyOtherOutcomePaysThePlainOne) {
+    TestIdleManager& manager = StartSmall();
+    std::vector<std::pair<bool, double>> outcomes;
+    const auto record = [&](bool success, const IdleTemplateGameManager::Change& change) {
+        outcomes.emplace_back(success, change->LinkedAmount());
+    };
+    manager.SetXp(5);
+    manager.LevelUpAdvert(record);  // 40 × 2.
+    manager.SetXp(10);
+    manager.debugAdvertsFail = true;
+    manager.LevelUpAdvert(record);  // No reward of its own: 2 × the yield of 1.5.
+    EXPECT_THAT([&] { manager.LevelUpAdvert(record); }, Fails<InvalidOperationError>("Level up is not available"));
+    EXPECT_EQ(manager.DeferredCurrency(), 83);  // Left for the caller to release.
+
+    EXPECT_THAT([&] { manager.BankCollectAdvert(record); },
+                Fails<InvalidOperationError>("Bank collect is not available"));
+    manager.bank = true;
+    manager.SetBankCurrency(100);
+    manager.BankCollectAdvert(record);
+    manager.debugAdvertsFail = false;
+    manager.SetBankCurrency(100);
+    manager.BankCollectAdvert(record);
+    EXPECT_EQ(manager.BankCurrency(), 0);
+
+    const auto offline = IdleTemplateGameManager::DeferredCurrencyChange::Create(manager, 10);
+    manager.OfflineRewardAdvert(offline, [&](bool success, const IdleTemplateGameManager::Change& bonus) {
+        record(success, bonus);
+        bonus->Release();  // Pays the reward it links to as well.
+    });
+    EXPECT_EQ(manager.Currency(), 130);
+    manager.debugAdvertsReady = false;
+    manager.OfflineRewardAdvert(offline, record);
+    EXPECT_THAT(outcomes, ElementsAre(std::pair(true, 80.0), std::pair(false, 3.0), std::pair(false, 100.0),
+                                      std::pair(true, 300.0), std::pair(true, 30.0), std::pair(false, 0.0)));
+}
+
+TEST_F(IdleManagerTest, ALevelUpWithoutAnInterstitialPaysAtOnce) {
+    TestIdleManager& manager = StartSmall();
+    manager.SetXp(5);
+    bool completed = false;
+    manager.LevelUp([&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(manager.Level(), 1);
+    EXPECT_EQ(manager.Currency(), 140);
 }
 
 TEST_F(IdleManagerTest, ARestartFindsTheEconomyAsItWasLeft) {
