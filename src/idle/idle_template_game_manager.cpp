@@ -1379,19 +1379,29 @@ void IdleTemplateGameManager::LevelUp(std::function<void()> completion) {
     if (!ShowInterstitial(finish)) finish();
 }
 
-void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
-    if (!LevelUpAvailable()) throw InvalidOperationError("Level up is not available");
+void IdleTemplateGameManager::RewardAfterAdvert(std::string_view placement,
+                                                std::function<Change(IdleTemplateGameManager&, bool)> pay,
+                                                RewardAction onComplete) {
     Ref<IdleTemplateGameManager> self(this);
-    const auto pay = [self, onComplete](bool success) {
+    const auto finish = [self, pay = std::move(pay), onComplete = std::move(onComplete)](bool success) {
         auto* manager = self.Get();
         if (!manager) return;
-        Change change =
-            success ? manager->LevelUpMultiplied(manager->LevelUpAdvertMultiplier()) : manager->LevelUpSkipped();
+        Change change = pay(*manager, success);
         if (onComplete) onComplete(success, change);
     };
     if (!ShowRewardedAdvert(
-            LevelUpPlacement, [pay] { pay(true); }, [pay] { pay(false); }))
-        pay(false);
+            placement, [finish] { finish(true); }, [finish] { finish(false); }))
+        finish(false);
+}
+
+void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
+    if (!LevelUpAvailable()) throw InvalidOperationError("Level up is not available");
+    RewardAfterAdvert(
+        LevelUpPlacement,
+        [](IdleTemplateGameManager& manager, bool success) {
+            return success ? manager.LevelUpMultiplied(manager.LevelUpAdvertMultiplier()) : manager.LevelUpSkipped();
+        },
+        std::move(onComplete));
 }
 
 auto IdleTemplateGameManager::BankCollect(double multiplier) -> Change {
@@ -1411,16 +1421,12 @@ void IdleTemplateGameManager::BankCollect(std::function<void(const Change&)> com
 
 void IdleTemplateGameManager::BankCollectAdvert(RewardAction onComplete) {
     if (!BankCollectAvailable()) throw InvalidOperationError("Bank collect is not available");
-    Ref<IdleTemplateGameManager> self(this);
-    const auto pay = [self, onComplete](bool success) {
-        auto* manager = self.Get();
-        if (!manager) return;
-        Change change = manager->BankCollect(success ? manager->BankCollectAdvertMultiplier() : 1.0);
-        if (onComplete) onComplete(success, change);
-    };
-    if (!ShowRewardedAdvert(
-            BankCollectPlacement, [pay] { pay(true); }, [pay] { pay(false); }))
-        pay(false);
+    RewardAfterAdvert(
+        BankCollectPlacement,
+        [](IdleTemplateGameManager& manager, bool success) {
+            return manager.BankCollect(success ? manager.BankCollectAdvertMultiplier() : 1.0);
+        },
+        std::move(onComplete));
 }
 
 void IdleTemplateGameManager::OfflineRewardAdvert(const Change& reward, RewardAction onComplete) {

@@ -529,6 +529,10 @@ private:
     [[noreturn]] void ThrowShort(std::string_view what, std::string_view id, double cost) const;
 
     void BindOpportunities();
+    /// Shows the placement's rewarded advert and hands `onComplete` what `pay` gives for its outcome; an advert that
+    /// cannot be shown counts as one that failed.
+    void RewardAfterAdvert(std::string_view placement, std::function<Change(IdleTemplateGameManager&, bool)> pay,
+                           RewardAction onComplete);
     void OnOpportunityActivated(const MetaDataStorageIdleOpportunity& opportunity);
     void OnOpportunityComplete(const MetaDataStorageIdleOpportunity& opportunity);
 
