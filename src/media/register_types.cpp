@@ -3,6 +3,7 @@
 #include "media/audio/audio_manager.h"
 #include "media/render/mesh_projector.h"
 #include "media/render/render_to_texture.h"
+#include "media/render/spherical_camera_control.h"
 #include "media/samples/media_sample.h"
 #include "ui/widgets/register_types.h"
 
@@ -12,7 +13,8 @@ void RegisterMediaTypes() {
     RegisterUiWidgetTypes();
     Register<Audio::AudioManager, Audio::AudioSourceHandle>();
     Register<Rendering::MeshProjector, Rendering::RenderManager, Rendering::RenderToTextureCreator,
-             Rendering::RenderToTextureUsage, Rendering::HorizontalFov, Rendering::HorizontalSize>();
+             Rendering::RenderToTextureUsage, Rendering::HorizontalFov, Rendering::HorizontalSize,
+             Rendering::SphericalCameraControl>();
     Register<Samples::MediaSampleInitialiser, Samples::SoundBoard, Samples::ProceduralMeshShowcase>();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "media/render/render_to_texture.h"
+#include "media/render/spherical_camera_control.h"
 #include "media_test.h"
 
 namespace Kelvane::Testing {
@@ -92,6 +93,37 @@ TEST_F(RenderUtilitiesTest, TheHorizontalViewStaysWhateverTheShape) {
         EXPECT_NEAR(camera.fieldOfView, each.verticalAngle, 0.01) << each.width;
         EXPECT_NEAR(camera.orthographicSize, each.orthographicSize, 0.01) << each.width;
     }
+}
+
+}  // namespace
+}  // namespace Kelvane::Testing
+
+namespace Kelvane::Testing {
+namespace {
+
+TEST_F(RenderUtilitiesTest, ASphericalRigLooksAtItsPivot) {
+    SceneObject& object = Build("name: Rig\ncomponents: { SphericalCameraControl: {} }\n");
+    auto& rig = *object.GetComponent<Rendering::SphericalCameraControl>();
+    ASSERT_EQ(object.Children().size(), 1u);
+    EXPECT_EQ(object.Children()[0]->Name(), "main_camera");
+    EXPECT_EQ(rig.animator, nullptr);
+
+    rig.UpdateCamera(Vector3(0), Vector3(0, 0, 1), 10.f, 30.f);
+    EXPECT_NEAR(glm::distance(object.Position(), Vector3(0, 0, -10)), 0, 1e-5);
+    EXPECT_NEAR(glm::distance(object.Forward(), Vector3(0, 0, 1)), 0, 1e-5);
+    EXPECT_FLOAT_EQ(rig.CameraComponent().fieldOfView, 30);
+    EXPECT_NEAR(rig.WorldSpaceToLocalSpace(Vector3(0)).z, 10, 1e-4);
+    EXPECT_THAT([&] { rig.LocalDirectionToWorldSpace(Vector3(0, 0, 2)); }, ::Testing::Fails<ArgumentError>());
+
+    // The switches keep what they are told.
+    rig.SetHDREnabled(false);
+    rig.SetMSAAEnabled(true);
+    rig.SetOcclusionCullingEnabled(false);
+    EXPECT_FALSE(rig.HDREnabled());
+    EXPECT_TRUE(rig.MSAAEnabled());
+    EXPECT_FALSE(rig.OcclusionCullingEnabled());
+    rig.MarkAsMain();
+    EXPECT_EQ(rig.CameraComponent().GetObject().Tag(), "MainCamera");
 }
 
 }  // namespace
