@@ -42,6 +42,7 @@
 #include "engine/render/walker.h"
 #include "engine/scene/data_asset.h"
 #include "engine/text/font.h"
+#include "engine/timeline/timeline.h"
 
 namespace Engine {
 
@@ -56,6 +57,7 @@ void RegisterTypes() {
     Register<Selectable, Button, Toggle, ToggleGroup, Slider, ScrollView, RecyclingList, ListRowText, InputField>();
     Register<BoxCollider, RigidBody>();
     Register<NavMeshSurface, NavMeshSource, NavAgent, SplinePath>();
+    Register<PlayableAsset, TimelineAsset, PlayableDirector>();
     Register<AudioClip, AudioMixerGroup, AudioMixer, AudioSource, AudioListener>();
     Register<AnimationClip, ClipPlayer, AnimatorController, StateBehaviour, Animator>();
     Register<VirtualCamera, FollowZoom, CameraBrain>();

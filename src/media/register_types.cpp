@@ -5,6 +5,7 @@
 #include "media/render/render_to_texture.h"
 #include "media/render/spherical_camera_control.h"
 #include "media/samples/media_sample.h"
+#include "media/timeline/timeline_clips.h"
 #include "ui/widgets/register_types.h"
 
 namespace Kelvane {
@@ -15,6 +16,9 @@ void RegisterMediaTypes() {
     Register<Rendering::MeshProjector, Rendering::RenderManager, Rendering::RenderToTextureCreator,
              Rendering::RenderToTextureUsage, Rendering::HorizontalFov, Rendering::HorizontalSize,
              Rendering::SphericalCameraControl>();
+    Register<Timeline::AnimatorEnablePlayableAsset, Timeline::CutsceneBarsPlayableAsset,
+             Timeline::DestroyObjectsPlayableAsset, Timeline::FadeToBlackPlayableAsset,
+             Timeline::LegacyAnimationPlayableAsset, Timeline::NotificationTriggerPlayableAsset>();
     Register<Samples::MediaSampleInitialiser, Samples::SoundBoard, Samples::ProceduralMeshShowcase>();
 }
 
