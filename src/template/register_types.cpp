@@ -6,13 +6,15 @@
 #include "template/startup/game_experiment_manager.h"
 #include "template/startup/idle_template_initialiser.h"
 #include "template/startup/logo_splash.h"
+#include "template/ui/template_panel_data.h"
 
 namespace Template {
 
 void RegisterTemplateTypes() {
     Kelvane::RegisterServiceTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
-             IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector>();
+             IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector,
+             UiDataPanelBusy>();
 }
 
 }  // namespace Template

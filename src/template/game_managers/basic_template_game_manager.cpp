@@ -5,26 +5,31 @@
 #include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "template/game_managers/busy_panel.h"
 #include "template/startup/base_template_initialiser.h"
 
 namespace Template {
 
-BusyBlocker::BusyBlocker(BasicTemplateGameManager& manager, int id) : manager(&manager), id(id) {}
+BusyBlocker::BusyBlocker(BasicTemplateGameManager& manager, int id, Kelvane::Ui::UiManager::InputBlocker inputBlocker)
+    : manager(&manager), id(id), inputBlocker(std::move(inputBlocker)) {}
 
 BusyBlocker::BusyBlocker(BusyBlocker&& other) noexcept
-    : manager(std::move(other.manager)), id(std::exchange(other.id, 0)) {}
+    : manager(std::move(other.manager)), id(std::exchange(other.id, 0)), inputBlocker(std::move(other.inputBlocker)) {}
 
 BusyBlocker& BusyBlocker::operator=(BusyBlocker&& other) noexcept {
     if (this == &other) return *this;
     Dispose();
     manager = std::move(other.manager);
     id = std::exchange(other.id, 0);
+    inputBlocker = std::move(other.inputBlocker);
     return *this;
 }
 
 void BusyBlocker::Dispose() {
     const int released = std::exchange(id, 0);
     if (released != 0 && manager) manager->UnsetBusy(released);
+    // Released by handing it an empty one, which never throws.
+    inputBlocker = {};
 }
 
 float BasicTemplateGameManager::Now() {
@@ -52,6 +57,8 @@ void BasicTemplateGameManager::OnDeactivate() {
     availability = {};
     delayedRequest.Stop();
     delayedRequest = {};
+    // The panel closes with its scene; the next scene loads its own.
+    busyPanel = nullptr;
     BaseTemplateGameManager::OnDeactivate();
 }
 
@@ -210,11 +217,35 @@ void BasicTemplateGameManager::OnAdvertManagerAdvertAvailable(AdType type, bool 
     if (type == AdType::VideoReward) VideoRewardAvailabilityHasChanged(available);
 }
 
+void BasicTemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
+    BaseTemplateGameManager::OnLoadSceneAssets(parentHandle);
+    LoadBusy(std::move(parentHandle));
+}
+
+void BasicTemplateGameManager::LoadBusy(std::shared_ptr<IAssetHandle> /*parentHandle*/) {
+    Kelvane::Ui::UiManager* ui = UiManager();
+    if (!ui) return;
+    Ref<BasicTemplateGameManager> self(this);
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<Template::BusyPanel>>>(
+        [self](std::shared_ptr<Template::BusyPanel> panel) {
+            if (!self || !panel) return;
+            panel->Setup();
+            self->SetBusyPanel(std::move(panel));
+        });
+    ui->Load<Template::BusyPanel>(Template::BusyPanel::SceneName, operation);
+}
+
+Kelvane::Ui::UiManager* BasicTemplateGameManager::UiManager() const {
+    Hierarchy::Initialiser* initialiser = GetInitialiser();
+    return initialiser ? initialiser->TryGetManager<Kelvane::Ui::UiManager>() : nullptr;
+}
+
 BusyBlocker BasicTemplateGameManager::SetBusy() {
     if (busyBlockers.empty() && busyPanel) busyPanel->SetVisible(true);
     const int id = nextBlocker++;
     busyBlockers.insert(id);
-    return BusyBlocker(*this, id);
+    Kelvane::Ui::UiManager* ui = UiManager();
+    return BusyBlocker(*this, id, ui ? ui->BlockInput() : Kelvane::Ui::UiManager::InputBlocker());
 }
 
 void BasicTemplateGameManager::UnsetBusy(int id) {

@@ -10,6 +10,7 @@
 #include "engine/scene/routine.h"
 #include "services/adverts/advert_platform.h"
 #include "template/game_managers/base_template_game_manager.h"
+#include "ui/model/ui_manager.h"
 
 namespace Template {
 
@@ -27,8 +28,8 @@ public:
 
 class BasicTemplateGameManager;
 
-/// Keeps the game busy, with the overlay shown, until it is disposed or destroyed. Move-only; disposing twice, or
-/// after the manager has gone, does nothing.
+/// Keeps the game busy, with the overlay shown and UI input blocked, until it is disposed or destroyed. Move-only;
+/// disposing twice, or after the manager has gone, does nothing.
 class BusyBlocker {
 public:
     BusyBlocker() = default;
@@ -43,10 +44,11 @@ public:
 
 private:
     friend class BasicTemplateGameManager;
-    BusyBlocker(BasicTemplateGameManager& manager, int id);
+    BusyBlocker(BasicTemplateGameManager& manager, int id, Kelvane::Ui::UiManager::InputBlocker inputBlocker);
 
     Ref<BasicTemplateGameManager> manager;
     int id = 0;
+    Kelvane::Ui::UiManager::InputBlocker inputBlocker;
 };
 
 /// The base of every advert-serving game manager. It requests adverts every ten seconds, shows rewarded adverts and
@@ -69,6 +71,7 @@ public:
     void OnInitialise() override;
     void OnActivate(bool firstActivation) override;
     void OnDeactivate() override;
+    void OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) override;
     void OnAssetLoadingComplete(IScene* scene) override;
     void EngineFrame() override;
 
@@ -102,7 +105,10 @@ public:
     void ResetAdvertShownTime() { advertShownTime = Now(); }
     bool ShowGdprSettings(Action) { return false; }
 
-    /// Takes a busy token, showing the overlay with the first.
+    /// Opens the busy overlay, hidden, and keeps it as the busy panel once it has loaded. Without a UI manager there
+    /// is no overlay; a panel that fails to load is logged, and tokens then block input only.
+    void LoadBusy(std::shared_ptr<IAssetHandle> parentHandle);
+    /// Takes a busy token, showing the overlay with the first and blocking UI input while it lives.
     [[nodiscard]] BusyBlocker SetBusy();
     bool Busy() const { return !busyBlockers.empty(); }
     /// The overlay once its panel has loaded; a token taken before then does not touch it.
@@ -131,6 +137,8 @@ private:
     void OnAdvertManagerAdvertAvailable(AdType type, bool available);
     void UnsetBusy(int id);
     void PollDebugAdverts();
+    /// The scene's UI manager, or null when it acquired none.
+    Kelvane::Ui::UiManager* UiManager() const;
 
     float gameStartTime = 0;
     float requestTimer = 0;

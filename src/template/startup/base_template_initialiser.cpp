@@ -14,6 +14,7 @@
 #include "template/startup/game_experiment_manager.h"
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
+#include "ui/model/ui_manager.h"
 
 namespace Template {
 
@@ -43,12 +44,13 @@ void BaseTemplateInitialiser::OnInitialise() {
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
-    // Still to come, each in its place: the data and UI managers after the cache, the social manager after the
+    // Still to come, each in its place: the data manager before the UI manager, the social manager after the
     // game's experiments, the notifications and the store after the screen capture, the render textures after the
     // keyboard.
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
     AcquireManager<Cache::CacheManager>();
+    AcquireManager<Kelvane::Ui::UiManager>();
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();

@@ -3,6 +3,7 @@
 #include "engine/platform/input.h"
 #include "engine/scene/settings.h"
 #include "services/analytics/template_analytics_manager.h"
+#include "template/game_managers/busy_panel.h"
 #include "template/template_test.h"
 
 namespace Kelvane::Testing {
@@ -56,7 +57,8 @@ class BasicTemplateGameManagerTest : public TemplateTest {
 protected:
     BasicTemplateGameManagerTest() { Register<TestGameManager, TestIdleStartup>(); }
 
-    TestGameManager& Start() {
+    /// With `recordPanel`, a recording overlay replaces the shipped one.
+    TestGameManager& Start(bool recordPanel = true) {
         Scene& scene = app->GetScenes().Create("Main");
         app->GetScenes().SetActive(scene);
         startup = &SceneObject::Create("Initialiser", scene).AddComponent<TestIdleStartup>();
@@ -64,6 +66,7 @@ protected:
         AddFile("testing/assets.yaml", "objects: [{ name: Asset }]\n");
         startup->SetAssetSceneName("testing/assets");
         EXPECT_TRUE(StepUntil([&] { return startup->game && startup->game->setUpAt > 0; }, 5));
+        if (!recordPanel) return *startup->game;
         panel = std::make_shared<RecordingPanel>();
         Require(startup->game).SetBusyPanel(panel);
         return *startup->game;
@@ -163,6 +166,50 @@ TEST_F(BasicTemplateGameManagerTest, TheOverlayStaysWhileAnyBusyTokenLives) {
     }
     EXPECT_FALSE(game.Busy());
     EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(BasicTemplateGameManagerTest, TheShippedOverlayLoadsHiddenThenShowsItsMessageAndBlocksInputWhileBusy) {
+    app->GetSettings().Set("showDebugAdverts", "false");
+    TestGameManager& game = Start(false);
+    auto* busy = dynamic_cast<Template::BusyPanel*>(game.BusyPanel());
+    ASSERT_NE(busy, nullptr);
+    auto& ui = startup->GetManager<Ui::UiManager>();
+    auto& data = Require(busy->GetPanelData<Template::UiDataPanelBusy>());
+    SceneObject* overlay = Require(busy->GetScene()).Roots()[0]->Find("Overlay");
+    ASSERT_NE(overlay, nullptr);
+    Step();
+    EXPECT_FALSE(busy->Visible());
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_FALSE(ui.InputBlocked());
+
+    BusyBlocker blocker = game.SetBusy();
+    busy->Show("VideoReward");
+    Step();
+    EXPECT_TRUE(overlay->ActiveSelf());
+    EXPECT_FALSE(data.rootCanvas->disabled.Value());
+    EXPECT_EQ(Require(data.messageText->text.Value()).Key(), "VideoReward");
+    EXPECT_TRUE(ui.InputBlocked());
+
+    BusyBlocker moved = std::move(blocker);
+    blocker.Dispose();
+    EXPECT_TRUE(ui.InputBlocked());
+    moved.Dispose();
+    moved.Dispose();
+    Step();
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_FALSE(data.messageText->text.Assigned());
+    EXPECT_FALSE(ui.InputBlocked());
+}
+
+TEST_F(BasicTemplateGameManagerTest, ATokenTakenWithoutAnOverlayStillBlocksInput) {
+    TestGameManager& game = Start();
+    game.SetBusyPanel(nullptr);
+    auto& ui = startup->GetManager<Ui::UiManager>();
+    {
+        BusyBlocker blocker = game.SetBusy();
+        EXPECT_TRUE(ui.InputBlocked());
+    }
+    EXPECT_FALSE(ui.InputBlocked());
 }
 
 }  // namespace
