@@ -50,7 +50,8 @@ class UiDataStorageNodeColourValue : public UiDataStorageNodeValue<Colour> {};
 class UiDataStorageNodeRectangleValue final : public UiDataStorageNodeValue<Rect> {};
 class UiDataStorageNodeVector2Value final : public UiDataStorageNodeValue<Vector2> {};
 class UiDataStorageNodeVector3Value final : public UiDataStorageNodeValue<Vector3> {};
-class UiDataStorageNodeSpriteValue final : public UiDataStorageNodeValue<std::shared_ptr<Sprite>> {};
+/// Open to subclasses that add a label, such as a name that menus look pictures up by.
+class UiDataStorageNodeSpriteValue : public UiDataStorageNodeValue<std::shared_ptr<Sprite>> {};
 class UiDataStorageNodeSpriteArrayValue final : public UiDataStorageNodeValue<std::vector<std::shared_ptr<Sprite>>> {};
 class UiDataStorageNodeTextureValue final : public UiDataStorageNodeValue<std::shared_ptr<Texture>> {};
 class UiDataStorageNodeMaterialValue final : public UiDataStorageNodeValue<std::shared_ptr<Material>> {};
