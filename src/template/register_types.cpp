@@ -13,8 +13,8 @@ namespace Template {
 void RegisterTemplateTypes() {
     Kelvane::RegisterServiceTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
-             IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector,
-             UiDataPanelBusy>();
+             IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
+             UiDataStorageNodeNamedSpriteValue>();
 }
 
 }  // namespace Template

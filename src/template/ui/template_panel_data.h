@@ -4,6 +4,7 @@
 
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
+#include "ui/model/values/value_types.h"
 
 namespace Template {
 
@@ -18,6 +19,19 @@ public:
     }
     Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
     Ref<Kelvane::Ui::UiDataStorageNodeText> messageText;
+};
+
+/// A shared sprite with the name that menus look it up by: `coin: !NamedSpriteValue { value: coin, spriteName: coin }`.
+class UiDataStorageNodeNamedSpriteValue final : public Kelvane::Ui::UiDataStorageNodeSpriteValue {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodeNamedSpriteValue>& type) {
+        type.Base<Kelvane::Ui::UiDataStorageNodeSpriteValue>().Field("spriteName",
+                                                                     &UiDataStorageNodeNamedSpriteValue::spriteName);
+    }
+    /// The node's own display name, then the sprite's name in brackets: "ornament (coin)".
+    std::string GetDisplayName() const { return UiDataStorageNode::GetDisplayName() + " (" + spriteName + ")"; }
+
+    std::string spriteName;
 };
 
 }  // namespace Template
