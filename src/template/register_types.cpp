@@ -2,6 +2,7 @@
 
 #include "services/register_types.h"
 #include "template/configuration/runtime_configuration.h"
+#include "template/data/template_data_manager.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/startup/game_experiment_manager.h"
 #include "template/startup/idle_template_initialiser.h"
@@ -12,6 +13,7 @@ namespace Template {
 
 void RegisterTemplateTypes() {
     Kelvane::RegisterServiceTypes();
+    RegisterTemplateDataTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
              UiDataStorageNodeNamedSpriteValue>();

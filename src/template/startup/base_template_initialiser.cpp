@@ -11,6 +11,7 @@
 #include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "template/data/template_data_manager.h"
 #include "template/startup/game_experiment_manager.h"
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
@@ -44,13 +45,14 @@ void BaseTemplateInitialiser::OnInitialise() {
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
-    // Still to come, each in its place: the data manager before the UI manager, the social manager after the
+    // Still to come, each in its place: the social manager after the
     // game's experiments, the notifications and the store after the screen capture, the render textures after the
     // keyboard.
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
     AcquireManager<Cache::CacheManager>();
-    AcquireManager<Kelvane::Ui::UiManager>();
+    auto& dataManager = AcquireManager<TemplateDataManager>();
+    AcquireManager<Kelvane::Ui::UiManager>().localisationConverter = &dataManager;
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();
