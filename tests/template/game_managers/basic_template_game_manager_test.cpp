@@ -1,5 +1,6 @@
 #include "template/game_managers/basic_template_game_manager.h"
 
+#include "engine/canvas/event_system.h"
 #include "engine/platform/input.h"
 #include "engine/scene/settings.h"
 #include "services/analytics/template_analytics_manager.h"
@@ -186,6 +187,19 @@ TEST_F(BasicTemplateGameManagerTest, TheShippedOverlayLoadsHiddenThenShowsItsMes
     busy->Show("VideoReward");
     Step();
     EXPECT_TRUE(overlay->ActiveSelf());
+    // Its backdrop takes touches everywhere, corners included.
+    const Vector2 screen = app->Service<Input>().ScreenSize();
+    auto& raycaster = Require(overlay->GetComponent<GraphicRaycaster>());
+    const auto hits = [&](Vector2 point) {
+        PointerEventData pointer;
+        pointer.position = point;
+        std::vector<RaycastResult> results;
+        raycaster.Raycast(pointer, results);
+        return results.size();
+    };
+    for (Vector2 point : {Vector2(1, 1), Vector2(screen.x - 1, screen.y - 1), screen * 0.5f}) {
+        EXPECT_GT(hits(point), 0u) << point.x << ", " << point.y;
+    }
     EXPECT_FALSE(data.rootCanvas->disabled.Value());
     EXPECT_EQ(Require(data.messageText->text.Value()).Key(), "VideoReward");
     EXPECT_TRUE(ui.InputBlocked());
@@ -197,6 +211,7 @@ TEST_F(BasicTemplateGameManagerTest, TheShippedOverlayLoadsHiddenThenShowsItsMes
     moved.Dispose();
     Step();
     EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_EQ(hits(screen * 0.5f), 0u);
     EXPECT_FALSE(data.messageText->text.Assigned());
     EXPECT_FALSE(ui.InputBlocked());
 }
