@@ -1,5 +1,6 @@
 #include "game/register_types.h"
 
+#include "game/manager/idle_game_manager.h"
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
 #include "idle/register_types.h"
@@ -11,6 +12,7 @@ void RegisterGameTypes() {
     Register<IdleController, Sign, BuildingExit, WalkAwayPoint, Building, Entrance, BusStop, BuildingsController>();
     Register<Queue, Activity, AnimationTriggerActivity, VehicleActivity, Character, Civilian, CharacterSpawner, Bus>();
     Register<WorldExitController, Regiment, RegimentController, WorldSetup, DragCameraController>();
+    Register<IdleGameManager, GameIdleTemplateInitialiser>();
 }
 
 }  // namespace Game

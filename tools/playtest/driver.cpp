@@ -20,6 +20,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
+#include "game/manager/idle_game_manager.h"
+#include "game/world/academy.h"
 #include "playtest/measures.h"
 #include "playtest/ui_listing.h"
 
@@ -282,6 +284,32 @@ void Driver::Shot(const std::string& file) {
 void Driver::State() {
     nlohmann::ordered_json state;
     state["time"] = std::round(ToSeconds(app->Clock().UtcNow().time_since_epoch()) * 1000) / 1000;
+    // The game's figures, when the game runs.
+    if (auto* manager = FindComponent<Game::IdleGameManager>(true)) {
+        if (manager->IsSetUp()) {
+            state["currency"] = manager->Currency();
+            state["level"] = manager->Level();
+            state["xp"] = manager->Xp();
+            nlohmann::ordered_json areas = nlohmann::ordered_json::array();
+            for (int index = 0;; ++index) {
+                const Template::AreaId area = manager->GetAreaIdByIndex(index);
+                if (area == Template::AreaId::Area_Null) break;
+                if (manager->GetAreaUnlocked(area)) areas.push_back(Template::AreaName(area));
+            }
+            state["areas"] = areas;
+        }
+        const std::vector<Game::Character*> people = FindComponents<Game::Character>();
+        const auto civilians = std::count_if(people.begin(), people.end(),
+                                             [](Game::Character* one) { return dynamic_cast<Game::Civilian*>(one); });
+        state["civilians"] = civilians;
+        state["trainees"] = static_cast<std::ptrdiff_t>(people.size()) - civilians;
+        state["payments"] = manager->WorldEconomy().Payments();
+        int regiments = 0;
+        for (const Game::RegimentController* controller : FindComponents<Game::RegimentController>(true)) {
+            regiments += controller->Graduated();
+        }
+        state["regiments"] = regiments;
+    }
     state["objects"] = app->GetScenes().ObjectCount();
     state["errors"] = Log::ErrorCount() - errorsAtLaunch;
     Answer(state.dump());

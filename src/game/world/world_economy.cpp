@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/scenes.h"
+#include "game/manager/idle_game_manager.h"
 #include "game/world/academy.h"
 
 namespace Game {
@@ -54,6 +55,8 @@ void WorldSetup::Describe(TypeBuilder<WorldSetup>& type) {
 }
 
 void WorldSetup::OnFirstFrame() {
+    // Under the game's start-up the game's manager sets the world up on the real economy.
+    if (FindComponent<GameIdleTemplateInitialiser>(true)) return;
     for (const Setting& setting : values) economy.Set(setting.key, setting.value);
     for (AreaId area : locked) economy.Lock(area);
     // The first controller under each root, as the game's manager does it; the regiments first, so that the

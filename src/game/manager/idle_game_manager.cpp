@@ -1,0 +1,161 @@
+#include "game/manager/idle_game_manager.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/format.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scenes.h"
+#include "game/world/academy.h"
+#include "services/analytics/template_analytics_manager.h"
+#include "template/startup/base_template_initialiser.h"
+
+namespace Game {
+
+namespace {
+
+/// Ticks from 0001-01-01 to 1970-01-01, the origin of stored dates.
+constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+
+}  // namespace
+
+// The world's economy.
+
+IdleWorldEconomy::IdleWorldEconomy(Template::IdleTemplateGameManager& manager) : manager(manager) {
+    connections += manager.UpgradeHasChangedLevel.Add(
+        [this](IdleUpgrade kind, int level) { UpgradeHasChangedLevel(kind, level); });
+    connections += manager.AreaUpgradeHasChangedLevel.Add([this](IdleUpgrade kind, std::string_view id, int level) {
+        AreaUpgradeHasChangedLevel(kind, std::string(id), level);
+    });
+    connections += manager.AreaHasUnlocked.Add([this](std::string_view id) { AreaHasUnlocked(std::string(id)); });
+    connections += manager.ProductHasProcessed.Add([this](int, double value, Object*) { lastPaid = value; });
+}
+
+int IdleWorldEconomy::GetAreaUpgradeLevel(IdleUpgrade upgrade, AreaId area) const {
+    return manager.GetUpgradeLevel(upgrade, area);
+}
+
+double IdleWorldEconomy::GetTime(IdleUpgrade upgrade, AreaId area) const {
+    return manager.GetTime(upgrade, AreaName(area));
+}
+
+std::vector<AreaId> IdleWorldEconomy::GetSoldierClassRoute(const std::string& classId) const {
+    return manager.GetAreasToVisit(classId);
+}
+
+double IdleWorldEconomy::GetSoldierClassRateMultiplier(const std::string& classId) const {
+    return manager.GetSoldierClassRateMultiplier(classId) *
+           manager.GetSoldierClassUpgradeMultiplier(IdleUpgrade::SoldierClassRate, classId);
+}
+
+bool IdleWorldEconomy::SoldierClassesOn() const {
+    auto* startup = dynamic_cast<Template::IdleTemplateInitialiser*>(manager.GetInitialiser());
+    if (!startup) return false;
+    const std::optional<Template::IdleExperimentMode> mode = startup->CurrentExperiment().Mode();
+    return mode == Template::IdleExperimentMode::SoldierClasses;
+}
+
+double IdleWorldEconomy::ProcessProduct(AreaId area) {
+    lastPaid = 0;
+    manager.ProcessProduct(area, "", 1, nullptr, manager.Zone());
+    ++payments[std::string(AreaName(area))];
+    return lastPaid;
+}
+
+double IdleWorldEconomy::GraduationEarnMultiplier() const {
+    return manager.Globals().graduationEarnMultiplier;
+}
+
+void IdleWorldEconomy::AddCurrency(double value) {
+    manager.SetCurrency(manager.Currency() + value);
+}
+
+std::string IdleWorldEconomy::Localise(const std::string&, const std::string&) const {
+    return {};
+}
+
+// The game's manager.
+
+void IdleGameManager::Describe(TypeBuilder<IdleGameManager>& type) {
+    type.Base<Template::IdleTemplateGameManager>();
+}
+
+IdleGameManager::IdleGameManager() : worldEconomy(*this) {}
+
+void IdleGameManager::OnAssetLoadingComplete(IScene* scene) {
+    Template::IdleTemplateGameManager::OnAssetLoadingComplete(scene);
+    if (assetSceneReady) return;
+    assetSceneReady = true;
+    SetupScene();
+    if (auto* startup = dynamic_cast<Template::BaseTemplateInitialiser*>(GetInitialiser())) startup->UnloadLogoSplash();
+}
+
+void IdleGameManager::SetupScene() {
+    Template::IdleTemplateGameManager::SetupScene();
+    // The first active controller under each root of every loaded scene; the regiments first, so that the buildings
+    // find them.
+    std::vector<IdleController*> controllers;
+    for (Scene* scene : App().GetScenes().All()) {
+        for (SceneObject* root : scene->Roots()) {
+            if (auto* controller = root->GetComponentInChildren<IdleController>(false)) {
+                controllers.push_back(controller);
+            }
+            if (!buildingsController) buildingsController = root->GetComponentInChildren<BuildingsController>(true);
+        }
+    }
+    if (!buildingsController) throw KeyNotFoundError("The scene has no buildings controller.");
+    std::stable_partition(controllers.begin(), controllers.end(),
+                          [](IdleController* controller) { return dynamic_cast<WorldExitController*>(controller); });
+    for (IdleController* controller : controllers) controller->Setup(worldEconomy);
+    mainCam = Camera::Main();
+    if (mainCam) cullingMask = mainCam->cullingMask;
+    if (IsFirstBoot()) {
+        const DateTime now = App().Clock().LocalNow();
+        SetFirstBootTicks(now.time_since_epoch().count() + UnixEpochTicks);
+        const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d_%02u_%02u", static_cast<int>(day.year()),
+                      static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+        if (auto* startup = dynamic_cast<Template::BaseTemplateInitialiser*>(GetInitialiser())) {
+            const std::string parts[] = {"First Play", date};
+            startup->AnalyticsManager().LogDesignEvent(parts);
+        }
+    }
+}
+
+void IdleGameManager::OnQuitting() {
+    Template::IdleTemplateGameManager::OnQuitting();
+    if (buildingsController) buildingsController->OnShutdown();
+}
+
+bool IdleGameManager::IsFirstBoot() const {
+    return !App().Service<Preferences>().HasKey(FirstBootKey);
+}
+
+std::int64_t IdleGameManager::FirstBootTicks() const {
+    if (IsFirstBoot()) return 0;
+    return ParseInt64(App().Service<Preferences>().GetString(FirstBootKey, "0")).value_or(0);
+}
+
+void IdleGameManager::SetFirstBootTicks(std::int64_t ticks) {
+    Preferences& store = App().Service<Preferences>();
+    store.SetString(FirstBootKey, std::to_string(ticks));
+    store.Save();
+}
+
+void IdleGameManager::OnMenuTransitionStart(std::string_view state) {
+    if (mainCam && state == "None") mainCam->cullingMask = cullingMask;
+}
+
+void IdleGameManager::OnMenuTransitionDone(std::string_view state) {
+    if (mainCam && state.starts_with("Generic")) mainCam->cullingMask = 0;
+}
+
+// The game's start-up.
+
+void GameIdleTemplateInitialiser::AcquireGameManager() {
+    AcquireManager<IdleGameManager>();
+}
+
+}  // namespace Game
