@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/box_collider.h"
+#include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
@@ -76,6 +78,54 @@ TEST_F(IdleGameManagerTest, TraineesPayIntoTheStoredBalanceWhichARestartFinds) {
     EXPECT_DOUBLE_EQ(again.Currency(), earned);
     EXPECT_EQ(again.FirstBootTicks(), firstBoot);
     EXPECT_EQ(FirstPlayEvents(), 0);
+}
+
+// A quick tap on a building's collider on layer 14 opens its menu; one on another target passes the object's name;
+// a hold, a moving finger or a press that misses layer 14 open nothing.
+TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
+    IdleGameManager& manager = StartGame();
+    std::vector<std::string> opened;
+    Connection recording =
+        manager.OpenUpgradePanelAction.Add([&](std::string_view name) { opened.emplace_back(name); });
+    Building& dojo = Require(manager.GetBuildingsController()->GetBuildingById(AreaId::Area_Dojo));
+    auto target = [&](SceneObject* parent, const std::string& name, Vector3 at) {
+        SceneObject& object = SceneObject::Create(name);
+        if (parent) object.SetParent(parent);
+        object.SetPosition(at);
+        object.SetLayer(14);
+        object.AddComponent<BoxCollider>().SetSize(Vector3(2));
+        return at;
+    };
+    const Vector3 dojoAt = target(&dojo.GetObject(), "Tap", dojo.GetObject().Position() + Vector3(0, 20, 0));
+    const Vector3 managementAt = target(nullptr, "Management", dojo.GetObject().Position() + Vector3(0, 30, 0));
+    const Vector3 plainAt = dojo.GetObject().Position() + Vector3(0, 40, 0);
+    Step();
+    const Camera& camera = Require(Camera::Main());
+    auto press = [&](Vector3 at, int heldFrames, Vector2 move) {
+        const Vector2 screen(camera.WorldToScreenPoint(at));
+        App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Began}});
+        Step();
+        for (int frame = 0; frame < heldFrames; ++frame) {
+            App().Service<Input>().SetTouches(
+                {{0, screen, move, move == Vector2(0) ? TouchPhase::Stationary : TouchPhase::Moved}});
+            Step();
+        }
+        App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Ended}});
+        Step();
+        App().Service<Input>().SetTouches({});
+        Step();
+    };
+    press(dojoAt, 3, {});
+    EXPECT_EQ(opened, std::vector<std::string>{"Area_Dojo"});
+    EXPECT_EQ(manager.CurrentBuilding(), &dojo);
+    press(managementAt, 0, {});
+    EXPECT_EQ(opened.back(), "Management");
+    EXPECT_EQ(manager.CurrentBuilding(), nullptr);
+    opened.clear();
+    press(dojoAt, 20, {});  // A third of a second.
+    press(dojoAt, 1, {7, 0});
+    press(plainAt, 0, {});
+    EXPECT_THAT(opened, testing::IsEmpty());
 }
 
 // Before the scene is ready there is no world to hide and no trainee to count: quitting keeps the stored count.

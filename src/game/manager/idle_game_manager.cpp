@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
+#include "engine/canvas/event_system.h"
 #include "engine/core/format.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
@@ -122,6 +126,55 @@ void IdleGameManager::SetupScene() {
             startup->AnalyticsManager().LogDesignEvent(parts);
         }
     }
+}
+
+void IdleGameManager::EngineFrame() {
+    Template::IdleTemplateGameManager::EngineFrame();
+    const std::span<const Touch> touches = App().Service<Input>().Touches();
+    if (touches.empty()) return;
+    const Touch& touch = touches.front();
+    switch (touch.phase) {
+        case TouchPhase::Began: {
+            EventSystem* events = EventSystem::Current();
+            if (events && events->IsPointerOverUi(0)) break;
+            tapTime = static_cast<float>(App().Time().GameTime());
+            lastTap = touch.position;
+            break;
+        }
+        case TouchPhase::Moved:
+            if (glm::length(touch.deltaPosition) > 6) tapTime = 0;
+            break;
+        case TouchPhase::Stationary: break;
+        case TouchPhase::Cancelled: tapTime = 0; break;
+        case TouchPhase::Ended:
+            if (tapTime > 0 && static_cast<float>(App().Time().GameTime()) - tapTime < 0.3f) {
+                tapTime = 0;
+                Tap(touch.position);
+            }
+            break;
+    }
+}
+
+void IdleGameManager::Tap(Vector2 screen) {
+    if (!buildingsController || !mainCam) return;
+    const std::optional<RaycastHit> hit = App().Service<Physics>().Raycast(
+        mainCam->ScreenPointToRay(screen), std::numeric_limits<float>::infinity(), LayerMask{1} << 14);
+    if (!hit || !hit->collider) return;
+    if (Building* building = hit->collider->GetComponentInParent<Building>(true)) {
+        OpenPanel(building->GetAreaId());
+    } else {
+        OpenPanel(std::string_view(hit->collider->GetObject().Name()));
+    }
+}
+
+void IdleGameManager::OpenPanel(AreaId area) {
+    currentBuilding = buildingsController ? buildingsController->GetBuildingById(area) : nullptr;
+    OpenUpgradePanel(AreaName(area));
+}
+
+void IdleGameManager::OpenPanel(std::string_view panel) {
+    currentBuilding = nullptr;
+    OpenUpgradePanel(panel);
 }
 
 void IdleGameManager::OnQuitting() {

@@ -15,6 +15,7 @@ class Camera;
 
 namespace Game {
 
+class Building;
 class BuildingsController;
 class IdleGameManager;
 
@@ -74,6 +75,18 @@ public:
     BuildingsController* GetBuildingsController() const { return buildingsController; }
     bool SceneIsSetUp() const { return buildingsController != nullptr; }
 
+    /// The base's per-frame work, then tap detection on the first finger: a press that began off the interface,
+    /// moved at most 6 pixels a frame and lifted within 0.3 seconds taps the world where it lifted.
+    void EngineFrame() override;
+    /// Opens the menu of the building, or the list menu named after the object, tapped on layer 14 at that point.
+    /// Nothing before set-up or without a hit.
+    void Tap(Vector2 screen);
+    void OpenPanel(AreaId area);
+    void OpenPanel(std::string_view panel);
+    /// The building whose menu is being opened; none for another menu.
+    Building* CurrentBuilding() const { return currentBuilding.Get(); }
+    std::string CurrentSoldierClass;
+
     bool IsFirstBoot() const;
     /// Ticks of 100 nanoseconds since 0001-01-01, local time; 0 while `IsFirstBoot`.
     std::int64_t FirstBootTicks() const;
@@ -89,6 +102,9 @@ private:
     BuildingsController* buildingsController = nullptr;
     Engine::Camera* mainCam = nullptr;
     std::uint32_t cullingMask = 0xFFFFFFFF;
+    Ref<Building> currentBuilding;
+    float tapTime = 0;
+    Vector2 lastTap{0};
     bool assetSceneReady = false;
 };
 
