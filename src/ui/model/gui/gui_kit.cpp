@@ -19,6 +19,14 @@ const Engine::GuiSkin& Skin() {
     return skin;
 }
 
+/// Every element kind's `Create`: the new element joins the group.
+template <typename Element, typename... Arguments>
+std::shared_ptr<Element> AddTo(IGuiElementGroup& group, Arguments&&... arguments) {
+    auto element = std::make_shared<Element>(std::forward<Arguments>(arguments)...);
+    group.AddElement(element);
+    return element;
+}
+
 }  // namespace
 
 const GuiPadding GuiPadding::zero{};
@@ -156,9 +164,7 @@ bool BaseGuiElementGroup::RenderElement(const Rect& rect) {
 }
 
 std::shared_ptr<GuiElementLabel> GuiElementLabel::Create(IGuiElementGroup& group, GuiFormat format) {
-    auto element = std::make_shared<GuiElementLabel>(std::move(format));
-    group.AddElement(element);
-    return element;
+    return AddTo<GuiElementLabel>(group, std::move(format));
 }
 
 std::optional<GuiStyle> GuiElementLabel::DefaultStyle() const {
@@ -172,9 +178,7 @@ bool GuiElementLabel::RenderElement(const Rect& rect) {
 
 std::shared_ptr<GuiElementButton> GuiElementButton::Create(IGuiElementGroup& group, GuiFormat format,
                                                            std::function<void()> onPressed) {
-    auto element = std::make_shared<GuiElementButton>(std::move(format), std::move(onPressed));
-    group.AddElement(element);
-    return element;
+    return AddTo<GuiElementButton>(group, std::move(format), std::move(onPressed));
 }
 
 std::optional<GuiStyle> GuiElementButton::DefaultStyle() const {
@@ -188,9 +192,7 @@ bool GuiElementButton::RenderElement(const Rect& rect) {
 
 std::shared_ptr<GuiElementToggle> GuiElementToggle::Create(IGuiElementGroup& group, GuiFormat format, bool initial,
                                                            std::function<void(bool)> onValueChanged) {
-    auto element = std::make_shared<GuiElementToggle>(std::move(format), initial, std::move(onValueChanged));
-    group.AddElement(element);
-    return element;
+    return AddTo<GuiElementToggle>(group, std::move(format), initial, std::move(onValueChanged));
 }
 
 std::optional<GuiStyle> GuiElementToggle::DefaultStyle() const {
@@ -207,9 +209,7 @@ GuiElementSpacing::GuiElementSpacing(Vector2 spacing)
       spacing(spacing) {}
 
 std::shared_ptr<GuiElementSpacing> GuiElementSpacing::Create(IGuiElementGroup& group, Vector2 spacing) {
-    auto element = std::make_shared<GuiElementSpacing>(spacing);
-    group.AddElement(element);
-    return element;
+    return AddTo<GuiElementSpacing>(group, spacing);
 }
 
 std::shared_ptr<GuiElementSpacing> GuiElementSpacing::Create(IGuiElementGroup& group, float horizontal,
@@ -232,9 +232,7 @@ Rect GuiElementSpacing::CalculateBounds(IGuiPositioning& positioning) {
 
 std::shared_ptr<GuiElementHorizontalGroup> GuiElementHorizontalGroup::Create(IGuiElementGroup& group,
                                                                              GuiFormat format) {
-    auto element = std::make_shared<GuiElementHorizontalGroup>(std::move(format));
-    group.AddElement(element);
-    return element;
+    return AddTo<GuiElementHorizontalGroup>(group, std::move(format));
 }
 
 Rect GuiElementHorizontalGroup::UpdatePositioning(IGuiPositioning& positioning, IGuiElement& element) {
@@ -248,9 +246,7 @@ Rect GuiElementHorizontalGroup::UpdatePositioning(IGuiPositioning& positioning, 
 }
 
 std::shared_ptr<GuiElementVerticalGroup> GuiElementVerticalGroup::Create(IGuiElementGroup& group, GuiFormat format) {
-    auto element = std::make_shared<GuiElementVerticalGroup>(std::move(format));
-    group.AddElement(element);
-    return element;
+    return AddTo<GuiElementVerticalGroup>(group, std::move(format));
 }
 
 Rect GuiElementVerticalGroup::UpdatePositioning(IGuiPositioning& positioning, IGuiElement& element) {
