@@ -3,6 +3,7 @@
 #include "draw_list_raster.h"
 #include "engine/canvas/immediate_gui.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/application.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -107,6 +108,26 @@ TEST_F(ImmediateGuiTest, APanelOfControlsDraws) {
     EXPECT_GT(raster.At(15, 300 - 15).r, 0.9f);
     EXPECT_LT(raster.At(25, 300 - 75).r, 0.3f);
     EXPECT_GT(raster.At(25, 300 - 75).g, 0.6f);
+}
+
+TEST_F(ImmediateGuiTest, AnInstalledPassDrawsOverTheCanvasesEveryFrameWithoutPilingUp) {
+    App().Service<Input>().SetScreen({400, 300}, 160);
+    int passes = 0;
+    bool sawCurrent = false;
+    Connection pass = gui.Install([&] {
+        ++passes;
+        sawCurrent = ImmediateGui::Current() == &gui;
+        ImmediateGui::Current()->Button({20, 20, 100, 40}, {"Go"}, gui.skin.button);
+    });
+    Step();
+    const UiDrawList& drawn = App().Service<Renderer>().Ui();
+    const std::size_t indices = drawn.indices.size();
+    EXPECT_GT(indices, 6u);
+    Step(3);
+    EXPECT_EQ(passes, 4);
+    EXPECT_TRUE(sawCurrent);
+    EXPECT_EQ(drawn.indices.size(), indices);
+    EXPECT_EQ(ImmediateGui::Current(), nullptr);
 }
 
 }  // namespace
