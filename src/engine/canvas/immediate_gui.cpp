@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/image_mesh.h"
+#include "engine/canvas/sprite.h"
+#include "engine/canvas/ui_mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
 #include "engine/text/font_library.h"
@@ -99,21 +102,30 @@ Connection ImmediateGui::Install(std::function<void()> onGui) {
 
 void ImmediateGui::Quad(const Rect& rect, Colour colour) {
     if (colour.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
-    const Rect flipped = Flip(rect);
-    if (list->batches.empty() || list->batches.back().texture != nullptr ||
+    // Every background is the same rounded tile, sliced to the rectangle and tinted.
+    static const std::shared_ptr<Sprite> tile = [] {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->shape = Sprite::Shape::RoundedRectangle;
+        sprite->shapeSize = {48, 48};
+        sprite->radius = 12;
+        return sprite;
+    }();
+    const Texture* texture = tile->GetTexture();
+    const ImageSprite sliced{tile->OuterUv(), tile->InnerUv(), tile->Border(), Vector4(0), tile->Size()};
+    ImageShape shape;
+    shape.rect = shape.reference = Flip(rect);
+    shape.colour = colour.Packed();
+    UiMesh mesh;
+    ImageMesh::Sliced(mesh, sliced, shape);
+    if (list->batches.empty() || list->batches.back().texture != texture ||
         list->batches.back().shading != UiShading::Plain || list->batches.back().clip.width != 0) {
         list->batches.push_back(
-            {nullptr, UiShading::Plain, {}, 0, 0, 0, static_cast<std::uint32_t>(list->indices.size()), 0});
+            {texture, UiShading::Plain, {}, 0, 0, 0, static_cast<std::uint32_t>(list->indices.size()), 0});
     }
     const auto base = static_cast<std::uint32_t>(list->vertices.size());
-    const std::uint32_t packed = colour.Packed();
-    const Vector2 lo = flipped.Min(), hi = flipped.Max();
-    list->vertices.push_back({{lo.x, lo.y}, {0, 0}, packed});
-    list->vertices.push_back({{hi.x, lo.y}, {1, 0}, packed});
-    list->vertices.push_back({{hi.x, hi.y}, {1, 1}, packed});
-    list->vertices.push_back({{lo.x, hi.y}, {0, 1}, packed});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list->indices.push_back(base + i);
-    list->batches.back().indexCount += 6;
+    list->vertices.insert(list->vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (std::uint32_t index : mesh.indices) list->indices.push_back(base + index);
+    list->batches.back().indexCount += static_cast<std::uint32_t>(mesh.indices.size());
 }
 
 void ImmediateGui::Text(const Rect& rect, const GuiContent& content, const GuiStyle& style) {

@@ -71,9 +71,10 @@ TEST_F(ImmediateGuiTest, AToggleFlipsOnEachPressAndTheListHoldsOnlyThisFramesDra
     Frame({20, 110}, TouchPhase::Ended, toggle);
     EXPECT_FALSE(on);
     // The mark is gone, and frames do not pile up in the list.
-    EXPECT_EQ(list.indices.size(), onIndices - 6);
+    const std::size_t offIndices = list.indices.size();
+    EXPECT_LT(offIndices, onIndices);
     Frame(toggle);
-    EXPECT_EQ(list.indices.size(), onIndices - 6);
+    EXPECT_EQ(list.indices.size(), offIndices);
 }
 
 TEST_F(ImmediateGuiTest, MeasuringGrowsWithTheTextAndIncludesThePadding) {
@@ -105,9 +106,11 @@ TEST_F(ImmediateGuiTest, APanelOfControlsDraws) {
     raster.Draw(list);
     raster.WritePng(Testing::ProjectFolder() / "build" / "pictures" / "immediate_gui.png");
     // The box's cream and the button's teal are where they were drawn (the raster counts rows from the bottom).
-    EXPECT_GT(raster.At(15, 300 - 15).r, 0.9f);
-    EXPECT_LT(raster.At(25, 300 - 75).r, 0.3f);
-    EXPECT_GT(raster.At(25, 300 - 75).g, 0.6f);
+    EXPECT_GT(raster.At(30, 300 - 260).r, 0.9f);
+    EXPECT_LT(raster.At(40, 300 - 95).r, 0.3f);
+    EXPECT_GT(raster.At(40, 300 - 95).g, 0.6f);
+    // The corners are rounded: the green behind shows at the box's very corner.
+    EXPECT_LT(raster.At(11, 300 - 11).r, 0.7f);
 }
 
 TEST_F(ImmediateGuiTest, AnInstalledPassDrawsOverTheCanvasesEveryFrameWithoutPilingUp) {
