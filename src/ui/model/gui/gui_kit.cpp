@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/errors.h"
+
 namespace Kelvane::Gui {
 
 namespace {
@@ -111,7 +113,7 @@ void GuiPositioning::Reset() {
 
 Engine::ImmediateGui& BaseGuiElement::Gui() {
     Engine::ImmediateGui* gui = Engine::ImmediateGui::Current();
-    if (!gui) throw std::logic_error("GUI elements draw only inside a GUI pass");
+    if (!gui) throw Engine::InvalidOperationError("GUI elements draw only inside a GUI pass");
     return *gui;
 }
 
