@@ -42,7 +42,9 @@ bool TemplateGameHelper::IsDeepLink(std::string_view url) {
 
 bool TemplateGameHelper::IsBurvoDeepLink(std::string_view url) {
     if (!IsDeepLink(url)) return false;
-    const std::string_view path = ParseAbsolute(url).Path();
+    // The path is a view into the address, which must outlive it.
+    const auto parsed = ParseAbsolute(url);
+    const std::string_view path = parsed.Path();
     for (std::string_view key : {"BgBrv", "LtlBrv", "StrkPly", "StrkOpn"}) {
         if (path.ends_with(key)) return true;
     }
