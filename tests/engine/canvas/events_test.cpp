@@ -4,6 +4,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
@@ -253,6 +254,35 @@ TEST_F(InputFieldTest, ATapOpensTheKeyboardWhoseEditsShowAndTheBackKeyPutsTheTex
     Step();
     EXPECT_EQ(field.GetText(), "Agent");
     EXPECT_THAT(ended, testing::ElementsAre("Agent", "Agent"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+class PressTest : public Testing::CanvasTest {};
+
+TEST_F(PressTest, AButtonFaceSinksIntoItsLipWhileHeldAndTintsByState) {
+    SceneObject& canvas = BuildCanvas(R"(
+  - name: Buy
+    components:
+      RectTransform: { sizeDelta: [200, 90] }
+      Image: {}
+      Button: { targetGraphic: Face, pressedPart: Face, pressedOffset: [0, -8], colours: { pressed: [0.5, 0.5, 0.5, 1] } }
+    children:
+      - { name: Face, components: { RectTransform: { anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, -10], anchoredPosition: [0, 5] }, Image: {} } }
+)");
+    auto& face = *canvas.Find("Buy/Face")->GetComponent<RectTransform>();
+    auto& image = *canvas.Find("Buy/Face")->GetComponent<Image>();
+    Finger({270, 480}, TouchPhase::Began);
+    EXPECT_EQ(face.AnchoredPosition(), Vector2(0, -3));
+    EXPECT_EQ(image.Tint(), Colour(0.5f, 0.5f, 0.5f));
+    Finger({270, 480}, TouchPhase::Ended);
+    EXPECT_EQ(face.AnchoredPosition(), Vector2(0, 5));
+    EXPECT_NE(image.Tint(), Colour(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(image.GetColour(), Colour::White()) << "the tint leaves the colour itself alone";
 }
 
 }  // namespace
