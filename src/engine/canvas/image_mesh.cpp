@@ -145,23 +145,22 @@ void Tiled(UiMesh& mesh, const ImageSprite& sprite, const ImageShape& shape, std
     }
 
     // Tiles and edges: each cut at the region's end, with the texture coordinates pulled in to match.
-    const auto cutX = [&](long long i, float& x1, float& x2, float& u2) {
-        x1 = xMin + static_cast<float>(i) * tileWidth;
-        x2 = x1 + tileWidth;
-        u2 = uvMax.x;
-        if (x2 > xMax) {
-            u2 = uvMin.x + (uvMax.x - uvMin.x) * (xMax - x1) / (x2 - x1);
-            x2 = xMax;
+    // One axis of one tile: where it starts and ends, and the texture coordinate of its end.
+    const auto cut = [](long long i, float start, float end, float tile, float uvStart, float uvEnd, float& a1,
+                        float& a2, float& uv2) {
+        a1 = start + static_cast<float>(i) * tile;
+        a2 = a1 + tile;
+        uv2 = uvEnd;
+        if (a2 > end) {
+            uv2 = uvStart + (uvEnd - uvStart) * (end - a1) / (a2 - a1);
+            a2 = end;
         }
     };
+    const auto cutX = [&](long long i, float& x1, float& x2, float& u2) {
+        cut(i, xMin, xMax, tileWidth, uvMin.x, uvMax.x, x1, x2, u2);
+    };
     const auto cutY = [&](long long j, float& y1, float& y2, float& v2) {
-        y1 = yMin + static_cast<float>(j) * tileHeight;
-        y2 = y1 + tileHeight;
-        v2 = uvMax.y;
-        if (y2 > yMax) {
-            v2 = uvMin.y + (uvMax.y - uvMin.y) * (yMax - y1) / (y2 - y1);
-            y2 = yMax;
-        }
+        cut(j, yMin, yMax, tileHeight, uvMin.y, uvMax.y, y1, y2, v2);
     };
     if (shape.fillCentre) {
         for (long long j = 0; j < countY; ++j) {
