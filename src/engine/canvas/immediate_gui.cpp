@@ -55,9 +55,8 @@ GuiSkin GuiSkin::Default() {
 }
 
 void ImmediateGui::Begin(UiDrawList& target, std::span<const Touch> frameTouches, float height) {
-    // An unchanged canvas leaves the list as it was: take out what this GUI added to it last frame.
-    if (&target == list && target.vertices.size() == endVertices && target.indices.size() == endIndices &&
-        target.batches.size() == endBatches) {
+    // A list that nobody refilled since still holds what this GUI added to it last frame: take that out.
+    if (&target == list && target.generation == appendedGeneration) {
         target.vertices.resize(startVertices);
         target.indices.resize(startIndices);
         target.batches.resize(startBatches);
@@ -74,9 +73,7 @@ void ImmediateGui::Begin(UiDrawList& target, std::span<const Touch> frameTouches
 }
 
 void ImmediateGui::End() {
-    endVertices = list->vertices.size();
-    endIndices = list->indices.size();
-    endBatches = list->batches.size();
+    appendedGeneration = list->generation;
     // Fingers lifted this frame hold nothing any more.
     std::erase_if(held, [&](const auto& entry) {
         return std::none_of(touches.begin(), touches.end(), [&](const Touch& touch) {
@@ -115,7 +112,9 @@ void ImmediateGui::Quad(const Rect& rect, Colour colour) {
     ImageShape shape;
     shape.rect = shape.reference = Flip(rect);
     shape.colour = colour.Packed();
-    UiMesh mesh;
+    // Kept between calls, so that a steady GUI draws its tiles without allocating.
+    UiMesh& mesh = scratch;
+    mesh.Clear();
     ImageMesh::Sliced(mesh, sliced, shape);
     if (list->batches.empty() || list->batches.back().texture != texture ||
         list->batches.back().shading != UiShading::Plain || list->batches.back().clip.width != 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/ui_mesh.h"
 #include "engine/core/colour.h"
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
@@ -95,7 +96,8 @@ private:
     std::vector<std::pair<int, int>> held;
     /// The list's sizes before and after this GUI's part of it last frame.
     std::size_t startVertices = 0, startIndices = 0, startBatches = 0;
-    std::size_t endVertices = 0, endIndices = 0, endBatches = 0;
+    std::uint64_t appendedGeneration = ~std::uint64_t(0);
+    UiMesh scratch;
 };
 
 }  // namespace Engine

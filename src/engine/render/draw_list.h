@@ -49,7 +49,11 @@ struct UiDrawList {
         vertices.clear();
         indices.clear();
         batches.clear();
+        ++generation;
     }
+
+    /// Moves on at every `Clear`, so that one who appends after the filler can tell whether the list was refilled.
+    std::uint64_t generation = 0;
 };
 
 }  // namespace Engine
