@@ -75,6 +75,10 @@ struct HttpClient::Worker {
         curl_multi_wakeup(multi);
         if (thread.joinable()) thread.join();
         curl_multi_cleanup(multi);
+        // A callback often holds its own transfer, and so this state: let go of what will now never be called.
+        for (auto* list : {&active, &incoming, &aborting, &finished}) {
+            for (const auto& state : *list) state->done = nullptr;
+        }
     }
 
     void Add(std::shared_ptr<State> state) {
