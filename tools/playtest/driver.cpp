@@ -13,17 +13,22 @@
 #include <thread>
 
 #include "engine/core/errors.h"
+#include "engine/physics/box_collider.h"
 #include "engine/platform/headless_context.h"
 #include "engine/platform/input_feed.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/text_entry.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/world/academy.h"
+#include "game/world/drag_camera.h"
 #include "playtest/measures.h"
+#include "playtest/player.h"
 #include "playtest/ui_listing.h"
+#include "template/startup/logo_splash.h"
 
 namespace Playtest {
 
@@ -37,6 +42,11 @@ constexpr std::int64_t scriptFinger = 0;
 constexpr float pinchSeconds = 0.5f;
 // A pinch that has not ended after this long is stuck.
 constexpr double longestPinch = 30;
+// Seconds of frames that `ready` and `look` wait at most.
+constexpr double longestStart = 120;
+constexpr double longestLook = 10;
+// The layer of the world's tap colliders.
+constexpr int tapLayer = 14;
 
 double Number(std::string_view text, std::string_view what) {
     double value = 0;
@@ -89,6 +99,7 @@ struct Driver::Command {
 const Driver::Command* Driver::FindCommand(std::string_view name) {
     using Arguments = std::span<const std::string_view>;
     static const Command commands[] = {
+        {"ready", "ready", 0, 0, [](Driver& d, Arguments) { d.Ready(); }},
         {"wait", "wait S [real]", 1, 2,
          [](Driver& d, Arguments a) {
              if (a.size() == 2 && a[1] != "real") throw CommandError("the second word can only be 'real'");
@@ -96,12 +107,12 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
          }},
         {"tap", "tap X Y, or tap NAME", 1, 2,
          [](Driver& d, Arguments a) {
-             const Vector2 at = a.size() == 2 ? d.ScreenPoint(a[0], a[1]) : d.ButtonCentre(a[0]);
+             const Vector2 at = a.size() == 2 ? d.ScreenPoint(a[0], a[1]) : d.TouchPoint(a[0]);
              d.Touch(at, at, 0);
          }},
         {"hold", "hold X Y S, or hold NAME S", 2, 3,
          [](Driver& d, Arguments a) {
-             const Vector2 at = a.size() == 3 ? d.ScreenPoint(a[0], a[1]) : d.ButtonCentre(a[0]);
+             const Vector2 at = a.size() == 3 ? d.ScreenPoint(a[0], a[1]) : d.TouchPoint(a[0]);
              d.Touch(at, at, Seconds(a.back()));
          }},
         {"drag", "drag X1 Y1 X2 Y2 S", 5, 5,
@@ -110,19 +121,25 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
          [](Driver& d, Arguments a) {
              const double factor = Number(a[0], "the factor");
              if (factor <= 0) throw CommandError("the factor has to be above 0");
-             d.feed->Pinch(d.screenSize / 2.f, static_cast<float>(factor), pinchSeconds);
-             for (int frame = 0; !d.feed->IsIdle() && !d.quit; ++frame) {
-                 if (frame > Frames(longestPinch)) throw CommandError("the fingers never lifted");
-                 d.Step();
-             }
+             d.Pinch(static_cast<float>(factor));
          }},
-        {"back", "back", 0, 0,
-         [](Driver& d, Arguments) {
-             d.feed->PressKey(Key::Back);
-             d.feed->ReleaseKey(Key::Back);
-             d.Step(2);
-         }},
+        {"back", "back", 0, 0, [](Driver& d, Arguments) { d.Back(); }},
+        {"look", "look PLACE", 1, 1, [](Driver& d, Arguments a) { d.Look(a[0]); }},
         {"away", "away S", 1, 1, [](Driver& d, Arguments a) { d.Away(Seconds(a[0])); }},
+        {"money", "money AMOUNT", 1, 1,
+         [](Driver& d, Arguments a) {
+             const double amount = Number(a[0], "the amount");
+             d.Manager("money").SetDebugMoney(amount);
+             d.Step();
+         }},
+        {"max", "max", 0, 0,
+         [](Driver& d, Arguments) {
+             BuyEverything(d.Manager("max"));
+             d.Step();
+         }},
+        {"autoplay", "autoplay S", 1, 1,
+         [](Driver& d, Arguments a) { Autoplay(d, d.Manager("autoplay"), Seconds(a[0])); }},
+        {"monkey", "monkey S", 1, 1, [](Driver& d, Arguments a) { Monkey(d, Seconds(a[0]), d.options.seed); }},
         {"shot", "shot FILE", 1, 1, [](Driver& d, Arguments a) { d.Shot(std::string(a[0])); }},
         {"kill", "kill", 0, 0,
          [](Driver& d, Arguments) {
@@ -159,6 +176,7 @@ Driver::Driver(Options givenOptions, std::ostream& out) : options(std::move(give
     errorsAtLaunch = Log::ErrorCount();
     app = Game::AssembleApplication(launch, {.clock = clock, .seed = options.seed, .graphics = graphics});
     dpi = ScreenDensity(screenSize, app->GetSettings().Number("dpi"));
+    startTime = epoch;
 }
 
 Driver::~Driver() {
@@ -224,7 +242,97 @@ void Driver::Step(int frames) {
         feed->Fill(input, app->Time().RealTime(), &app->Service<TextEntry>());
         app->Step();
         if (app->QuitRequested()) Quit();
+        if (!watchingPurchases) WatchPurchases();
     }
+}
+
+double Driver::Elapsed() const {
+    return ToSeconds(clock->UtcNow().time_since_epoch()) - startTime;
+}
+
+void Driver::WatchPurchases() {
+    auto* manager = FindComponent<Game::IdleGameManager>(true);
+    if (!manager || !manager->IsSetUp()) return;
+    const auto count = [this](auto&&...) { ++purchases; };
+    purchaseWatch += manager->UpgradeHasChangedLevel.Add(count);
+    purchaseWatch += manager->AreaUpgradeHasChangedLevel.Add(count);
+    purchaseWatch += manager->AreaHasUnlocked.Add(count);
+    purchaseWatch += manager->OrnamentLevelHasChanged.Add(count);
+    purchaseWatch += manager->ZoneHasUnlocked.Add(count);
+    watchingPurchases = true;
+}
+
+Game::IdleGameManager& Driver::Manager(std::string_view what) const {
+    auto* manager = FindComponent<Game::IdleGameManager>(true);
+    if (!manager || !manager->IsSceneSetUp()) {
+        throw CommandError(fmt::format("{} needs the game set up: wait for it with 'ready'", what));
+    }
+    return *manager;
+}
+
+void Driver::Ready() {
+    for (int frame = 0; !quit; ++frame) {
+        const auto* manager = FindComponent<Game::IdleGameManager>(true);
+        const bool setUp = !manager || manager->IsSceneSetUp();
+        if (frame > 0 && setUp && FindComponents<Template::LogoSplash>().empty()) return;
+        if (frame > Frames(longestStart)) {
+            throw CommandError(fmt::format("the game was not ready after {} s", longestStart));
+        }
+        Step();
+    }
+}
+
+void Driver::Look(std::string_view place) {
+    auto* manager = FindComponent<Game::IdleGameManager>(true);
+    const Game::BuildingsController* buildings = manager ? manager->GetBuildingsController() : nullptr;
+    auto* camera = FindComponent<Game::DragCameraController>();
+    if (!buildings || !camera || !camera->MainFollow()) throw CommandError("there is no academy to look at yet");
+
+    SceneObject* target = nullptr;
+    if (const std::optional<Template::AreaId> area = Template::FindArea(place)) {
+        if (const Game::Building* building = buildings->GetBuildingById(*area)) target = &building->GetObject();
+        if (*area == Template::AreaId::Entrance && buildings->GetEntrance()) {
+            target = &buildings->GetEntrance()->GetObject();
+        }
+        if (*area == Template::AreaId::BusStop && buildings->GetBusStop()) {
+            target = &buildings->GetBusStop()->GetObject();
+        }
+    } else if (place == "Management" || place == "Classes") {
+        target = App().GetScenes().FindObject(place);
+    }
+    if (!target) throw CommandError(fmt::format("no place {}", place));
+
+    camera->StopFollowing();
+    const Vector3 at = target->Position();
+    SceneObject& follow = *camera->MainFollow();
+    follow.SetPosition({at.x, follow.Position().y, at.z});
+    lookedAt = target;
+    lookedAtName = place;
+    // Let the camera arrive: until the place stops moving on the screen.
+    std::optional<Vector2> last;
+    for (int frame = 0; frame < Frames(longestLook) && !quit; ++frame) {
+        Step();
+        const std::optional<Vector2> now = PlaceOnScreen();
+        if (now && last && glm::distance(*now, *last) < 0.25f) return;
+        last = now;
+    }
+}
+
+std::optional<Vector2> Driver::PlaceOnScreen() const {
+    const SceneObject* place = lookedAt.Get();
+    const Camera* camera = Camera::Main();
+    if (!place || !camera) return std::nullopt;
+    // Where a tap reaches it: the middle of its tap collider, else its foot.
+    Vector3 point = place->Position();
+    for (const BoxCollider* collider : place->GetComponentsInChildren<BoxCollider>()) {
+        if (collider->GetObject().Layer() == tapLayer) {
+            point = collider->WorldBounds().centre;
+            break;
+        }
+    }
+    const Vector3 screen = camera->WorldToScreenPoint(point);
+    if (screen.z <= 0) return std::nullopt;
+    return Vector2{screen.x, screen.y};
 }
 
 Vector2 Driver::ScreenPoint(std::string_view x, std::string_view y) const {
@@ -235,11 +343,42 @@ Vector2 Driver::ScreenPoint(std::string_view x, std::string_view y) const {
     return {point.x, screenSize.y - point.y};
 }
 
-Vector2 Driver::ButtonCentre(std::string_view name) const {
+Vector2 Driver::TouchPoint(std::string_view name) {
+    const UiListing listing = UiListing::Take(screenSize);
+    if (const UiListing::Button* button = listing.FindButton(name)) {
+        return {button->rect.Centre().x, screenSize.y - button->rect.Centre().y};
+    }
+    if (!lookedAtName.empty() && name == lookedAtName) {
+        const std::optional<Vector2> place = PlaceOnScreen();
+        const bool onScreen =
+            place && place->x >= 0 && place->y >= 0 && place->x < screenSize.x && place->y < screenSize.y;
+        if (!onScreen) throw CommandError(fmt::format("{} is not on the screen", name));
+        return *place;
+    }
+    throw CommandError(fmt::format("no button {} that a touch would reach", name));
+}
+
+bool Driver::TapButtonIfShown(std::string_view name) {
     const UiListing listing = UiListing::Take(screenSize);
     const UiListing::Button* button = listing.FindButton(name);
-    if (!button) throw CommandError(fmt::format("no button {} that a touch would reach", name));
-    return {button->rect.Centre().x, screenSize.y - button->rect.Centre().y};
+    if (!button || !button->enabled) return false;
+    const Vector2 at{button->rect.Centre().x, screenSize.y - button->rect.Centre().y};
+    Touch(at, at, 0);
+    return true;
+}
+
+void Driver::Pinch(float factor) {
+    feed->Pinch(screenSize / 2.f, factor, pinchSeconds);
+    for (int frame = 0; !feed->IsIdle() && !quit; ++frame) {
+        if (frame > Frames(longestPinch)) throw CommandError("the fingers never lifted");
+        Step();
+    }
+}
+
+void Driver::Back() {
+    feed->PressKey(Key::Back);
+    feed->ReleaseKey(Key::Back);
+    Step(2);
 }
 
 void Driver::Touch(Vector2 from, Vector2 to, double seconds) {
@@ -288,6 +427,7 @@ void Driver::State() {
     if (auto* manager = FindComponent<Game::IdleGameManager>(true)) {
         if (manager->IsSetUp()) {
             state["currency"] = manager->Currency();
+            state["deferred"] = manager->DeferredCurrency();
             state["level"] = manager->Level();
             state["xp"] = manager->Xp();
             nlohmann::ordered_json areas = nlohmann::ordered_json::array();
@@ -297,6 +437,9 @@ void Driver::State() {
                 if (manager->GetAreaUnlocked(area)) areas.push_back(Template::AreaName(area));
             }
             state["areas"] = areas;
+        }
+        if (auto* initialiser = FindComponent<Template::IdleTemplateInitialiser>(true)) {
+            state["experiment"] = initialiser->CurrentExperiment().ModeName();
         }
         const std::vector<Game::Character*> people = FindComponents<Game::Character>();
         const auto civilians = std::count_if(people.begin(), people.end(),
@@ -309,6 +452,7 @@ void Driver::State() {
             regiments += controller->Graduated();
         }
         state["regiments"] = regiments;
+        state["purchases"] = purchases;
     }
     state["objects"] = app->GetScenes().ObjectCount();
     state["errors"] = Log::ErrorCount() - errorsAtLaunch;

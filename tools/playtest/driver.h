@@ -7,13 +7,20 @@
 #include <string_view>
 
 #include "app/launch.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace CLI {
 class App;
 }
 
+namespace Game {
+class IdleGameManager;
+}
+
 namespace Engine {
 class HeadlessContext;
+class SceneObject;
 class InputFeed;
 class VirtualClock;
 }  // namespace Engine
@@ -65,17 +72,39 @@ public:
     /// Ends the run the normal way, if that has not happened.
     void Quit();
 
+    // Input, as a person gives it. Points are on the screen, from the bottom left.
+
+    Engine::Vector2 ScreenSize() const { return screenSize; }
+    /// A finger down at `from`, moving to `to` over that many seconds, then lifted.
+    void Touch(Engine::Vector2 from, Engine::Vector2 to, double seconds);
+    /// Two fingers spreading (a factor above 1) or closing round the middle of the screen.
+    void Pinch(float factor);
+    void Back();
+    /// Pauses, lets that many seconds pass on the clocks, and resumes.
+    void Away(double seconds);
+    /// Taps the first button that `ui` lists by that name; false when there is none.
+    bool TapButtonIfShown(std::string_view name);
+    /// Seconds on the wall clock since the start, away time included.
+    double Elapsed() const;
+
 private:
     struct Command;
     static const Command* FindCommand(std::string_view name);
 
     /// From pixels of a screenshot, from the top left, to those of the screen, from the bottom left.
     Engine::Vector2 ScreenPoint(std::string_view x, std::string_view y) const;
-    /// The centre of the first button that `ui` lists by that name, on the screen.
-    Engine::Vector2 ButtonCentre(std::string_view name) const;
-    void Touch(Engine::Vector2 from, Engine::Vector2 to, double seconds);
+    /// The centre of the first button that `ui` lists by that name, on the screen; or, when the name is the place
+    /// last looked at, that place.
+    Engine::Vector2 TouchPoint(std::string_view name);
     void Wait(double seconds, bool real);
-    void Away(double seconds);
+    void Ready();
+    void Look(std::string_view place);
+    /// Where the place looked at shows on the screen.
+    std::optional<Engine::Vector2> PlaceOnScreen() const;
+    /// The game's manager once its scene is set up; `CommandError` naming the command before or without one.
+    Game::IdleGameManager& Manager(std::string_view what) const;
+    /// Counts the purchases from launch, once the economy is there.
+    void WatchPurchases();
     void Shot(const std::string& file);
     void State();
     void Bench(double seconds);
@@ -92,6 +121,12 @@ private:
     Engine::Vector2 screenSize;
     float dpi = 0;
     int errorsAtLaunch = 0;
+    double startTime = 0;
+    Engine::Ref<Engine::SceneObject> lookedAt;
+    std::string lookedAtName;
+    Engine::Connections purchaseWatch;
+    int purchases = 0;
+    bool watchingPurchases = false;
     bool quit = false;
 };
 
