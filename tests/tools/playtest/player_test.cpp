@@ -21,6 +21,7 @@ protected:
         options.launch.dataFolder = data.Path();
         options.epoch = 1'800'000'000;
         options.seed = 5;
+        options.launch.experiment = "Control 1";
     }
 
     /// Runs the script and answers the `state` lines it printed.
