@@ -153,8 +153,8 @@ void Monkey(Driver& driver, double seconds, std::uint64_t seed) {
             driver.Pinch(random.Range(0.5f, 2.f));
         } else if (pick < 0.86f) {
             driver.Back();
-        } else if (pick < 0.90f) {
-            driver.Away(random.Range(1.f, 120.f));
+        } else if (pick < 0.89f) {
+            driver.Away(random.Range(1.f, 20.f));
         } else {
             driver.Step(random.Range(6, 60));
         }
