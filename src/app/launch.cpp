@@ -119,11 +119,13 @@ void ConnectInput(Engine::InputFeed& feed) {
 std::filesystem::path ShippedContentFolder() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    // In the source tree the content is in a folder above the program; in an installed copy it is under share/.
     for (std::filesystem::path folder = program.parent_path(); !failed && !folder.empty();
          folder = folder.parent_path()) {
-        std::error_code unreadable;
-        if (std::filesystem::is_regular_file(folder / "content" / "settings.yaml", unreadable)) {
-            return folder / "content";
+        for (const std::filesystem::path& content :
+             {folder / "content", folder / "share" / "kelvane-academy" / "content"}) {
+            std::error_code unreadable;
+            if (std::filesystem::is_regular_file(content / "settings.yaml", unreadable)) return content;
         }
         if (folder == folder.parent_path()) break;
     }

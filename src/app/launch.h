@@ -53,8 +53,9 @@ std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& op
 /// Lets the interface take the wheel where it scrolls something, so that it pinches only elsewhere.
 void ConnectInput(Engine::InputFeed& feed);
 
-/// The content that came with the program: the nearest folder `content` with a `settings.yaml`, from the program's
-/// own folder upwards. Throws `Engine::IoError` when there is none.
+/// The content that came with the program: the nearest folder `content` (or, in an installed copy,
+/// `share/kelvane-academy/content`) with a `settings.yaml`, from the program's own folder upwards. Throws
+/// `Engine::IoError` when there is none.
 std::filesystem::path ShippedContentFolder();
 /// `$XDG_DATA_HOME/kelvane-academy`, where `XDG_DATA_HOME` falls back to `~/.local/share`.
 std::filesystem::path DefaultDataFolder();
