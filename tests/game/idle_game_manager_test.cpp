@@ -80,6 +80,27 @@ TEST_F(IdleGameManagerTest, TraineesPayIntoTheStoredBalanceWhichARestartFinds) {
     EXPECT_EQ(FirstPlayEvents(), 0);
 }
 
+// The shipped academy lists its areas in the economy's order, and a plot shows its building site while it is locked.
+TEST_F(IdleGameManagerTest, TheAcademysAreasFollowTheEconomysListAndLockedPlotsAreBuildingSites) {
+    IdleGameManager& manager = StartGame();
+    std::vector<AreaId> configured;
+    for (int index = 0; manager.GetAreaIdByIndex(index) != AreaId::Area_Null; ++index) {
+        configured.push_back(manager.GetAreaIdByIndex(index));
+    }
+    const BuildingsController& controller = *manager.GetBuildingsController();
+    EXPECT_EQ(controller.BuildingOrder(), configured);
+
+    Building& shooting = Require(controller.GetBuildingById(AreaId::Area_ShootingRange));
+    SceneObject& site = Require(shooting.site.Get());
+    EXPECT_FALSE(shooting.GetObject().ActiveSelf());
+    EXPECT_TRUE(site.ActiveSelf());
+    manager.SetDebugMoney(manager.GetAreaUnlockCost("Area_ShootingRange"));
+    manager.UnlockArea("Area_ShootingRange");
+    Step();
+    EXPECT_TRUE(shooting.GetObject().ActiveSelf());
+    EXPECT_FALSE(site.ActiveSelf());
+}
+
 // A quick tap on a building's collider on layer 14 opens its menu; one on another target passes the object's name;
 // a hold, a moving finger or a press that misses layer 14 open nothing.
 TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {

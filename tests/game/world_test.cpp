@@ -54,7 +54,7 @@ protected:
     FixedWorldEconomy economy;
 };
 
-// The sample runs as the academy does: the bus, the gates, the five areas and the parade ground.
+// The sample runs as the academy does: the bus, the gates, the areas and the parade ground.
 TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentThatMarchesOff) {
     Scene* scene = app->GetScenes().Load("academy");
     ASSERT_NE(scene, nullptr);
@@ -63,9 +63,11 @@ TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentTha
     auto* regiments = FindComponent<RegimentController>();
     auto* controller = FindComponent<BuildingsController>();
     ASSERT_TRUE(setup && regiments && controller);
-    EXPECT_EQ(controller->BuildingOrder(),
-              (std::vector<AreaId>{AreaId::Area_Dojo, AreaId::Area_ShootingRange, AreaId::Area_Jetpack,
-                                   AreaId::Area_Baddies, AreaId::Area_Car}));
+    EXPECT_EQ(
+        controller->BuildingOrder(),
+        (std::vector<AreaId>{AreaId::Area_Dojo, AreaId::Area_ShootingRange, AreaId::Area_Jetpack, AreaId::Area_Baddies,
+                             AreaId::Area_Car, AreaId::Area_BombDefusal, AreaId::Area_Charm, AreaId::Area_Language,
+                             AreaId::Area_Bar, AreaId::Area_Gadgets, AreaId::Area_Golf, AreaId::Area_Tailor}));
     EXPECT_EQ(controller->GetEntrance()->Queues().size(), 8u);
 
     // Whoever stands still out of every line, station and formation for half a minute was left behind.

@@ -112,6 +112,8 @@ public:
     std::vector<BuildingLevel> levels;
     std::vector<IdleUpgrade> idleUpgrades = {IdleUpgrade::Product, IdleUpgrade::ProcessingRate,
                                              IdleUpgrade::ProcessingCapacity1, IdleUpgrade::ProcessingCapacity2};
+    /// The building site that stands on the plot while the area is locked.
+    Ref<SceneObject> site;
 
 protected:
     /// Applies levels 0 to `level`, at most all of them, then gathers what they show. Levels are never undone.

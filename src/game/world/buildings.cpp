@@ -78,7 +78,8 @@ void Building::Describe(TypeBuilder<Building>& type) {
     type.Base<Component>()
         .Field("areaId", &Building::areaId)
         .Field("levels", &Building::levels)
-        .Field("idleUpgrades", &Building::idleUpgrades);
+        .Field("idleUpgrades", &Building::idleUpgrades)
+        .Field("site", &Building::site);
 }
 
 void Building::OnWake() {
@@ -133,6 +134,7 @@ int Building::ProcessingCapacity2() const {
 void Building::RefreshMetadata() {
     IWorldEconomy& economy = *buildingsController->GameManager();
     unlocked = economy.GetAreaUnlocked(areaId);
+    if (SceneObject* plot = site.Get()) plot->SetActive(!unlocked);
     if (!unlocked) {
         GetObject().SetActive(false);
         return;
