@@ -12,7 +12,51 @@ void UiMaterial::Describe(TypeBuilder<UiMaterial>& type) {
         .Field("greyscale", &UiMaterial::greyscale)
         .Field("outlineWidth", &UiMaterial::outlineWidth)
         .Field("outlineColour", &UiMaterial::outlineColour)
-        .Field("softness", &UiMaterial::softness);
+        .Field("softness", &UiMaterial::softness)
+        .Field("colours", &UiMaterial::colours)
+        .Field("numbers", &UiMaterial::numbers);
+}
+
+Colour UiMaterial::GetColour(std::string_view name, Colour fallback) const {
+    if (name == "outlineColour") return outlineColour;
+    const Colour* found = colours.Find(name);
+    return found ? *found : fallback;
+}
+
+void UiMaterial::SetColour(std::string_view name, Colour value) {
+    Colour* field = name == "outlineColour" ? &outlineColour : colours.Find(name);
+    if (field && *field == value) return;
+    if (field) {
+        *field = value;
+    } else {
+        colours.Set(std::string(name), value);
+    }
+    ++version;
+}
+
+float UiMaterial::GetNumber(std::string_view name, float fallback) const {
+    if (name == "outlineWidth") return outlineWidth;
+    if (name == "softness") return softness;
+    if (name == "greyscale") return greyscale ? 1 : 0;
+    const float* found = numbers.Find(name);
+    return found ? *found : fallback;
+}
+
+void UiMaterial::SetNumber(std::string_view name, float value) {
+    if (name == "greyscale") {
+        if (greyscale == (value != 0)) return;
+        greyscale = value != 0;
+        ++version;
+        return;
+    }
+    float* field = name == "outlineWidth" ? &outlineWidth : name == "softness" ? &softness : numbers.Find(name);
+    if (field && (*field == value || (*field != *field && value != value))) return;
+    if (field) {
+        *field = value;
+    } else {
+        numbers.Set(std::string(name), value);
+    }
+    ++version;
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {

@@ -4,6 +4,7 @@
 
 #include "engine/canvas/ui_mesh.h"
 #include "engine/core/colour.h"
+#include "engine/core/ordered_map.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/data_asset.h"
@@ -19,10 +20,25 @@ class UiMaterial : public DataAsset {
 public:
     static void Describe(TypeBuilder<UiMaterial>& type);
 
+    /// Named values, for the fields below ("outlineWidth", "outlineColour", "softness", and "greyscale" as 0 or 1) and
+    /// for whatever else a graphic reads of its material, such as a gradient's colours. A name it lacks reads as the
+    /// fallback. Setting a value it already holds changes nothing.
+    Colour GetColour(std::string_view name, Colour fallback = Colour::White()) const;
+    void SetColour(std::string_view name, Colour value);
+    float GetNumber(std::string_view name, float fallback = 0) const;
+    void SetNumber(std::string_view name, float value);
+    /// Bumped by every change through the setters above.
+    std::uint32_t Version() const { return version; }
+
     bool greyscale = false;
     float outlineWidth = 0;  ///< In distance units: 0.5 reaches to the far end of the field.
     Colour outlineColour = Colour::Black();
     float softness = 0;
+    OrderedMap<std::string, Colour> colours;
+    OrderedMap<std::string, float> numbers;
+
+private:
+    std::uint32_t version = 1;
 };
 
 /// Components on a graphic's object that are told when its rectangle changes.
@@ -65,6 +81,8 @@ public:
     virtual UiShading Shading() const;
     virtual const UiMaterial* GetMaterial() const { return material.get(); }
     void SetMaterial(std::shared_ptr<UiMaterial> value);
+    /// The material it was given, null when it draws with its own default.
+    const std::shared_ptr<UiMaterial>& GetMaterialAsset() const { return material; }
 
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }

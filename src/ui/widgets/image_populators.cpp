@@ -34,6 +34,7 @@ bool UiImagePopulator::Setup() {
     sprite = {*data, data->sprite, target->GetSprite()};
     colour = {*data, data->colour, target->GetColour()};
     disabled = {*data, data->disabled, !target->Enabled()};
+    material = {*data, data->material, target->GetMaterialAsset()};
     fillAmount = {*data, data->fillAmount, target->FillAmount()};
     return true;
 }
@@ -42,6 +43,7 @@ void UiImagePopulator::RegisterObservers() {
     RegisterForObservation(sprite);
     RegisterForObservation(colour);
     RegisterForObservation(disabled);
+    RegisterForObservation(material);
     RegisterForObservation(fillAmount);
 }
 
@@ -49,6 +51,7 @@ void UiImagePopulator::UnregisterObservers() {
     UnregisterForObservation(&sprite);
     UnregisterForObservation(&colour);
     UnregisterForObservation(&disabled);
+    UnregisterForObservation(&material);
     UnregisterForObservation(&fillAmount);
 }
 
@@ -57,6 +60,7 @@ void UiImagePopulator::Refresh() {
     if (!target) return;
     ShowSprite(*target, sprite.Peek());
     ShowLook(*target, colour.Value(), disabled.Value());
+    target->SetMaterial(material.Peek());
     target->SetFillAmount(fillAmount.Value());
 }
 

@@ -6,7 +6,8 @@
 
 namespace Kelvane::Ui {
 
-/// A sprite with its colour, visibility and fill. It observes, so it writes its image only when the node changes.
+/// A sprite with its colour, visibility, material and fill. It observes, so it writes its image only when the node
+/// changes.
 ///
 ///     UiImagePopulator: { imageData: panel/icon, image: . }
 class UiImagePopulator final : public UiPopulatorOf<UiDataStorageNodeImage> {
@@ -27,6 +28,7 @@ private:
     ElementValue<SpriteValue> sprite;
     ElementValue<ColourValue> colour;
     ElementValue<BooleanValue> disabled;
+    ElementValue<MaterialValue> material;
     ElementValue<FloatValue> fillAmount;
 };
 

@@ -129,6 +129,60 @@ void UiOutlinePopulator::Refresh() {
     target->OnFieldsChanged();
 }
 
+void UiParticleEmitterPopulator::Describe(TypeBuilder<UiParticleEmitterPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeParticles>>()
+        .Field("particlesData", &UiParticleEmitterPopulator::node)
+        .Field("particles", &UiParticleEmitterPopulator::particles);
+}
+
+bool UiParticleEmitterPopulator::Setup() {
+    UiDataStorageNodeParticles* data = node.Get();
+    UiParticles* target = particles.Get();
+    if (!data || !target) return false;
+    colorValue = {*data, data->colour, target->GetColour()};
+    return true;
+}
+
+void UiParticleEmitterPopulator::Refresh() {
+    if (UiParticles* target = particles.Get()) target->SetColour(colorValue.Value());
+}
+
+void UIMaterialPopulator::Describe(TypeBuilder<UIMaterialPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeMaterial>>()
+        .Field("graphicsData", &UIMaterialPopulator::node)
+        .Field("graphics", &UIMaterialPopulator::graphics);
+}
+
+bool UIMaterialPopulator::Setup() {
+    Graphic* target = graphics.Get();
+    if (!node.Get() || !target) return false;
+    original = target->GetMaterialAsset();
+    material = original ? Clone(*original) : MakeAsset<UiMaterial>();
+    target->SetMaterial(material);
+    return true;
+}
+
+void UIMaterialPopulator::Refresh() {
+    UiDataStorageNodeMaterial* data = node.Get();
+    Graphic* target = graphics.Get();
+    if (!data || !target || !material) return;
+    const std::uint32_t before = material->Version();
+    // Setting what the material holds already changes nothing, so that a still panel rebuilds nothing.
+    for (const ColourShaderValue& value : data->colourShaderValue) {
+        if (value.Assigned()) material->SetColour(value.ShaderName(), value.Value());
+    }
+    for (const FloatShaderValue& value : data->floatShaderValue) {
+        if (value.Assigned()) material->SetNumber(value.ShaderName(), value.Value());
+    }
+    if (material->Version() != before) target->SetMaterialDirty();
+}
+
+void UIMaterialPopulator::Shutdown() {
+    Graphic* target = graphics.Get();
+    if (target && target->GetMaterialAsset() == material) target->SetMaterial(original);
+    material.reset();
+}
+
 void UiProgressPopulator::Describe(TypeBuilder<UiProgressPopulator>& type) {
     type.Base<UiPopulatorOf<UiDataStorageNodeProgress>>()
         .Field("progressData", &UiProgressPopulator::node)
@@ -182,7 +236,8 @@ void UiOnboardingPopulator::Refresh() {
 
 void RegisterPropertyPopulators() {
     Register<UiPopulator, UiEnablePopulator, UiCanvasPopulator, UiLayoutGroupPopulator, UiAspectRatioFitterPopulator,
-             UiOutlinePopulator, UiProgressPopulator, UiOnboardingPopulator>();
+             UiOutlinePopulator, UiParticleEmitterPopulator, UIMaterialPopulator, UiProgressPopulator,
+             UiOnboardingPopulator>();
 }
 
 }  // namespace Kelvane::Ui

@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/layout_groups.h"
+#include "engine/canvas/ui_particles.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/widgets/populator.h"
@@ -95,6 +96,43 @@ protected:
 
 private:
     ElementValue<ColourValue> colorValue;
+};
+
+/// The colour that UI particles start with.
+class UiParticleEmitterPopulator final : public UiPopulatorOf<UiDataStorageNodeParticles> {
+public:
+    static void Describe(TypeBuilder<UiParticleEmitterPopulator>& type);
+    void Refresh() override;
+
+    Ref<UiParticles> particles;
+
+protected:
+    bool Setup() override;
+
+private:
+    ElementValue<ColourValue> colorValue;
+};
+
+/// Named colours and numbers of a graphic's material, from the holders of its node that have a value; the others
+/// keep what the material was authored with. The graphic gets a copy of its material, its own for as long as the
+/// populator lives, and its authored material back after.
+///
+///     UIMaterialPopulator: { graphicsData: panel/shine, graphics: . }
+class UIMaterialPopulator final : public UiPopulatorOf<UiDataStorageNodeMaterial> {
+public:
+    static void Describe(TypeBuilder<UIMaterialPopulator>& type);
+    void Refresh() override;
+
+    const std::shared_ptr<UiMaterial>& Material() const { return material; }
+
+    Ref<Graphic> graphics;
+
+protected:
+    bool Setup() override;
+    void Shutdown() override;
+
+private:
+    std::shared_ptr<UiMaterial> original, material;
 };
 
 /// A fill that follows the node's progress, eased towards it when `smoothing` is above 0: the share of the distance

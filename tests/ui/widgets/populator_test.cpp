@@ -226,6 +226,58 @@ TEST_F(PopulatorTest, PropertyPopulatorsShowTheAuthoredValuesUntilTheNodeGivesIt
     EXPECT_EQ(layout.ChildAlignment(), TextAnchor::LowerRight);
     EXPECT_EQ(fitter.aspectMode, AspectRatioFitter::Mode::WidthControlsHeight);
     EXPECT_EQ(fitter.aspectRatio, 2);
+
+    auto& particles = Add<UiParticles>(object);
+    particles.SetColour(Colour(0, 1, 0));
+    auto particlesNode = MakeAsset<UiDataStorageNodeParticles>();
+    auto& particlesPopulator = Add<UiParticleEmitterPopulator>(object);
+    particlesPopulator.node = particlesNode.get();
+    particlesPopulator.particles = &particles;
+    Step();
+    EXPECT_EQ(particles.GetColour(), Colour(0, 1, 0));
+    particlesNode->colour.SetValue(Colour(1, 0.8f, 0.2f));
+    Step();
+    EXPECT_EQ(particles.GetColour(), Colour(1, 0.8f, 0.2f)) << "the colour the particles start with";
+}
+
+TEST_F(PopulatorTest, AMaterialPopulatorWritesTheAssignedValuesOnAMaterialOfItsGraphicsOwn) {
+    auto shared = MakeAsset<UiMaterial>();
+    shared->SetNumber("_Shine", 0.25f);
+    SceneObject& object = Build("name: Badge");
+    auto& image = Add<Image>(object);
+    auto& other = Add<Image>(Build("name: Other"));
+    image.SetMaterial(shared);
+    other.SetMaterial(shared);
+    auto data = MakeAsset<UiDataStorageNodeMaterial>();
+    data->floatShaderValue.resize(2);
+    data->floatShaderValue[0].shaderName = "_Shine";
+    data->floatShaderValue[1].shaderName = "outlineWidth";
+    data->floatShaderValue[1].SetValue(0.2f);
+    data->colourShaderValue.resize(1);
+    data->colourShaderValue[0].shaderName = "_Color";
+    data->colourShaderValue[0].SetValue(Colour(1, 0, 0));
+    auto& populator = Add<UIMaterialPopulator>(object);
+    populator.node = data.get();
+    populator.graphics = &image;
+    Step();
+
+    const UiMaterial& own = Require(image.GetMaterial());
+    EXPECT_NE(&own, shared.get());
+    EXPECT_EQ(other.GetMaterial(), shared.get());
+    EXPECT_EQ(own.GetNumber("_Shine"), 0.25f) << "an unassigned holder leaves the authored value";
+    EXPECT_EQ(own.outlineWidth, 0.2f) << "a field of the material, by its name";
+    EXPECT_EQ(own.GetColour("_Color"), Colour(1, 0, 0));
+    EXPECT_FALSE(shared->colours.Find("_Color"));
+    const std::uint32_t version = own.Version();
+    Step(2);
+    EXPECT_EQ(own.Version(), version) << "nothing rewritten while the node stays";
+
+    data->floatShaderValue[0].SetValue(1);
+    Step();
+    EXPECT_EQ(own.GetNumber("_Shine"), 1);
+    Destroy(populator);
+    Step();
+    EXPECT_EQ(image.GetMaterial(), shared.get()) << "the authored material comes back";
 }
 
 TEST_F(PopulatorTest, AProgressFillEasesOnlyTheWayItIsToldTo) {
@@ -306,6 +358,12 @@ TEST_F(PopulatorTest, AnImageFollowsItsNodeAndPutsBackItsOwnLookOnUnset) {
 
     icon->sprite.Unset();
     EXPECT_EQ(image.GetSprite(), own) << "the authored sprite, once the unset is done";
+
+    auto grey = MakeAsset<UiMaterial>();
+    icon->material.SetValue(grey);
+    EXPECT_EQ(image.GetMaterial(), grey.get());
+    icon->material.Unset();
+    EXPECT_EQ(image.GetMaterial(), nullptr) << "the image's own default material";
 }
 
 TEST_F(PopulatorTest, ASequenceFrameFollowsRealTimeAndStaysInTheArray) {

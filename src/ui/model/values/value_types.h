@@ -4,9 +4,9 @@
 #include <string>
 
 #include "data/localisation/localisation_string.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/layout_groups.h"
 #include "engine/canvas/sprite.h"
-#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/font.h"
@@ -54,7 +54,8 @@ class UiDataStorageNodeVector3Value final : public UiDataStorageNodeValue<Vector
 class UiDataStorageNodeSpriteValue : public UiDataStorageNodeValue<std::shared_ptr<Sprite>> {};
 class UiDataStorageNodeSpriteArrayValue final : public UiDataStorageNodeValue<std::vector<std::shared_ptr<Sprite>>> {};
 class UiDataStorageNodeTextureValue final : public UiDataStorageNodeValue<std::shared_ptr<Texture>> {};
-class UiDataStorageNodeMaterialValue final : public UiDataStorageNodeValue<std::shared_ptr<Material>> {};
+/// A canvas graphic's material: what the populators put on images and texts.
+class UiDataStorageNodeMaterialValue final : public UiDataStorageNodeValue<std::shared_ptr<UiMaterial>> {};
 class UiDataStorageNodeFontValue final : public UiDataStorageNodeValue<std::shared_ptr<Font>> {};
 class UiDataStorageNodeTextAnchorValue final : public UiDataStorageNodeEnumerationValue<TextAnchor> {};
 /// The style of the plain text renderer.
@@ -78,7 +79,7 @@ class SpriteValue final : public DataValue<std::shared_ptr<Sprite>, UiDataStorag
 class SpriteArrayValue final
     : public DataValue<std::vector<std::shared_ptr<Sprite>>, UiDataStorageNodeSpriteArrayValue> {};
 class TextureValue final : public DataValue<std::shared_ptr<Texture>, UiDataStorageNodeTextureValue> {};
-class MaterialValue final : public DataValue<std::shared_ptr<Material>, UiDataStorageNodeMaterialValue> {};
+class MaterialValue final : public DataValue<std::shared_ptr<UiMaterial>, UiDataStorageNodeMaterialValue> {};
 class FontValue final : public DataValue<std::shared_ptr<Font>, UiDataStorageNodeFontValue> {};
 class TextAnchorValue final : public EnumerationValue<TextAnchor, UiDataStorageNodeTextAnchorValue> {};
 class FontStyleValue final : public EnumerationValue<FontStyle, UiDataStorageNodeFontStyleValue> {};
