@@ -1,10 +1,14 @@
 #include "ui/widgets/button_populators.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/platform/input.h"
 #include "engine/scene/application.h"
+#include "engine/scene/resources.h"
 
 namespace Kelvane::Ui {
 
@@ -32,7 +36,9 @@ void UiInteractablePopulator::Describe(TypeBuilder<UiInteractablePopulator>& typ
     type.Base<UiFeedbackPopulator>()
         .Field("button", &UiInteractablePopulator::button)
         .Field("allowImageChanges", &UiInteractablePopulator::allowImageChanges)
-        .Field("imageChangeFlags", &UiInteractablePopulator::imageChangeFlags);
+        .Field("imageChangeFlags", &UiInteractablePopulator::imageChangeFlags)
+        .Field("imageList", &UiInteractablePopulator::imageList)
+        .Field("textList", &UiInteractablePopulator::textList);
 }
 
 bool UiInteractablePopulator::Setup() {
@@ -42,15 +48,44 @@ bool UiInteractablePopulator::Setup() {
     return true;
 }
 
+template <class TGraphic>
+void UiInteractablePopulator::BuildLook(Look<TGraphic>& look, MaterialValue& material,
+                                        MaterialValue& disabledMaterial) {
+    UiDataStorageNodeInteractable& data = *InteractableData();
+    const TGraphic& graphic = *look.graphic.Get();
+    if (imageChangeFlags & Colour) {
+        look.colourValue = {data, data.colour, graphic.GetColour()};
+        look.disabledColourValue = {data, data.disabledColour, graphic.GetColour()};
+    }
+    if (imageChangeFlags & Material) {
+        look.materialValue = {data, material, graphic.GetMaterialAsset()};
+        look.disabledMaterialValue = {data, disabledMaterial, graphic.GetMaterialAsset()};
+    }
+}
+
 void UiInteractablePopulator::Initialise() {
     UiDataStorageNodeInteractable& data = *InteractableData();
     Button& target = *button.Get();
     interactableValue = {data, data.pressEnabled, target.Interactable()};
-    if (!(imageChangeFlags & Colour)) return;
-    if (const Graphic* image = target.GetComponent<Image>()) {
-        colourValue = {data, data.colour, image->GetColour()};
-        disabledColourValue = {data, data.disabledColour, image->GetColour()};
+    if (imageChangeFlags == None) return;
+    buttonLook.graphic = target.GetComponent<Image>();
+    if (buttonLook.graphic) BuildLook(buttonLook, data.material, data.disabledMaterial);
+    for (ImageReference& reference : imageList) {
+        if (reference.graphic) BuildLook(reference, data.material, data.disabledMaterial);
     }
+    for (TextReference& reference : textList) {
+        if (reference.graphic) BuildLook(reference, data.textMaterial, data.disabledTextMaterial);
+    }
+}
+
+template <class TGraphic>
+void UiInteractablePopulator::ShowLook(Look<TGraphic>& look, bool interactable) {
+    TGraphic* graphic = look.graphic.Get();
+    if (!graphic) return;
+    if (imageChangeFlags & Colour)
+        graphic->SetColour(interactable ? look.colourValue.Value() : look.disabledColourValue.Value());
+    if (imageChangeFlags & Material)
+        graphic->SetMaterial(interactable ? look.materialValue.Peek() : look.disabledMaterialValue.Peek());
 }
 
 void UiInteractablePopulator::Refresh() {
@@ -58,11 +93,10 @@ void UiInteractablePopulator::Refresh() {
     if (!target) return;
     const bool interactable = interactableValue.Value();
     if (target->Interactable() != interactable) target->SetInteractable(interactable);
-    if (!(imageChangeFlags & Colour)) return;
-    if (Image* image = target->GetComponent<Image>()) {
-        const auto colour = interactable ? colourValue.Value() : disabledColourValue.Value();
-        if (image->GetColour() != colour) image->SetColour(colour);
-    }
+    if (imageChangeFlags == None) return;
+    ShowLook(buttonLook, interactable);
+    for (ImageReference& reference : imageList) ShowLook(reference, interactable);
+    for (TextReference& reference : textList) ShowLook(reference, interactable);
 }
 
 void UiInteractablePopulator::OnDisabled() {
@@ -82,7 +116,8 @@ void UiButtonPopulator::Describe(TypeBuilder<UiButtonPopulator>& type) {
         .Field("preventAccidentalSwipeTouch", &UiButtonPopulator::preventAccidentalSwipeTouch)
         .Field("accidentalSwipeMaxTime", &UiButtonPopulator::accidentalSwipeMaxTime)
         .Field("accidentalSwipeMinDistance", &UiButtonPopulator::accidentalSwipeMinDistance)
-        .Field("holdDownDuration", &UiButtonPopulator::holdDownDuration);
+        .Field("holdDownDuration", &UiButtonPopulator::holdDownDuration)
+        .Field("animationBehaviour", &UiButtonPopulator::animationBehaviour, NonPublic());
 }
 
 void UiButtonPopulator::Register(UiDataStorageNode* value) {
@@ -93,6 +128,56 @@ void UiButtonPopulator::Register(UiDataStorageNode* value) {
     auto* typed = dynamic_cast<UiDataStorageNodeButton*>(value);
     if (!typed) Detail::ThrowWrongPopulatorNode(*this, *value);
     node = typed;
+}
+
+bool UiButtonPopulator::Setup() {
+    if (!UiInteractablePopulator::Setup()) return false;
+    UiDataStorageNodeButton& data = *node.Get();
+    if (!data.UseClickAnimation()) return true;
+    if (!animationBehaviour) {
+        animationBehaviour = &GetObject().AddComponent<ClipPlayer>();
+        animationBehaviour->SetPlaysAutomatically(false);
+    }
+    animationMap.clear();
+    for (const Enumerator& value : Enumerators<ButtonAnimation>()) {
+        std::string name = "Animation/animation_button_" + std::string(value.name);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        auto clip = App().GetResources().Load<AnimationClip>(name);
+        if (clip) animationBehaviour->SetClip(clip);
+        animationMap.emplace_back(static_cast<ButtonAnimation>(value.value), std::move(clip));
+    }
+    return true;
+}
+
+void UiButtonPopulator::PrepareAnimation(UiDataStorageNodeButton& data) {
+    if (!data.animation.Assigned()) {
+        currentAnimation.reset();
+        StopClip();
+        return;
+    }
+    currentAnimation = data.animation.Value();
+    for (const auto& [value, clip] : animationMap) {
+        if (value == *currentAnimation) return StartClip(clip);
+    }
+    StartClip(nullptr);
+}
+
+void UiButtonPopulator::StartClip(const std::shared_ptr<AnimationClip>& clip) {
+    StopClip();
+    ClipPlayer* player = animationBehaviour.Get();
+    if (!clip || !player) return;
+    player->AddClip(clip, clip->Name());
+    player->SetClip(clip);
+    player->Play(clip->Name());
+}
+
+void UiButtonPopulator::StopClip() {
+    ClipPlayer* player = animationBehaviour.Get();
+    if (!player || !player->IsPlaying()) return;
+    // Back to the first frame, so that a press cut short leaves the button at its size.
+    player->Rewind();
+    player->Sample();
+    player->Stop();
 }
 
 void UiButtonPopulator::Initialise() {
@@ -185,6 +270,7 @@ void UiButtonPopulator::Feedback() {
             switch (state) {
                 case ClickState::PressedDown:
                     data->OnPressedDown(eventData);
+                    if (data->UseClickAnimation()) PrepareAnimation(*data);
                     pressedTime = now;
                     wasHeld = false;
                     break;

@@ -3,8 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/animation/clip_player.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/pointer_events.h"
+#include "engine/canvas/text.h"
 #include "ui/model/nodes/interactive_nodes.h"
 #include "ui/widgets/populator.h"
 
@@ -25,11 +28,28 @@ protected:
     void UnregisterForUpdate() override;
 };
 
-/// An engine button bound to a pressable node: the node's press-enabled flag on the button, and the button image's
-/// normal or disabled colour with it. It records the last click for the populators above it.
+/// An engine button bound to a pressable node: the node's press-enabled flag on the button, and with it the normal
+/// or disabled colour and material of the button's image and of the listed images and texts. It records the last
+/// click for the populators above it.
 class UiInteractablePopulator : public UiFeedbackPopulator, public IPointerClickHandler {
 public:
     enum ImageChangeFlags : std::uint32_t { None = 0, Colour = 1, Material = 2 };
+
+    /// The enabled and disabled looks of one graphic.
+    template <class TGraphic>
+    struct Look {
+        Ref<TGraphic> graphic;
+        ElementValue<ColourValue> colourValue, disabledColourValue;
+        ElementValue<MaterialValue> materialValue, disabledMaterialValue;
+    };
+    struct ImageReference : Look<Image> {
+        static void Describe(TypeBuilder<ImageReference>& type) {
+            type.Nested().Field("image", &ImageReference::graphic);
+        }
+    };
+    struct TextReference : Look<Text> {
+        static void Describe(TypeBuilder<TextReference>& type) { type.Nested().Field("text", &TextReference::graphic); }
+    };
 
     static void Describe(TypeBuilder<UiInteractablePopulator>& type);
 
@@ -42,6 +62,8 @@ public:
     /// Older form of `imageChangeFlags`: both, when no flag is set.
     bool allowImageChanges = false;
     std::uint32_t imageChangeFlags = None;
+    std::vector<ImageReference> imageList;
+    std::vector<TextReference> textList;
 
 protected:
     bool Setup() override;
@@ -51,8 +73,15 @@ protected:
     bool ButtonInteractable() const;
 
     ElementValue<BooleanValue> interactableValue;
-    ElementValue<ColourValue> colourValue, disabledColourValue;
+    /// The button's own image.
+    Look<Image> buttonLook;
     std::optional<PointerEventData> pointerData;
+
+private:
+    template <class TGraphic>
+    void BuildLook(Look<TGraphic>& look, MaterialValue& material, MaterialValue& disabledMaterial);
+    template <class TGraphic>
+    void ShowLook(Look<TGraphic>& look, bool interactable);
 };
 
 /// Turns the pointer events on a button into its node's pressed-down, pressed-up, held and pressed calls, queued and
@@ -78,6 +107,13 @@ public:
     /// really presses whatever it reaches.
     bool Accessible();
 
+    /// The click animation being shown, none when the node asks for none.
+    std::optional<ButtonAnimation> CurrentAnimation() const { return currentAnimation; }
+    /// The clip of each click animation, null where there is none; filled at set-up when the node uses them.
+    const std::vector<std::pair<ButtonAnimation, std::shared_ptr<AnimationClip>>>& AnimationMap() const {
+        return animationMap;
+    }
+
     bool HasButtonData() const { return node.Get() != nullptr; }
     Button* ButtonComponent() const { return button.Get(); }
     void SetButtonComponent(Button* value) { button = value; }
@@ -88,14 +124,20 @@ public:
     float accidentalSwipeMaxTime = 0.25f;
     float accidentalSwipeMinDistance = 10;
     float holdDownDuration = 0;
+    /// Plays the click animations; added when the node uses them and none is given.
+    Ref<ClipPlayer> animationBehaviour;
 
 protected:
+    bool Setup() override;
     void Initialise() override;
     void OnClick(PointerEventData& data) override;
 
 private:
     /// Forgets the press being timed for a hold, so that a dropped release leaves no hold behind.
     void ResetPress() { pressedTime = 0; }
+    void PrepareAnimation(UiDataStorageNodeButton& data);
+    void StartClip(const std::shared_ptr<AnimationClip>& clip);
+    void StopClip();
 
     ElementValue<FloatValue> holdDuration;
     std::vector<ClickState> clickStates, checkClickStates;
@@ -105,6 +147,8 @@ private:
     double pressedTime = 0;
     bool wasHeld = false;
     bool backKeyHandled = false;
+    std::optional<ButtonAnimation> currentAnimation;
+    std::vector<std::pair<ButtonAnimation, std::shared_ptr<AnimationClip>>> animationMap;
 };
 
 /// A button that also reports drags: those between two frames reach the node as one, with the last drag's data.

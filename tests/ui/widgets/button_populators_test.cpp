@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/clip_player.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "support/engine_test.h"
 #include "ui/widgets/register_types.h"
 
@@ -142,6 +144,65 @@ TEST_F(ButtonPopulatorTest, TheNodeDecidesWhetherTheButtonTakesPressesAndHowItLo
     node->pressEnabled.SetValue(true);
     Step();
     EXPECT_EQ(sellImage.GetColour(), Colour(0, 1, 0));
+}
+
+TEST_F(ButtonPopulatorTest, MaterialsSwapOnTheButtonAndOnEveryListedImageAndText) {
+    auto plain = MakeAsset<UiMaterial>();
+    auto greyed = MakeAsset<UiMaterial>();
+    greyed->greyscale = true;
+    auto dimmed = MakeAsset<UiMaterial>();
+    node->disabledMaterial.SetValue(greyed);
+    node->disabledTextMaterial.SetValue(dimmed);
+    SceneObject& object = Build("name: Buy\nchildren: [{ name: Icon }, { name: Label }]");
+    auto& face = object.AddComponent<Image>();
+    face.SetMaterial(plain);
+    auto& icon = Require(object.Find("Icon")).AddComponent<Image>();
+    auto& label = Require(object.Find("Label")).AddComponent<Text>();
+    auto& target = object.AddComponent<Button>();
+    auto& populator = object.AddComponent<UiButtonPopulator>();
+    populator.node = node.get();
+    populator.button = &target;
+    populator.imageChangeFlags = UiInteractablePopulator::Material;
+    populator.imageList.resize(1);
+    populator.imageList[0].graphic = &icon;
+    populator.textList.resize(1);
+    populator.textList[0].graphic = &label;
+    Step();
+    EXPECT_EQ(face.GetMaterial(), plain.get());
+    EXPECT_EQ(icon.GetMaterial(), nullptr);
+
+    node->pressEnabled.SetValue(false);
+    Step();
+    EXPECT_EQ(face.GetMaterial(), greyed.get());
+    EXPECT_EQ(icon.GetMaterial(), greyed.get());
+    EXPECT_EQ(label.GetMaterial(), dimmed.get()) << "texts take the text materials";
+    node->pressEnabled.SetValue(true);
+    Step();
+    EXPECT_EQ(face.GetMaterial(), plain.get()) << "each its own material back";
+    EXPECT_EQ(icon.GetMaterial(), nullptr);
+    EXPECT_EQ(label.GetMaterial(), nullptr);
+}
+
+TEST_F(ButtonPopulatorTest, ALightClickPlaysItsClipFromTheStartAtEachPress) {
+    node->animation.SetValue(ButtonAnimation::LightClick);
+    UiButtonPopulator& populator = MakeButton();
+    ClipPlayer* player = populator.GetObject().GetComponent<ClipPlayer>();
+    ASSERT_TRUE(player) << "added for the node's animation";
+    ASSERT_EQ(populator.AnimationMap().size(), 2u);
+    EXPECT_FALSE(populator.AnimationMap()[0].second) << "no clip for None";
+    ASSERT_TRUE(populator.AnimationMap()[1].second);
+    EXPECT_FALSE(player->IsPlaying()) << "nothing before a press";
+
+    PointerEventData data;
+    populator.OnPointerDown(data);
+    Step();
+    EXPECT_EQ(populator.CurrentAnimation(), ButtonAnimation::LightClick);
+    EXPECT_TRUE(player->IsPlaying());
+    Wait(0.06);
+    EXPECT_LT(populator.GetObject().LocalScale().x, 0.95f) << "the button dips";
+    Wait(0.5);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FLOAT_EQ(populator.GetObject().LocalScale().x, 1) << "and ends at its size";
 }
 
 }  // namespace
