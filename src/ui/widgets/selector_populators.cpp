@@ -114,9 +114,36 @@ void UiSelectorPopulatorImageColour::Refresh() {
     if (target->GetColour() != colour) target->SetColour(colour);
 }
 
+void UiParticleSelectorActivatePopulator::Refresh() {
+    const UiDataStorageNodeSelector* data = node.Get();
+    if (!data) return;
+    std::string state = data->CurrentStateString();
+    if (previousState == state) return;
+    const Entry* entry = FindEntry(stateList, state);
+    if (entry) {
+        for (const Ref<ParticleSystem>& listed : entry->activateParticleSystemList) {
+            if (ParticleSystem* particles = listed.Get()) particles->playing = true;
+        }
+        for (const Ref<UiParticles>& listed : entry->activateUiParticlesList) {
+            if (UiParticles* particles = listed.Get()) particles->Emit(particles->burst);
+        }
+    }
+    for (const Entry& other : stateList) {
+        for (const Ref<ParticleSystem>& listed : other.activateParticleSystemList) {
+            ParticleSystem* particles = listed.Get();
+            if (!particles) continue;
+            const bool kept =
+                entry && std::any_of(entry->activateParticleSystemList.begin(), entry->activateParticleSystemList.end(),
+                                     [particles](const auto& own) { return own.Get() == particles; });
+            if (!kept) particles->playing = false;
+        }
+    }
+    previousState = std::move(state);
+}
+
 void RegisterSelectorPopulators() {
-    Register<UiSelectorPopulator, UiSelectorPopulatorEnable, UiSelectorPopulatorImage,
-             UiSelectorPopulatorImageColour>();
+    Register<UiSelectorPopulator, UiSelectorPopulatorEnable, UiSelectorPopulatorImage, UiSelectorPopulatorImageColour,
+             UiParticleSelectorActivatePopulator>();
 }
 
 }  // namespace Kelvane::Ui

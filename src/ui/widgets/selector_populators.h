@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/canvas/image.h"
+#include "engine/canvas/ui_particles.h"
+#include "engine/render/particle_system.h"
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/widgets/populator.h"
 
@@ -127,6 +129,37 @@ protected:
 
 private:
     Colour defaultColour;
+};
+
+/// Plays the particles of the first entry of the current state and stops those of every other entry: emission ends
+/// and what flies lands. Only a change of state touches them. World particles play and stop; UI particles, which
+/// come in bursts, throw one burst when played.
+class UiParticleSelectorActivatePopulator final : public UiSelectorPopulator {
+public:
+    struct Entry {
+        static void Describe(TypeBuilder<Entry>& type) {
+            type.Field("state", &Entry::state)
+                .Field("activateParticleSystemList", &Entry::activateParticleSystemList)
+                .Field("activateUiParticlesList", &Entry::activateUiParticlesList);
+        }
+        std::string state;
+        std::vector<Ref<ParticleSystem>> activateParticleSystemList;
+        std::vector<Ref<UiParticles>> activateUiParticlesList;
+    };
+
+    static void Describe(TypeBuilder<UiParticleSelectorActivatePopulator>& type) {
+        type.Base<UiSelectorPopulator>().Field("stateList", &UiParticleSelectorActivatePopulator::stateList);
+    }
+
+    void Refresh() override;
+
+    std::vector<Entry> stateList;
+
+protected:
+    bool Setup() override { return UiSelectorPopulator::Setup() && !stateList.empty(); }
+
+private:
+    std::optional<std::string> previousState;
 };
 
 void RegisterSelectorPopulators();

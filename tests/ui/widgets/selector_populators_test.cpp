@@ -108,6 +108,28 @@ TEST_F(SelectorPopulatorTest, AnImageColourSelectorTakesItsEntrysColour) {
     EXPECT_EQ(image.GetColour(), Colour(0, 0, 1));
 }
 
+TEST_F(SelectorPopulatorTest, AParticleSelectorPlaysItsStatesParticlesAndStopsAllOthers) {
+    auto& sparks = a.AddComponent<ParticleSystem>();
+    auto& smoke = b.AddComponent<ParticleSystem>();
+    auto& both = c.AddComponent<ParticleSystem>();
+    auto& populator = root->AddComponent<UiParticleSelectorActivatePopulator>();
+    populator.node = selector.get();
+    populator.stateList = {{"A", {&sparks, &both}, {}}, {"B", {&smoke, &both}, {}}, {"A|B", {&smoke}, {}}};
+    selector->SetCurrentStateString("A");
+    Step();
+    EXPECT_EQ(std::vector({sparks.playing, smoke.playing, both.playing}), std::vector({true, false, true}));
+    selector->SetCurrentStateString("A|B");
+    Step();
+    EXPECT_EQ(std::vector({sparks.playing, smoke.playing, both.playing}), std::vector({false, true, false}))
+        << "joined names are one state here";
+    selector->SetCurrentStateString("None");
+    Step();
+    EXPECT_FALSE(smoke.playing);
+    smoke.playing = true;
+    Step();
+    EXPECT_TRUE(smoke.playing) << "only a change of state touches them";
+}
+
 TEST_F(SelectorPopulatorTest, PollingPopulatorsWhoseValuesStayTheSameAllocateNothing) {
     auto& image = a.AddComponent<Image>();
     auto frames = MakeAsset<UiDataStorageNodeImageSequence>();
