@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/resources.h"
 #include "support/engine_test.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/widgets/property_populators.h"
@@ -280,6 +281,14 @@ TEST_F(PopulatorTest, AMaterialPopulatorWritesTheAssignedValuesOnAMaterialOfItsG
     EXPECT_EQ(image.GetMaterial(), shared.get()) << "the authored material comes back";
 }
 
+TEST_F(PopulatorTest, TheDefaultGradientAndGreyscaleMaterialsAreContent) {
+    auto gradient = App().GetResources().Load<UiMaterial>("material_ui_defaultgradient");
+    auto greyscale = App().GetResources().Load<UiMaterial>("material_ui_defaultgreyscale");
+    ASSERT_TRUE(gradient && greyscale);
+    EXPECT_EQ(gradient->GetColour("_SecondaryColor", Colour::Black()), Colour::White());
+    EXPECT_TRUE(greyscale->greyscale);
+}
+
 TEST_F(PopulatorTest, AProgressFillEasesOnlyTheWayItIsToldTo) {
     struct Case {
         const char* name;
@@ -425,6 +434,15 @@ TEST_F(PopulatorTest, ARawTextShowsItsNodeFormattedAtItsScaledSize) {
     price->bypassFormatting = true;
     Step();
     EXPECT_EQ(text.GetText(), "250");
+
+    auto& outlined = Add<DistanceFieldText>(Build("name: Outlined"));
+    outlined.SetFontSize(40);
+    auto& mesh = Add<UiRawMeshTextPopulator>(outlined.GetObject());
+    mesh.node = price.get();
+    mesh.text = &outlined;
+    Step();
+    EXPECT_EQ(outlined.GetText(), "250") << "the outlined text is shown the same way";
+    EXPECT_EQ(outlined.FontSize(), 60);
 }
 
 /// Translates "title" and "buy" only.
