@@ -8,16 +8,6 @@
 
 namespace Kelvane::Ui {
 
-void UiRawTextPopulator::Refresh() {
-    Text* target = text.Get();
-    const UiDataStorageNodeRawText* data = node.Get();
-    if (!target || !data) return;
-    const std::string& raw = textValue.Peek();
-    std::string shown = data->bypassFormatting ? raw : data->FormatText(raw);
-    ShowLook(*target);
-    SetText(*target, std::move(shown));
-}
-
 namespace {
 
 template <class Convert>
@@ -41,32 +31,23 @@ std::string ToLowerCase(const std::string& text, const std::string& language) {
                        [](icu::UnicodeString& unicode, const icu::Locale& locale) { unicode.toLower(locale); });
 }
 
-void UiTextPopulator::Initialise(UiDataStorageNodeText& data, Text& target) {
-    textValue = {data, data.text, std::make_shared<LocalisationString>(data.text.Converter(), target.GetText())};
-}
-
-void UiTextPopulator::Refresh() {
-    Text* target = text.Get();
-    UiDataStorageNodeText* data = node.Get();
-    if (!target || !data) return;
-    ShowLook(*target);
-    const LocalisationPointer& localised = textValue.Peek();
-    if (localised == textValue.Default() && data->text.Converter()) {
+std::string ShownText(UiDataStorageNodeText& data, const ElementValue<LocalisationValue>& value, TextDisplayMode mode) {
+    const LocalisationPointer& localised = value.Peek();
+    if (localised == value.Default() && data.text.Converter()) {
         // The node may have started after set-up: the authored key translates as the node's own text would.
-        localised->Initialise(data->text.Converter());
+        localised->Initialise(data.text.Converter());
     }
-    std::string shown = data->Format(localised ? localised->Value() : std::string());
+    std::string shown = data.Format(localised ? localised->Value() : std::string());
     switch (mode) {
-        case DisplayMode::AsIs: break;
-        case DisplayMode::UpperCase: shown = ToUpperCase(shown, App().Service<SystemLocale>().language); break;
-        case DisplayMode::LowerCase: shown = ToLowerCase(shown, App().Service<SystemLocale>().language); break;
-        default: throw InvalidOperationError("Unsupported display mode: " + std::to_string(static_cast<int>(mode)));
+        case TextDisplayMode::AsIs: return shown;
+        case TextDisplayMode::UpperCase: return ToUpperCase(shown, App().Service<SystemLocale>().language);
+        case TextDisplayMode::LowerCase: return ToLowerCase(shown, App().Service<SystemLocale>().language);
     }
-    SetText(*target, std::move(shown));
+    throw InvalidOperationError("Unsupported display mode: " + std::to_string(static_cast<int>(mode)));
 }
 
 void RegisterTextPopulators() {
-    Register<UiRawTextPopulator, UiTextPopulator>();
+    Register<UiRawTextPopulator, UiRawMeshTextPopulator, UiTextPopulator, UiMeshTextPopulator>();
 }
 
 }  // namespace Kelvane::Ui

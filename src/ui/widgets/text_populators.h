@@ -9,8 +9,9 @@
 namespace Kelvane::Ui {
 
 /// What every text populator shows besides the text: colour, font and size times scale, each falling back to what
-/// the text component was authored with. They poll, and write only what changed.
-template <class TNodeText>
+/// the text component was authored with. They poll, and write only what changed. `TText` is the plain text or the
+/// outlined distance-field text.
+template <class TNodeText, class TText = Text>
 class UiEngineTextPopulatorCommon : public UiPopulatorOf<TNodeText> {
 public:
     static void Describe(TypeBuilder<UiEngineTextPopulatorCommon>& type) {
@@ -19,11 +20,11 @@ public:
             .Field("text", &UiEngineTextPopulatorCommon::text);
     }
 
-    Ref<Text> text;
+    Ref<TText> text;
 
 protected:
     bool Setup() override {
-        Text* target = text.Get();
+        TText* target = text.Get();
         TNodeText* data = this->node.Get();
         if (!target || !data) return false;
         fontScale = {*data, data->fontScale, 1};
@@ -34,17 +35,17 @@ protected:
         return true;
     }
     /// Builds the text's own element value.
-    virtual void Initialise(TNodeText& data, Text& target) = 0;
+    virtual void Initialise(TNodeText& data, TText& target) = 0;
 
     /// Font, colour and size: the size is truncated to whole units.
-    void ShowLook(Text& target) {
+    void ShowLook(TText& target) {
         if (const auto& font = fontValue.Peek(); target.GetFont() != font) target.SetFont(font);
         if (const Colour colour = colourValue.Value(); target.GetColour() != colour) target.SetColour(colour);
         const float size = std::trunc(fontSize.Value() * fontScale.Value());
         if (target.FontSize() != size) target.SetFontSize(size);
     }
     /// Only a real change, so that a label that stays the same is not laid out again.
-    static void SetText(Text& target, std::string shown) {
+    static void SetText(TText& target, std::string shown) {
         if (target.GetText() != shown) target.SetText(std::move(shown));
     }
 
@@ -56,18 +57,25 @@ protected:
 
 /// A plain text node, formatted by the node unless it bypasses formatting: numbers, timers and dates give their own
 /// text here.
-///
-///     UiRawTextPopulator: { textData: panel/price, text: . }
-class UiRawTextPopulator final : public UiEngineTextPopulatorCommon<UiDataStorageNodeRawText> {
+template <class TText>
+class UiRawTextPopulatorOf : public UiEngineTextPopulatorCommon<UiDataStorageNodeRawText, TText> {
 public:
-    static void Describe(TypeBuilder<UiRawTextPopulator>& type) {
-        type.Base<UiEngineTextPopulatorCommon<UiDataStorageNodeRawText>>();
+    static void Describe(TypeBuilder<UiRawTextPopulatorOf>& type) {
+        type.template Base<UiEngineTextPopulatorCommon<UiDataStorageNodeRawText, TText>>();
     }
 
-    void Refresh() override;
+    void Refresh() override {
+        TText* target = this->text.Get();
+        const UiDataStorageNodeRawText* data = this->node.Get();
+        if (!target || !data) return;
+        const std::string& raw = textValue.Peek();
+        std::string shown = data->bypassFormatting ? raw : data->FormatText(raw);
+        this->ShowLook(*target);
+        this->SetText(*target, std::move(shown));
+    }
 
 protected:
-    void Initialise(UiDataStorageNodeRawText& data, Text& target) override {
+    void Initialise(UiDataStorageNodeRawText& data, TText& target) override {
         textValue = {data, data.text, target.GetText()};
     }
 
@@ -75,29 +83,70 @@ private:
     ElementValue<StringValue> textValue;
 };
 
+///     UiRawTextPopulator: { textData: panel/price, text: . }
+class UiRawTextPopulator final : public UiRawTextPopulatorOf<Text> {
+public:
+    static void Describe(TypeBuilder<UiRawTextPopulator>& type) { type.Base<UiRawTextPopulatorOf<Text>>(); }
+};
+
+/// The same on an outlined distance-field text.
+class UiRawMeshTextPopulator final : public UiRawTextPopulatorOf<DistanceFieldText> {
+public:
+    static void Describe(TypeBuilder<UiRawMeshTextPopulator>& type) {
+        type.Base<UiRawTextPopulatorOf<DistanceFieldText>>();
+    }
+};
+
+/// How a localised text's case is shown.
+enum class TextDisplayMode { AsIs, UpperCase, LowerCase };
+BOOST_DESCRIBE_ENUM(TextDisplayMode, AsIs, UpperCase, LowerCase)
+
+/// The localised text as shown: translated, formatted by the node, then in the mode's case. Throws
+/// `InvalidOperationError` for a mode it does not know.
+std::string ShownText(UiDataStorageNodeText& data, const ElementValue<LocalisationValue>& value, TextDisplayMode mode);
+
 /// A localised text node: the node's text, or the component's authored text taken as a key, translated and then
 /// formatted by the node, in upper or lower case when asked, by the rules of the device's language.
-///
-///     UiTextPopulator: { textData: panel/title, text: ., mode: UpperCase }
-class UiTextPopulator final : public UiEngineTextPopulatorCommon<UiDataStorageNodeText> {
+template <class TText>
+class UiTextPopulatorOf : public UiEngineTextPopulatorCommon<UiDataStorageNodeText, TText> {
 public:
-    enum class DisplayMode { AsIs, UpperCase, LowerCase };
-    BOOST_DESCRIBE_NESTED_ENUM(DisplayMode, AsIs, UpperCase, LowerCase)
+    using DisplayMode = TextDisplayMode;
 
-    static void Describe(TypeBuilder<UiTextPopulator>& type) {
-        type.Base<UiEngineTextPopulatorCommon<UiDataStorageNodeText>>().Field("mode", &UiTextPopulator::mode);
+    static void Describe(TypeBuilder<UiTextPopulatorOf>& type) {
+        type.template Base<UiEngineTextPopulatorCommon<UiDataStorageNodeText, TText>>().Field("mode",
+                                                                                              &UiTextPopulatorOf::mode);
     }
 
     /// Throws `InvalidOperationError` for a mode it does not know.
-    void Refresh() override;
+    void Refresh() override {
+        TText* target = this->text.Get();
+        UiDataStorageNodeText* data = this->node.Get();
+        if (!target || !data) return;
+        this->ShowLook(*target);
+        this->SetText(*target, ShownText(*data, textValue, mode));
+    }
 
     DisplayMode mode = DisplayMode::AsIs;
 
 protected:
-    void Initialise(UiDataStorageNodeText& data, Text& target) override;
+    void Initialise(UiDataStorageNodeText& data, TText& target) override {
+        textValue = {data, data.text, std::make_shared<LocalisationString>(data.text.Converter(), target.GetText())};
+    }
 
 private:
     ElementValue<LocalisationValue> textValue;
+};
+
+///     UiTextPopulator: { textData: panel/title, text: ., mode: UpperCase }
+class UiTextPopulator final : public UiTextPopulatorOf<Text> {
+public:
+    static void Describe(TypeBuilder<UiTextPopulator>& type) { type.Base<UiTextPopulatorOf<Text>>(); }
+};
+
+/// The same on an outlined distance-field text.
+class UiMeshTextPopulator final : public UiTextPopulatorOf<DistanceFieldText> {
+public:
+    static void Describe(TypeBuilder<UiMeshTextPopulator>& type) { type.Base<UiTextPopulatorOf<DistanceFieldText>>(); }
 };
 
 /// The text in upper or lower case by the rules of that language ("tr" dots its capital I).
