@@ -1,6 +1,7 @@
 #include "ui/widgets/register_types.h"
 
 #include "ui/model/register_types.h"
+#include "ui/widgets/animate_populators.h"
 #include "ui/widgets/button_populators.h"
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/image_populators.h"
@@ -18,6 +19,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterSelectorPopulators();
     Ui::RegisterImagePopulators();
     Ui::RegisterTextPopulators();
+    Ui::RegisterAnimatePopulators();
 }
 
 }  // namespace Kelvane
