@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/application.h"
+#include "ui/model/ui_manager.h"
+
 namespace Kelvane::Ui {
 
 void UiPopulator::OnEnabled() {
@@ -46,6 +49,11 @@ void UiPopulator::UnregisterForObservation(const void* value) {
     auto found = std::find_if(observations.begin(), observations.end(),
                               [value](const auto& observation) { return observation.first == value; });
     if (found != observations.end()) observations.erase(found);
+}
+
+float UiDeltaTime(const UiDataStorageNode* node) {
+    if (const UiManager* manager = node ? node->Manager() : nullptr) return manager->DeltaTime();
+    return std::min(Time().UnscaledDeltaTime(), UiManager::maximumDeltaTime);
 }
 
 namespace Detail {

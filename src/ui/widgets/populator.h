@@ -139,6 +139,9 @@ private:
     bool wasSetup = false;
 };
 
+/// This frame's UI time for a node: its manager's, or the capped unscaled frame time when it has none.
+float UiDeltaTime(const UiDataStorageNode* node);
+
 namespace Detail {
 [[noreturn]] void ThrowWrongPopulatorNode(const UiPopulator& populator, const UiDataStorageNode& node);
 }

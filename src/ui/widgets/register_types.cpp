@@ -2,6 +2,7 @@
 
 #include "ui/model/register_types.h"
 #include "ui/widgets/animate_populators.h"
+#include "ui/widgets/animated_selector_populators.h"
 #include "ui/widgets/button_populators.h"
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/image_populators.h"
@@ -20,6 +21,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterImagePopulators();
     Ui::RegisterTextPopulators();
     Ui::RegisterAnimatePopulators();
+    Ui::RegisterAnimatedSelectorPopulators();
 }
 
 }  // namespace Kelvane
