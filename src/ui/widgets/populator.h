@@ -17,7 +17,8 @@ class ElementValue {
 public:
     using Type = typename Holder::Type;
 
-    explicit ElementValue(Type defaultValue = {}) : defaultValue(std::move(defaultValue)) {}
+    ElementValue() = default;
+    explicit ElementValue(Type defaultValue) : defaultValue(std::move(defaultValue)) {}
     ElementValue(Object& owner, Holder& holder, Type defaultValue)
         : node(&owner), holder(&holder), defaultValue(std::move(defaultValue)) {}
 
@@ -77,7 +78,7 @@ public:
 private:
     Ref<Object> node;
     Holder* holder = nullptr;
-    Type defaultValue;
+    Type defaultValue{};
     std::optional<Type> observed;
     mutable Type peeked{};
     bool defaultChanged = true;

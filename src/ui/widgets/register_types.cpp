@@ -9,6 +9,7 @@
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
+#include "ui/widgets/text_selector_populators.h"
 
 namespace Kelvane {
 
@@ -22,6 +23,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterTextPopulators();
     Ui::RegisterAnimatePopulators();
     Ui::RegisterAnimatedSelectorPopulators();
+    Ui::RegisterTextSelectorPopulators();
 }
 
 }  // namespace Kelvane
