@@ -7,6 +7,7 @@
 #include "template/startup/game_experiment_manager.h"
 #include "template/startup/idle_template_initialiser.h"
 #include "template/startup/logo_splash.h"
+#include "template/store/game_store_manager.h"
 #include "template/ui/template_panel_data.h"
 
 namespace Template {
@@ -16,7 +17,7 @@ void RegisterTemplateTypes() {
     RegisterTemplateDataTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
-             UiDataStorageNodeNamedSpriteValue>();
+             UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager>();
 }
 
 }  // namespace Template

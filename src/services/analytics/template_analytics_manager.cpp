@@ -218,6 +218,16 @@ void TemplateAnalyticsManager::LogStoreOpened(const std::string& productClass) {
     Log("Store_Opened", std::move(data));
 }
 
+void TemplateAnalyticsManager::LogPurchase(const std::string& productId, const std::string& productClass, int coins,
+                                           const OrderedMap<std::string, int>& remaining) {
+    EventData data;
+    data.Add("Product", productId);
+    data.Add("Product_Class", productClass);
+    data.Add("Coins", coins);
+    for (const auto& [name, count] : remaining) data.Add(name + "_Products_Left", count);
+    Log("Purchase", std::move(data));
+}
+
 void TemplateAnalyticsManager::LogOpportunityOffer(const std::string& placement) {
     EventData data;
     data.Add("Placement", placement);

@@ -76,6 +76,9 @@ public:
     /// Under the caller's own event name, with the common parameters added to its data.
     void LogGameEvent(const std::string& eventKey, EventData& eventData);
     void LogStoreOpened(const std::string& productClass);
+    /// `remaining` maps each class name to its products still unbought, this one excluded.
+    void LogPurchase(const std::string& productId, const std::string& productClass, int coins,
+                     const OrderedMap<std::string, int>& remaining);
     void LogOpportunityOffer(const std::string& placement);
     void LogOpportunityAccepted(const std::string& placement, int time);
 

@@ -13,6 +13,7 @@
 #include "services/experiments/template_experiment_manager.h"
 #include "template/data/template_data_manager.h"
 #include "template/startup/game_experiment_manager.h"
+#include "template/store/game_store_manager.h"
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/ui_manager.h"
@@ -45,9 +46,8 @@ void BaseTemplateInitialiser::OnInitialise() {
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
-    // Still to come, each in its place: the social manager after the
-    // game's experiments, the notifications and the store after the screen capture, the render textures after the
-    // keyboard.
+    // Still to come, each in its place: the social manager after the game's experiments, the notifications before
+    // the store, the render textures after the keyboard.
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
     AcquireManager<Cache::CacheManager>();
@@ -57,6 +57,7 @@ void BaseTemplateInitialiser::AcquireTemplateManagers() {
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();
     AcquireManager<ScreenCaptureManager>();
+    storeManager = &AcquireManager<Game::GameStoreManager>();
     AcquireManager<KeyboardManager>();
     AcquireManager<TouchManager>();
     advertManager = &AcquireManager<TemplateAdvertManager>();

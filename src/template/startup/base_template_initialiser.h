@@ -18,6 +18,7 @@ namespace Template {
 class TemplateAdvertManager;
 class TemplateAnalyticsManager;
 class TemplateExperimentManager;
+class TemplateStoreManager;
 
 /// The template's start-up component, at the root of the first scene. Before the first frame it notes whether this is
 /// the first launch, loads the runtime configuration, takes the launch link, shows the logo splash and acquires the
@@ -54,6 +55,7 @@ public:
     TemplateExperimentManager& ExperimentManager() const { return Require(experimentManager.Get()); }
     Game::GameExperimentManager& GameExperimentManager() const { return Require(gameExperimentManager.Get()); }
     TemplateAdvertManager& AdvertManager() const { return Require(advertManager.Get()); }
+    TemplateStoreManager& StoreManager() const { return Require(storeManager.Get()); }
 
     Event<const Uri&, bool> OnDeepLink;
 
@@ -69,6 +71,7 @@ private:
     Ref<TemplateExperimentManager> experimentManager;
     Ref<Game::GameExperimentManager> gameExperimentManager;
     Ref<TemplateAdvertManager> advertManager;
+    Ref<TemplateStoreManager> storeManager;
     bool firstSession = false;
 };
 

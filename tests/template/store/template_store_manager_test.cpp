@@ -1,0 +1,250 @@
+#include "template/store/template_store_manager.h"
+
+#include "framework/logging/status_logging.h"
+#include "template/startup/base_template_initialiser.h"
+#include "template/store/game_store_manager.h"
+#include "template/template_test.h"
+
+namespace Kelvane::Testing {
+namespace {
+
+using Template::TemplateStoreManager;
+using Class = TemplateStoreManager::ProductClass;
+using Mode = TemplateStoreManager::SelectMode;
+using Localisation::LocalisationString;
+
+/// Basic: four products at 100 each, selected singly, the first pre-bought. Premium: individually priced, several
+/// selectable. Special: unavailable. Environment: 300 a product, cannot select. Which classes go through the
+/// combined button, and their prices, a test may change.
+class TestStore final : public TemplateStoreManager {
+public:
+    static void Describe(TypeBuilder<TestStore>& type) { type.Base<TemplateStoreManager>(); }
+
+    std::int32_t GetProductClassCost(ProductClass productClass) override { return cost.at(productClass); }
+    LocalisationString GetProductClassTitle(ProductClass) override { return {}; }
+    LocalisationString GetProductClassSubtitle(ProductClass) override { return {}; }
+    LocalisationString CombinedMenuSubtitle() override { return {}; }
+    LocalisationString GetProductClassMenuSubtitle(ProductClass) override { return {}; }
+    bool IsProductClassAvailable(ProductClass productClass) override { return productClass != Class::Special; }
+    bool UseCombinedButtonForProductClass(ProductClass productClass) override {
+        return combined.contains(productClass);
+    }
+    SelectMode GetProductClassSelectMode(ProductClass productClass) override {
+        static const std::map<ProductClass, SelectMode> modes = {{Class::Basic, Mode::Single},
+                                                                 {Class::Premium, Mode::Multiple},
+                                                                 {Class::Special, Mode::Single},
+                                                                 {Class::Environment, Mode::None}};
+        return modes.at(productClass);
+    }
+    PageMode GetProductClassPageMode(ProductClass) override { return PageMode::Nine; }
+    SceneObject* GetPurchaseEffectObject(ProductClass) override { return nullptr; }
+    bool ShowPurchaseEffect(ProductClass) override { return false; }
+    std::int32_t DefaultCurrency() override { return 250; }
+    std::int32_t RewardCurrency() override { return 50; }
+    std::optional<ProductList> Activate() override {
+        ++activations;
+        ProductList list;
+        auto add = [&](std::string id, ProductClass productClass, bool bought = false, int price = 0) {
+            list.push_back(std::make_unique<Product>(*this, std::move(id), LocalisationString(), nullptr, nullptr,
+                                                     productClass, bought, price));
+        };
+        for (const char* id : {"b1", "b2", "b3", "b4"}) add(id, Class::Basic, std::string(id) == "b1");
+        add("p1", Class::Premium, false, 40);
+        add("p2", Class::Premium, false, 400);
+        add("s1", Class::Special);
+        add("e1", Class::Environment);
+        return list;
+    }
+
+    std::map<ProductClass, std::int32_t> cost = {
+        {Class::Basic, 100}, {Class::Premium, 0}, {Class::Special, 50}, {Class::Environment, 300}};
+    std::set<ProductClass> combined;
+    int activations = 0;
+};
+
+class StoreStartup final : public Template::IdleTemplateInitialiser {
+public:
+    static void Describe(TypeBuilder<StoreStartup>& type) { type.Base<Template::IdleTemplateInitialiser>(); }
+    void AcquireGameManager() override { store = &AcquireManager<TestStore>(); }
+    Ref<TestStore> store;
+};
+
+struct Recorder : virtual INotificationListener {};
+
+class TemplateStoreManagerTest : public TemplateTest {
+protected:
+    TemplateStoreManagerTest() { Register<TestStore, StoreStartup>(); }
+
+    TestStore& Start() {
+        Scene& scene = app->GetScenes().Create("Main");
+        app->GetScenes().SetActive(scene);
+        auto& startup = SceneObject::Create("Initialiser", scene).AddComponent<StoreStartup>();
+        startup.SetData(Data());
+        Step();
+        TestStore& store = Require(startup.store);
+        store.Listen<TemplateStoreManager::CurrencyChangeNotification>(
+            &recorder, std::function([this](TemplateStoreManager::CurrencyChangeNotification& change) {
+                changes.push_back({change.From, change.To});
+                if (onChange) onChange(change.Manager);
+            }));
+        TakeEvents();
+        return store;
+    }
+
+    TemplateStoreManager::Product& Find(TestStore& store, std::string_view id) {
+        for (const auto& product : *store.GetProductList()) {
+            if (product->Id() == id) return *product;
+        }
+        throw KeyNotFoundError(std::string(id));
+    }
+
+    Recorder recorder;
+    std::vector<std::pair<int, int>> changes;
+    std::function<void(TemplateStoreManager&)> onChange;
+};
+
+TEST_F(TemplateStoreManagerTest, TheBalanceIsStoredSavedAndPostedOnlyWhenItChanges) {
+    TestStore& store = Start();
+    EXPECT_EQ(store.Currency(), 250);
+    store.SetCurrency(250);
+    EXPECT_FALSE(Store().HasKey(TemplateStoreManager::CurrencyKey));
+    EXPECT_TRUE(changes.empty());
+
+    store.AwardCurrency(store.RewardCurrency());
+    store.SetDebugAddCurrency(true);
+    EXPECT_EQ(store.Currency(), 10300);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{250, 300}, {300, 10300}}));
+    EXPECT_FALSE(Store().HasPendingChanges());
+    EXPECT_NE(store.GetDebugManager(), nullptr);
+}
+
+TEST_F(TemplateStoreManagerTest, TheCatalogueKeepsAvailableProductsAndSelectsTheFirstBoughtOfAPricedSingleClass) {
+    TestStore& store = Start();
+    EXPECT_TRUE(store.Available());
+    EXPECT_EQ(store.GetProductList()->size(), 7u);  // Without the unavailable special product.
+    EXPECT_EQ(store.activations, 1);
+    EXPECT_EQ(store.ProductMap().At(Class::Basic).size(), 4u);
+    EXPECT_TRUE(store.ProductMap().At(Class::Special).empty());
+    EXPECT_EQ(store.GetSelectedProduct(Class::Basic), &Find(store, "b1"));
+    EXPECT_TRUE(Store().HasKey("StoreManager_Purchased_b1"));
+    EXPECT_THROW(Find(store, "b1").SetPurchased(false), InvalidOperationError);
+}
+
+TEST_F(TemplateStoreManagerTest, SelectionFollowsTheClassesMode) {
+    TestStore& store = Start();
+    auto& b2 = Find(store, "b2");
+    b2.SetSelected(true);
+    EXPECT_EQ(store.GetSelectedProduct(Class::Basic), &b2);
+    EXPECT_FALSE(Find(store, "b1").Selected());
+    EXPECT_EQ(Store().GetInt("StoreManager_Selected_b1", -1), 0);
+
+    Find(store, "p1").SetSelected(true);
+    Find(store, "p2").SetSelected(true);
+    EXPECT_EQ(store.GetSelectedProducts(Class::Premium).size(), 2u);
+
+    auto& e1 = Find(store, "e1");
+    e1.SetSelected(true);
+    EXPECT_FALSE(e1.Selected());
+    EXPECT_FALSE(Store().HasKey(e1.SelectedKey()));
+    EXPECT_FALSE(Store().HasPendingChanges());
+
+    try {
+        store.GetSelectedProduct(Class::Premium);
+        ADD_FAILURE();
+    } catch (const ArgumentError& error) {
+        EXPECT_STREQ(error.what(), "Product class: Premium: mode: Multiple: does not have a single selected product");
+    }
+    try {
+        store.GetSelectedProducts(Class::Environment);
+        ADD_FAILURE();
+    } catch (const ArgumentError& error) {
+        EXPECT_STREQ(error.what(), "Product class: Environment: mode: None: cannot have selected items");
+    }
+}
+
+TEST_F(TemplateStoreManagerTest, AffordableCountsAreBoundedByTheBalanceAndTheUnboughtProducts) {
+    TestStore& store = Start();
+    // Three unbought basics at 100 each.
+    const std::pair<int, int> cases[] = {{250, 2}, {1000, 3}, {99, 0}};
+    for (const auto& [balance, count] : cases) {
+        store.SetCurrency(balance);
+        EXPECT_EQ(store.GetAffordableProductCount(Class::Basic), count) << balance;
+    }
+    store.SetCurrency(100);
+    EXPECT_EQ(store.GetAffordableProductCount(Class::Premium), 1);  // 40 of 40 and 400.
+    EXPECT_TRUE(store.IsProductClassAffordable(Class::Premium));
+    EXPECT_EQ(store.GetAffordableProductCount(Class::Special), 0);  // A class without products.
+}
+
+TEST_F(TemplateStoreManagerTest, APurchaseChecksFirstThenSpendsMarksAndLogsFreshCounts) {
+    TestStore& store = Start();
+    auto& b1 = Find(store, "b1");
+    auto& p2 = Find(store, "p2");
+    struct Case {
+        TemplateStoreManager::Product* product;
+        const char* message;
+    } const refused[] = {{&b1, "Already purchased"}, {&p2, "Cannot afford product"}};
+    for (const auto& [product, message] : refused) {
+        try {
+            product->Purchase();
+            ADD_FAILURE() << message;
+        } catch (const InvalidOperationError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+    EXPECT_FALSE(p2.Purchased());
+    EXPECT_TRUE(changes.empty());
+
+    // A listener of the balance that counts what is left must not leave stale counts behind.
+    std::vector<int> seen;
+    onChange = [&](TemplateStoreManager& changed) { seen.push_back(changed.ProductsRemainingMap().At(Class::Basic)); };
+    auto& b2 = Find(store, "b2");
+    b2.Purchase();
+    EXPECT_EQ(store.Currency(), 150);
+    EXPECT_TRUE(b2.Purchased());
+    EXPECT_FALSE(b2.Selected());
+    EXPECT_EQ(store.ProductsRemainingMap().At(Class::Basic), 2);
+    EXPECT_EQ(seen, std::vector<int>{3});
+    EXPECT_EQ(TakeEvents(),
+              std::vector<std::string>{"Purchase Product=b2 Product_Class=Basic Coins=150 Basic_Products_Left=2 "
+                                       "Premium_Products_Left=2 Environment_Products_Left=1 Session_Count=1"});
+}
+
+TEST_F(TemplateStoreManagerTest, TheCombinedClassIsTheDearestAffordableElseTheDearestElseTheFirst) {
+    struct Case {
+        std::set<Class> combined;
+        int balance;
+        Class expected;
+    } const cases[] = {
+        {{Class::Basic, Class::Environment}, 1000, Class::Environment},
+        {{Class::Basic, Class::Environment}, 150, Class::Basic},
+        {{Class::Basic, Class::Environment}, 10, Class::Environment},
+        {{Class::Premium}, 1000, Class::Premium},  // Individually priced only.
+    };
+    TestStore& store = Start();
+    for (const auto& [combined, balance, expected] : cases) {
+        store.combined = combined;
+        store.SetCurrency(balance);
+        EXPECT_TRUE(store.ShowCombined());
+        EXPECT_EQ(store.CombinedProductClass(), expected) << balance;
+        EXPECT_EQ(store.ShowProductClass(Class::Basic), !combined.contains(Class::Basic));
+    }
+    store.combined = {Class::Special};  // Holds no products.
+    EXPECT_FALSE(store.ShowCombined());
+    EXPECT_THROW(store.CombinedProductClass(), InvalidOperationError);
+}
+
+TEST_F(TemplateStoreManagerTest, TheGamesStoreSellsNothingAndStartUpReadsNoneOfItsHooks) {
+    auto& startup = StartIdle();
+    auto& store = startup.StoreManager();
+    EXPECT_NE(dynamic_cast<Game::GameStoreManager*>(&store), nullptr);
+    EXPECT_FALSE(store.Available());
+    EXPECT_EQ(store.GetProductList(), nullptr);
+    EXPECT_TRUE(store.ProductMap().At(Class::Environment).empty());
+    EXPECT_FALSE(store.ShowCombined());
+    EXPECT_THROW(store.CombinedProductClass(), InvalidOperationError);
+    EXPECT_THROW(store.Currency(), NotImplementedError);
+}
+
+}  // namespace
+}  // namespace Kelvane::Testing
