@@ -5,13 +5,14 @@
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "services/networking/rest_manager.h"
+#include "services/notifications/local_notification_manager.h"
 
 namespace Kelvane {
 
 void RegisterServiceTypes() {
     Kelvane::RegisterMediaTypes();
     Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager, Template::TemplateAdvertManager,
-             Networking::RestManager>();
+             Networking::RestManager, LocalNotifications::LocalNotificationManager>();
 }
 
 }  // namespace Kelvane

@@ -13,6 +13,10 @@ namespace Game {
 class GameExperimentManager;
 }
 
+namespace Kelvane::LocalNotifications {
+class LocalNotificationManager;
+}
+
 namespace Template {
 
 class TemplateAdvertManager;
@@ -55,6 +59,9 @@ public:
     TemplateExperimentManager& ExperimentManager() const { return Require(experimentManager.Get()); }
     Game::GameExperimentManager& GameExperimentManager() const { return Require(gameExperimentManager.Get()); }
     TemplateAdvertManager& AdvertManager() const { return Require(advertManager.Get()); }
+    Kelvane::LocalNotifications::LocalNotificationManager& LocalNotificationManager() const {
+        return Require(localNotificationManager.Get());
+    }
     TemplateStoreManager& StoreManager() const { return Require(storeManager.Get()); }
 
     Event<const Uri&, bool> OnDeepLink;
@@ -71,6 +78,7 @@ private:
     Ref<TemplateExperimentManager> experimentManager;
     Ref<Game::GameExperimentManager> gameExperimentManager;
     Ref<TemplateAdvertManager> advertManager;
+    Ref<Kelvane::LocalNotifications::LocalNotificationManager> localNotificationManager;
     Ref<TemplateStoreManager> storeManager;
     bool firstSession = false;
 };

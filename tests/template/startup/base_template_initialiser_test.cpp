@@ -27,17 +27,29 @@ TEST_F(BaseTemplateInitialiserTest, StartsWithTheSplashAndTheManagersInOrderAndK
 
     EXPECT_TRUE(startup.FirstSession());
     EXPECT_EQ(Store().GetInt(BaseTemplateInitialiser::LaunchedKey), 1);
-    EXPECT_THAT(AcquiredNames(startup),
-                testing::ElementsAre(
-                    testing::HasSubstr("DebugLoggingConfigurationManager"), testing::HasSubstr("ExecutionManager"),
-                    testing::HasSubstr("NotificationManager"), testing::HasSubstr("SceneManager"),
-                    testing::HasSubstr("AssetManager"), testing::HasSubstr("DebugManager"),
-                    testing::HasSubstr("FileManager"), testing::HasSubstr("CacheManager"),
-                    testing::HasSubstr("TemplateDataManager"), testing::HasSubstr("UiManager"),
-                    testing::HasSubstr("TemplateAnalyticsManager"), testing::HasSubstr("TemplateExperimentManager"),
-                    testing::HasSubstr("GameExperimentManager"), testing::HasSubstr("ScreenCaptureManager"),
-                    testing::HasSubstr("GameStoreManager"), testing::HasSubstr("KeyboardManager"),
-                    testing::HasSubstr("TouchManager"), testing::HasSubstr("TemplateAdvertManager")));
+    const char* const order[] = {"DebugLoggingConfigurationManager",
+                                 "ExecutionManager",
+                                 "NotificationManager",
+                                 "SceneManager",
+                                 "AssetManager",
+                                 "DebugManager",
+                                 "FileManager",
+                                 "CacheManager",
+                                 "TemplateDataManager",
+                                 "UiManager",
+                                 "TemplateAnalyticsManager",
+                                 "TemplateExperimentManager",
+                                 "GameExperimentManager",
+                                 "ScreenCaptureManager",
+                                 "TimingManager",
+                                 "LocalNotificationManager",
+                                 "GameStoreManager",
+                                 "KeyboardManager",
+                                 "TouchManager",
+                                 "TemplateAdvertManager"};
+    std::vector<testing::Matcher<std::string>> inOrder;
+    for (const char* name : order) inOrder.push_back(testing::HasSubstr(name));
+    EXPECT_THAT(AcquiredNames(startup), testing::ElementsAreArray(inOrder));
     // The shipped configuration turns interstitials off.
     EXPECT_EQ(startup.ExperimentManager().AdvertInterval().Value(), 0);
     EXPECT_EQ(startup.DeepLinkIdentifier(), "kelvane");
