@@ -16,10 +16,12 @@
 #include "engine/platform/graphics_context.h"
 #include "engine/platform/input_feed.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/social_sdk.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
 #include "services/analytics/game_analytics_controller.h"
+#include "services/social/facebook_social_platform.h"
 
 namespace Game {
 
@@ -54,11 +56,14 @@ void ConnectRenderer(Engine::Application& app, std::shared_ptr<Engine::GraphicsC
         });
 }
 
-/// The desktop's answers to the outside services, and the analytics back ends, which are listed here rather than found.
+/// The desktop's answers to the outside services, and the analytics back ends and social platforms, which are listed
+/// here rather than found. No notification service is listed: the desktop shows no reminders.
 void ProvideServices(Engine::Application& app) {
     app.Provide<Engine::Device>(std::make_shared<Engine::DesktopDevice>());
     app.Provide<Engine::AnalyticsSdk>(std::make_shared<Engine::AnalyticsLog>());
+    app.Provide<Engine::SocialSdk>(std::make_shared<Engine::OfflineSocialSdk>());
     app.Service<Kelvane::Analytics::AnalyticsControllerRegistry>().Add<Kelvane::Analytics::GameAnalyticsController>();
+    app.Service<Kelvane::Social::SocialPlatformRegistry>().Add<Kelvane::Social::FacebookSocialPlatform>();
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include "services/experiments/template_experiment_manager.h"
 #include "services/networking/rest_manager.h"
 #include "services/notifications/local_notification_manager.h"
+#include "services/social/social_manager.h"
 
 namespace Kelvane {
 
 void RegisterServiceTypes() {
     Kelvane::RegisterMediaTypes();
     Register<Template::TemplateExperimentManager, Template::TemplateAnalyticsManager, Template::TemplateAdvertManager,
-             Networking::RestManager, LocalNotifications::LocalNotificationManager>();
+             Networking::RestManager, LocalNotifications::LocalNotificationManager, Social::SocialManager>();
 }
 
 }  // namespace Kelvane

@@ -12,6 +12,7 @@
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "services/notifications/local_notification_manager.h"
+#include "services/social/social_manager.h"
 #include "template/data/template_data_manager.h"
 #include "template/startup/game_experiment_manager.h"
 #include "template/store/game_store_manager.h"
@@ -47,8 +48,7 @@ void BaseTemplateInitialiser::OnInitialise() {
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
-    // Still to come, each in its place: the social manager after the game's experiments, the render textures after
-    // the keyboard.
+    // Still to come, in its place: the render textures after the keyboard.
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
     AcquireManager<Cache::CacheManager>();
@@ -57,6 +57,7 @@ void BaseTemplateInitialiser::AcquireTemplateManagers() {
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();
+    socialManager = &AcquireManager<Social::SocialManager>();
     AcquireManager<ScreenCaptureManager>();
     localNotificationManager = &AcquireManager<LocalNotifications::LocalNotificationManager>();
     storeManager = &AcquireManager<Game::GameStoreManager>();

@@ -16,6 +16,9 @@ class GameExperimentManager;
 namespace Kelvane::LocalNotifications {
 class LocalNotificationManager;
 }
+namespace Kelvane::Social {
+class SocialManager;
+}
 
 namespace Template {
 
@@ -59,6 +62,7 @@ public:
     TemplateExperimentManager& ExperimentManager() const { return Require(experimentManager.Get()); }
     Game::GameExperimentManager& GameExperimentManager() const { return Require(gameExperimentManager.Get()); }
     TemplateAdvertManager& AdvertManager() const { return Require(advertManager.Get()); }
+    Kelvane::Social::SocialManager& SocialManager() const { return Require(socialManager.Get()); }
     Kelvane::LocalNotifications::LocalNotificationManager& LocalNotificationManager() const {
         return Require(localNotificationManager.Get());
     }
@@ -78,6 +82,7 @@ private:
     Ref<TemplateExperimentManager> experimentManager;
     Ref<Game::GameExperimentManager> gameExperimentManager;
     Ref<TemplateAdvertManager> advertManager;
+    Ref<Kelvane::Social::SocialManager> socialManager;
     Ref<Kelvane::LocalNotifications::LocalNotificationManager> localNotificationManager;
     Ref<TemplateStoreManager> storeManager;
     bool firstSession = false;

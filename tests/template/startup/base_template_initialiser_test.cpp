@@ -40,6 +40,7 @@ TEST_F(BaseTemplateInitialiserTest, StartsWithTheSplashAndTheManagersInOrderAndK
                                  "TemplateAnalyticsManager",
                                  "TemplateExperimentManager",
                                  "GameExperimentManager",
+                                 "SocialManager",
                                  "ScreenCaptureManager",
                                  "TimingManager",
                                  "LocalNotificationManager",
