@@ -19,6 +19,7 @@ struct HttpResponse;
 namespace Kelvane::Networking {
 
 class RestManager;
+class RequestQueue;
 
 /// What came back for one request. Every reading of the reply but `Status` needs a completed transfer, and throws
 /// `InvalidOperationError` otherwise.
@@ -145,6 +146,8 @@ public:
     /// A persistent client outlives the manager's deactivation. Throws `NotImplementedError` for another subsystem.
     std::shared_ptr<RestClient> CreateClient(std::string url, SubSystem subSystem = SubSystem::HttpBackend,
                                              bool persistDeactivate = false);
+    /// An empty queue, owned by this manager until its deactivation.
+    std::shared_ptr<RequestQueue> CreateQueue();
     Execution::ExecutionManager& GetExecutionManager() const { return Require(executionManager.Get()); }
 
 private:
