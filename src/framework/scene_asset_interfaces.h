@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
@@ -34,6 +35,13 @@ public:
     virtual void Persist() = 0;
     /// Deactivates the root objects that are active, or activates again those it deactivated.
     virtual void SetActive(bool active) = 0;
+};
+
+/// The scene manager as the manager root sees it: which engine scene loads were made through it.
+class IManagedSceneLoads {
+public:
+    virtual ~IManagedSceneLoads() = default;
+    virtual bool IsManagedSceneLoad(std::string_view sceneName) const = 0;
 };
 
 }  // namespace Kelvane

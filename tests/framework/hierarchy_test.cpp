@@ -69,9 +69,22 @@ TEST_F(Hierarchy, ATransformLocatorPlacesChildrenRelativeToItself) {
     SceneObject& holder = SceneObject::Create("Holder");
     holder.SetPosition(Vector3(10, 0, 0));
     TransformLocator locator(initialiser, holder);
+    TheJournal().Take();
     SceneObject& child = locator.InstantiateChild(tree, Vector3(1, 0, 0), Quaternion());
     EXPECT_EQ(child.Parent(), &holder);
     EXPECT_EQ(child.LocalPosition(), Vector3(1, 0, 0));
+    EXPECT_THAT(TheJournal().Take(), ElementsAre("setup Tree", "setup Leaf"));
+
+    // Through the helper, the locator places the instance and the caller's set-up is its only one.
+    for (const bool withProxy : {false, true}) {
+        const auto callback = [](SceneObject& made) { TheJournal().Write("callback " + made.Parent()->Name()); };
+        SceneObject& placed = withProxy ? HierarchyHelper::Instantiate(initialiser, std::any(3), tree, Vector3(0, 2, 0),
+                                                                       Quaternion(), locator, callback)
+                                        : HierarchyHelper::Instantiate(initialiser, tree, locator, callback);
+        EXPECT_EQ(placed.Parent(), &holder);
+        EXPECT_EQ(placed.LocalPosition(), withProxy ? Vector3(0, 2, 0) : Vector3()) << withProxy;
+        EXPECT_THAT(TheJournal().Take(), ElementsAre("callback Game Objects", "setup Tree", "setup Leaf")) << withProxy;
+    }
     auto& acquired = locator.AcquireComponent<SceneNestedObject>();
     EXPECT_EQ(&acquired, holder.GetComponent<SceneNestedObject>());
     EXPECT_EQ(&locator.AcquireComponent<SceneNestedObject>(), &acquired);

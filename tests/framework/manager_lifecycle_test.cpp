@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "framework/execution/execution_manager.h"
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/logging/debug_logging_configuration.h"
@@ -49,6 +51,14 @@ class ManagerC final : public RecordingManager, public IMarked {
 public:
     static void Describe(TypeBuilder<ManagerC>& type) { type.Base<Manager>(); }
     std::string Label() const override { return "C"; }
+};
+
+/// Stands in for the scene manager: only the scene "managed" is loaded through it.
+class LoadTracker final : public RecordingManager, public IManagedSceneLoads {
+public:
+    static void Describe(TypeBuilder<LoadTracker>& type) { type.Base<Manager>(); }
+    std::string Label() const override { return "T"; }
+    bool IsManagedSceneLoad(std::string_view sceneName) const override { return sceneName == "managed"; }
 };
 
 using ManagerLifecycle = FrameworkTest;
@@ -185,6 +195,64 @@ TEST_F(ManagerLifecycle, OneRootPerApplication) {
     app->GetScenes().SetActive(next);
     Step();
     EXPECT_EQ(Hierarchy::KelvaneRoot::Instance(), &root) << "the root survives scene changes";
+}
+
+TEST_F(ManagerLifecycle, ASceneLoadedRoundTheSceneManagerWithoutAnInitialiserEndsEveryManager) {
+    StartScene("first", [](Initialiser& acquirer) { acquirer.AcquireManager<ManagerA>(); });
+    auto& root = Hierarchy::HierarchyHelper::GetChildOfKelvaneRoot<Hierarchy::ManagerRoot>();
+    const Ref<Hierarchy::ManagerRoot> kept = &root;
+    TheJournal().Take();
+    root.OnSceneLoaded(app->GetScenes().Create("early"));
+    Step(2);
+    EXPECT_THAT(TheJournal().Take(), ElementsAre()) << "without a scene manager nothing is watched";
+
+    StartScene("second", [](Initialiser& acquirer) {
+        acquirer.AcquireManager<ManagerA>();
+        acquirer.AcquireManager<LoadTracker>();
+    });
+    Scene& own = app->GetScenes().Create("own");
+    SceneObject& sleeper = SceneObject::Create("Initialiser", own);
+    sleeper.SetActive(false);
+    sleeper.AddComponent<TestInitialiser>();
+    root.OnSceneLoaded(app->GetScenes().Create("managed"));
+    root.OnSceneLoaded(own);
+    TheJournal().Take();
+    Step(2);
+    EXPECT_THAT(TheJournal().Take(), ElementsAre()) << "a managed load, or a scene with its own initialiser";
+
+    root.OnSceneLoaded(app->GetScenes().Create("plain"));
+    EXPECT_THAT(TheJournal().Take(), ElementsAre()) << "a frame later";
+    Step();
+    EXPECT_THAT(TheJournal().Take(),
+                ElementsAre("A deactivate", "T deactivate", "A shutdown", "A disabled", "T shutdown", "T disabled"));
+    Step();
+    EXPECT_FALSE(kept) << "the manager root goes too";
+}
+
+TEST(UnhandledExceptionHandler, ListensWhileItLivesAndHandsOn) {
+    const std::terminate_handler before = std::get_terminate();
+    UnhandledExceptionHandler outer;
+    const std::terminate_handler installed = std::get_terminate();
+    EXPECT_NE(installed, before);
+    UnhandledExceptionHandler inner;
+    inner.Dispose();
+    EXPECT_EQ(std::get_terminate(), installed) << "the outer one still listens";
+    outer.Dispose();
+    EXPECT_EQ(std::get_terminate(), before);
+    outer.Dispose();
+    EXPECT_EQ(std::get_terminate(), before);
+
+    EXPECT_EXIT(
+        {
+            std::set_terminate([] {
+                std::fputs("handed on", stderr);
+                std::_Exit(3);
+            });
+            UnhandledExceptionHandler first;
+            UnhandledExceptionHandler second;
+            std::terminate();
+        },
+        testing::ExitedWithCode(3), "handed on");
 }
 
 TEST_F(ManagerLifecycle, ChildrenOfTheRootAreFoundOnlyWhenActive) {

@@ -19,7 +19,7 @@ namespace Kelvane {
 ///
 /// A loaded scene belongs to the present scene unless it is persisted: the manager unloads it, without destroying its
 /// objects first, at its next activation after a deactivation.
-class SceneManager final : public Manager {
+class SceneManager final : public Manager, public IManagedSceneLoads {
 public:
     static void Describe(TypeBuilder<SceneManager>& type) { type.Base<Manager>(); }
 
@@ -55,7 +55,7 @@ public:
     /// Throws `InvalidCastError` for a scene that is not one of this manager's.
     void SetActiveScene(IScene& scene);
     /// Whether the manager ever started a load of that name.
-    bool IsManagedSceneLoad(std::string_view sceneName) const { return loadingSceneMap.Contains(sceneName); }
+    bool IsManagedSceneLoad(std::string_view sceneName) const override { return loadingSceneMap.Contains(sceneName); }
     bool Busy() const { return currentState != State::Idle; }
     State CurrentState() const { return currentState; }
 

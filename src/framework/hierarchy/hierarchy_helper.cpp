@@ -1,11 +1,19 @@
 #include "framework/hierarchy/hierarchy_helper.h"
 
+#include <atomic>
+#include <exception>
+
 #include "engine/scene/scenes.h"
+#include "framework/hierarchy/locators.h"
 #include "framework/notifications/notification_behaviour.h"
 
 namespace Kelvane {
 
 namespace {
+
+/// The handler that the innermost live `UnhandledExceptionHandler` hands on to. The terminate handler is one per
+/// process, so this is too.
+std::atomic<std::terminate_handler> handedOn = nullptr;
 
 /// The application's one root, which would otherwise be a static.
 struct RootRecord {
@@ -13,6 +21,29 @@ struct RootRecord {
 };
 
 }  // namespace
+
+UnhandledExceptionHandler::UnhandledExceptionHandler() {
+    previous = std::set_terminate(&OnTerminate);
+    // A second live handler finds the first installed: it keeps what the first hands on to.
+    if (previous != &OnTerminate) handedOn = previous;
+    subscribed = true;
+}
+
+void UnhandledExceptionHandler::Dispose() {
+    if (!subscribed) return;
+    subscribed = false;
+    if (std::get_terminate() != &OnTerminate) return;
+    std::set_terminate(previous);
+    if (previous != &OnTerminate) handedOn = nullptr;
+}
+
+void UnhandledExceptionHandler::OnUnhandledException() {}
+
+void UnhandledExceptionHandler::OnTerminate() {
+    OnUnhandledException();
+    if (const std::terminate_handler next = handedOn.load()) next();
+    std::abort();
+}
 
 }  // namespace Kelvane
 
@@ -132,6 +163,39 @@ SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, std::any pr
     SceneObject& instance = Engine::Instantiate(original, position, rotation);
     instance.SetParent(parent ? parent : &SceneObjectsRoot(), Keep::WorldPose);
     SetupBehaviours(initialiser, proxy, instance, onPostInstantiation);
+    return instance;
+}
+
+// The locator only links what is already set up, so that nothing is set up twice.
+
+SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, const SceneObject& original,
+                                          IComponentLocator& parent, const PostInstantiation& onPostInstantiation) {
+    SceneObject& instance = Instantiate(initialiser, original, onPostInstantiation);
+    parent.LinkChild(instance);
+    return instance;
+}
+
+SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, const SceneObject& original, Vector3 position,
+                                          Quaternion rotation, IComponentLocator& parent,
+                                          const PostInstantiation& onPostInstantiation) {
+    SceneObject& instance = Instantiate(initialiser, original, position, rotation, nullptr, onPostInstantiation);
+    parent.LinkChild(instance);
+    return instance;
+}
+
+SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                          IComponentLocator& parent, const PostInstantiation& onPostInstantiation) {
+    SceneObject& instance = Instantiate(initialiser, std::move(proxy), original, onPostInstantiation);
+    parent.LinkChild(instance);
+    return instance;
+}
+
+SceneObject& HierarchyHelper::Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                          Vector3 position, Quaternion rotation, IComponentLocator& parent,
+                                          const PostInstantiation& onPostInstantiation) {
+    SceneObject& instance =
+        Instantiate(initialiser, std::move(proxy), original, position, rotation, nullptr, onPostInstantiation);
+    parent.LinkChild(instance);
     return instance;
 }
 

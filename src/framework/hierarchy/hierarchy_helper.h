@@ -8,7 +8,8 @@
 
 namespace Kelvane {
 class IInitialiser;
-}
+class IComponentLocator;
+}  // namespace Kelvane
 
 namespace Kelvane::Hierarchy {
 
@@ -62,6 +63,13 @@ public:
     static SceneObject& Instantiate(IInitialiser& initialiser, const SceneObject& original, Vector3 position,
                                     Quaternion rotation, SceneObject* parent = nullptr,
                                     const PostInstantiation& onPostInstantiation = nullptr);
+    /// Placed by the locator, as its `InstantiateChild` would place it: under "Game Objects" (at the world pose, when
+    /// given), set up there once with this initialiser, then linked to the locator keeping its local pose.
+    static SceneObject& Instantiate(IInitialiser& initialiser, const SceneObject& original, IComponentLocator& parent,
+                                    const PostInstantiation& onPostInstantiation = nullptr);
+    static SceneObject& Instantiate(IInitialiser& initialiser, const SceneObject& original, Vector3 position,
+                                    Quaternion rotation, IComponentLocator& parent,
+                                    const PostInstantiation& onPostInstantiation = nullptr);
     /// The same, setting up with a proxy: a component's public method "Setup" that takes (initialiser, proxy), or
     /// its plain `Setup` when it has none.
     static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
@@ -70,6 +78,11 @@ public:
                                     SceneObject& parent, const PostInstantiation& onPostInstantiation = nullptr);
     static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
                                     Vector3 position, Quaternion rotation, SceneObject* parent = nullptr,
+                                    const PostInstantiation& onPostInstantiation = nullptr);
+    static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                    IComponentLocator& parent, const PostInstantiation& onPostInstantiation = nullptr);
+    static SceneObject& Instantiate(IInitialiser& initialiser, std::any proxy, const SceneObject& original,
+                                    Vector3 position, Quaternion rotation, IComponentLocator& parent,
                                     const PostInstantiation& onPostInstantiation = nullptr);
 
     /// The instance's counterpart of the template's component.

@@ -5,6 +5,7 @@
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/logging/debug_logging_configuration.h"
 #include "framework/notifications/notification_manager.h"
+#include "framework/scene_asset_interfaces.h"
 
 namespace Kelvane {
 
@@ -106,6 +107,24 @@ Initialiser* ManagerRoot::GetInitialiser(Scene& scene) {
         if (auto* found = root->GetComponent<Initialiser>()) return found;
     }
     return nullptr;
+}
+
+void ManagerRoot::OnSceneLoaded(Scene& scene) {
+    IManagedSceneLoads* sceneManager = nullptr;
+    for (BaseManager* manager : MappedManagers()) {
+        if ((sceneManager = dynamic_cast<IManagedSceneLoads*>(manager))) break;
+    }
+    if (!sceneManager || sceneManager->IsManagedSceneLoad(scene.Name())) return;
+    StartRoutine(ShutdownUnlessInitialised(Ref<Scene>(scene)));
+}
+
+Routine ManagerRoot::ShutdownUnlessInitialised(Ref<Scene> scene) {
+    co_await NextFrame();
+    // A scene unloaded in the meantime asks for nothing.
+    if (!scene || GetInitialiser(*scene)) co_return;
+    BeginManagerAcquisition();
+    EndManagerAcquisition();
+    Engine::Destroy(GetObject());
 }
 
 void Initialiser::OnWake() {

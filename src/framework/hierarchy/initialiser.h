@@ -86,7 +86,14 @@ public:
     /// The first initialiser on the scene's roots, or null.
     static Initialiser* GetInitialiser(Scene& scene);
 
+    /// For an engine scene load that went round the scene manager, once one is acquired: a frame later, when the
+    /// scene has no initialiser of its own, every manager is shut down and destroyed, and so is this root's object.
+    /// Nothing subscribes it.
+    void OnSceneLoaded(Scene& scene);
+
 private:
+    Routine ShutdownUnlessInitialised(Ref<Scene> scene);
+
     BaseManager& AcquireManager(Initialiser& acquirer, const std::type_info& type,
                                 FunctionRef<BaseManager&(SceneObject&)> create);
     const std::vector<BaseManager*>& ImplementerList(std::type_index type, FunctionRef<bool(BaseManager&)> matches);

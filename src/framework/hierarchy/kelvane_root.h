@@ -1,14 +1,30 @@
 #pragma once
 
+#include <exception>
+
 #include "framework/engine_behaviour.h"
 
 namespace Kelvane {
 
-/// Listens for failures that nothing caught. It does nothing with them.
+/// Listens for failures that nothing caught, which end the process: it installs itself as the terminate handler, hands
+/// on to the one it found, and puts that one back when disposed. It does nothing with them itself.
 class UnhandledExceptionHandler final : public IDisposable {
 public:
     static constexpr const char* logCategory = "Unhandled Exception Handler";
-    void Dispose() override {}
+
+    UnhandledExceptionHandler();
+    UnhandledExceptionHandler(const UnhandledExceptionHandler&) = delete;
+    UnhandledExceptionHandler& operator=(const UnhandledExceptionHandler&) = delete;
+
+    /// Harmless the second time. A handler installed after this one stays in place.
+    void Dispose() override;
+
+private:
+    static void OnUnhandledException();
+    [[noreturn]] static void OnTerminate();
+
+    std::terminate_handler previous = nullptr;
+    bool subscribed = false;
 };
 
 }  // namespace Kelvane

@@ -3,15 +3,11 @@
 namespace Kelvane {
 
 SceneObject& TransformLocator::InstantiateChild(const SceneObject& original) {
-    SceneObject& instance = Hierarchy::HierarchyHelper::Instantiate(*initialiser, original);
-    LinkChild(instance);
-    return instance;
+    return Hierarchy::HierarchyHelper::Instantiate(*initialiser, original, *this);
 }
 
 SceneObject& TransformLocator::InstantiateChild(const SceneObject& original, Vector3 position, Quaternion rotation) {
-    SceneObject& instance = Hierarchy::HierarchyHelper::Instantiate(*initialiser, original, position, rotation);
-    LinkChild(instance);
-    return instance;
+    return Hierarchy::HierarchyHelper::Instantiate(*initialiser, original, position, rotation, *this);
 }
 
 void VirtualPrefabChild::OnWake() {
