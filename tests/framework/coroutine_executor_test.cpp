@@ -99,11 +99,40 @@ TEST_F(Coroutines, ActNextUpdateRunsInTheNextFrame) {
     EXPECT_EQ(ran, 1);
     Step(20);
     EXPECT_EQ(ran, 2);
+}
 
-    Execution::CoroutineWrapper wrapper(Outer(&steps));
-    steps.clear();
-    wrapper.Advance();
-    EXPECT_TRUE(wrapper.IsUpdating());
+Routine NestedOnly(std::vector<std::string>* steps) {
+    co_await Immediate(steps);
+    co_await Immediate(steps);
+}
+
+Routine InnerWait(double seconds) {
+    co_await Seconds(seconds);
+}
+
+Routine OuterWait() {
+    co_await InnerWait(2);
+    co_await NextFrame();
+}
+
+TEST_F(Coroutines, AWrapperAnswersTheWaitToHonour) {
+    Execution::CoroutineWrapper nested(NestedOnly(&steps));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(nested.Advance()));
+    EXPECT_THAT(steps, ElementsAre("done", "done")) << "nested routines run in the one call";
+    EXPECT_TRUE(nested.IsFinished());
+
+    Execution::CoroutineWrapper waiting(OuterWait());
+    const RoutineWait first = waiting.Advance();
+    ASSERT_TRUE(std::holds_alternative<Seconds>(first)) << "the inner routine's wait";
+    EXPECT_DOUBLE_EQ(std::get<Seconds>(first).length, 2);
+    Step(60);
+    EXPECT_TRUE(std::holds_alternative<Seconds>(waiting.Advance())) << "not over yet";
+    Step(70);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(waiting.Advance()));
+    EXPECT_TRUE(waiting.IsUpdating()) << "a frame to go";
+    Step();
+    waiting.Advance();
+    EXPECT_TRUE(waiting.IsFinished());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/scene/routine.h"
 
+#include <algorithm>
+
 #include "engine/scene/application.h"
 #include "engine/scene/scheduler.h"
 
@@ -32,6 +34,21 @@ void Routine::Advance(bool atEndOfFrame) {
     promise.wait = promise_type::Wait::Nothing;
     handle.resume();
     if (promise.error) std::rethrow_exception(std::exchange(promise.error, nullptr));
+}
+
+RoutineWait Routine::PendingWait() const {
+    if (Done()) return {};
+    const promise_type& promise = handle.promise();
+    switch (promise.wait) {
+        case promise_type::Wait::Nothing:
+        case promise_type::Wait::Frame: return {};
+        case promise_type::Wait::EndOfFrame: return EndOfFrame();
+        case promise_type::Wait::GameTime: return Seconds(std::max(0.0, promise.waitUntil - Time().GameTime()));
+        case promise_type::Wait::RealTime: return RealSeconds(std::max(0.0, promise.waitUntil - Time().RealTime()));
+        case promise_type::Wait::Operation: return promise.operation;
+        case promise_type::Wait::Routine: return promise.inner.PendingWait();
+    }
+    return {};
 }
 
 void Routine::promise_type::InnerAwaiter::await_resume() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <variant>
 
 #include "engine/core/event.h"
 
@@ -37,6 +38,10 @@ struct RealSeconds {
     double length;
 };
 
+/// What a routine waits for, as whoever drives it by hand sees it: nothing in particular (a frame, or it is done), the
+/// end of the frame, the game or real seconds left, or an operation.
+using RoutineWait = std::variant<std::monostate, EndOfFrame, Seconds, RealSeconds, std::shared_ptr<AsyncOperation>>;
+
 /// A coroutine that runs over several frames, usually through `Component::StartRoutine`. It takes its parameters by
 /// value and is never a capturing lambda. Destroying it ends it, and destroys its locals.
 class [[nodiscard]] Routine {
@@ -53,6 +58,8 @@ public:
     /// For whoever drives a routine: runs it up to its next wait if the present one is over. What the routine throws
     /// comes out here, and it is done then.
     void Advance(bool atEndOfFrame = false);
+    /// Its present wait; when it waits for another routine, that one's, however deep.
+    RoutineWait PendingWait() const;
 
 private:
     using Handle = std::coroutine_handle<promise_type>;

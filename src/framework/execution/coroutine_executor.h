@@ -46,8 +46,12 @@ public:
 
     bool IsFinished() const { return routine.Done(); }
     bool IsUpdating() const { return !routine.Done(); }
-    /// Runs it up to its next wait, if the present one is over; what it throws comes out here.
-    void Advance() { routine.Advance(); }
+    /// Runs it, with the routines it waits for, up to its next wait if the present one is over, and answers that wait
+    /// for the caller to honour: empty for a frame, and once it has finished. What it throws comes out here.
+    RoutineWait Advance() {
+        routine.Advance();
+        return routine.PendingWait();
+    }
     void Dispose() override { routine = Routine(); }
 
 private:
