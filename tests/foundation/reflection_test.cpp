@@ -6,6 +6,7 @@
 namespace Kelvane {
 namespace {
 
+using Helper::GenericDefinition;
 using Helper::TypeExtensions;
 using Helper::TypeHelper;
 
@@ -64,6 +65,28 @@ struct Holder final : IShape {
     double Area() const override { return 0; }
 };
 
+template <class T>
+struct Pool : AbstractShape {
+    static void Describe(TypeBuilder<Pool>& type) { type.template Base<AbstractShape>(); }
+    double Area() const override { return 2; }
+};
+
+struct IntPool final : Pool<int> {
+    static void Describe(TypeBuilder<IntPool>& type) { type.Base<Pool<int>>(); }
+    double Perimeter() const override { return 3; }
+};
+
+template <class T>
+struct Tagged {
+    static void Describe(TypeBuilder<Tagged>&) {}
+};
+
+struct GrandPool final : AbstractShape, Tagged<int> {
+    static void Describe(TypeBuilder<GrandPool>& type) { type.Base<AbstractShape>().Base<Tagged<int>>(); }
+    double Area() const override { return 2; }
+    double Perimeter() const override { return 3; }
+};
+
 std::vector<std::string> Names(const std::vector<const Member*>& members) {
     std::vector<std::string> names;
     for (const Member* member : members) names.push_back(member->name);
@@ -105,6 +128,18 @@ TEST(TypeExtensions, ConcreteImplementations) {
     EXPECT_TRUE(TypeExtensions::IsConcreteImplementation(TypeOf<Square>(), shape, false));
     EXPECT_FALSE(TypeExtensions::IsConcreteImplementation(TypeOf<Holder<int>>(), shape, false));
     EXPECT_TRUE(TypeExtensions::IsConcreteImplementation(TypeOf<Holder<int>>(), shape, true));
+
+    // Against a template as a whole: only along the chain of first bases, never the type itself or an interface.
+    const auto pool = GenericDefinition::Of<Pool<float>>();
+    EXPECT_TRUE(TypeExtensions::IsConcreteImplementation(TypeOf<IntPool>(), pool, false));
+    EXPECT_FALSE(TypeExtensions::IsConcreteImplementation(TypeOf<Pool<int>>(), pool, true)) << "abstract";
+    const auto holder = GenericDefinition::Of<Holder<double>>();
+    EXPECT_FALSE(TypeExtensions::IsConcreteImplementation(TypeOf<Holder<int>>(), holder, true)) << "itself";
+    EXPECT_FALSE(
+        TypeExtensions::IsConcreteImplementation(TypeOf<GrandPool>(), GenericDefinition::Of<Tagged<char>>(), false))
+        << "a second base";
+    EXPECT_FALSE(TypeExtensions::IsConcreteImplementation(TypeOf<Square>(), pool, false));
+    EXPECT_THROW(GenericDefinition::Of<Square>(), ArgumentError);
 
     const auto& handler = TypeHelper::AcquireConcreteClassHandler<IShape>();
     EXPECT_EQ(&handler, &TypeHelper::AcquireConcreteClassHandler<IShape>());

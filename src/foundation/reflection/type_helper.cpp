@@ -104,9 +104,31 @@ std::vector<const TypeInfo*> TypeExtensions::GetTypesAssignableFrom(
         [&](const TypeInfo& candidate) { return candidate.IsA(type) && (!predicate || predicate(candidate)); });
 }
 
+GenericDefinition::GenericDefinition(const TypeInfo& instantiation) : fullName(instantiation.fullName) {
+    if (!instantiation.isGeneric)
+        throw ArgumentError(instantiation.fullName + " is not generic. (Parameter 'instantiation')");
+}
+
+namespace {
+
+bool CanBeMade(const TypeInfo& type, bool includeGenerics) {
+    return !type.isAbstract && (includeGenerics || !type.isGeneric);
+}
+
+}  // namespace
+
 bool TypeExtensions::IsConcreteImplementation(const TypeInfo& type, const TypeInfo& base, bool includeGenerics) {
-    if (type.isAbstract || (!includeGenerics && type.isGeneric)) return false;
-    return type.IsA(base);
+    return CanBeMade(type, includeGenerics) && type.IsA(base);
+}
+
+bool TypeExtensions::IsConcreteImplementation(const TypeInfo& type, const GenericDefinition& base,
+                                              bool includeGenerics) {
+    if (!CanBeMade(type, includeGenerics)) return false;
+    for (const TypeInfo* step = type.bases.empty() ? nullptr : type.bases.front().type; step;
+         step = step->bases.empty() ? nullptr : step->bases.front().type) {
+        if (base.Defines(*step)) return true;
+    }
+    return false;
 }
 
 std::vector<const TypeInfo*> TypeImplementationHandler::GetClassTypes(

@@ -31,6 +31,23 @@ constexpr bool HasFlag(MemberFlags flags, MemberFlags flag) {
     return (static_cast<std::int32_t>(flags) & static_cast<std::int32_t>(flag)) != 0;
 }
 
+/// A class template as a whole, every one of its instantiations, named by any one of them: `Of<Pool<int>>()` stands
+/// for every `Pool<...>`.
+class GenericDefinition {
+public:
+    template <class Instantiation>
+    static GenericDefinition Of() {
+        return GenericDefinition(TypeOf<Instantiation>());
+    }
+    /// Throws `ArgumentError` unless the type is an instantiation of a template.
+    explicit GenericDefinition(const TypeInfo& instantiation);
+
+    bool Defines(const TypeInfo& type) const { return type.isGeneric && type.fullName == fullName; }
+
+private:
+    std::string fullName;
+};
+
 /// Member selection over the type registry. A marker counts when it or a class derived from it is on the member or
 /// the class, inherited ones included.
 struct TypeExtensions {
@@ -77,6 +94,9 @@ struct TypeExtensions {
         const TypeInfo& type, const std::function<bool(const TypeInfo&)>& predicate = nullptr);
     /// Whether `type` is a class that can be made (not abstract, nor generic unless allowed) and is a `base`.
     static bool IsConcreteImplementation(const TypeInfo& type, const TypeInfo& base, bool includeGenerics);
+    /// The same against every instantiation of a template, found only along the chain of first bases above `type`
+    /// (never `type` itself, nor its other bases, which are its interfaces).
+    static bool IsConcreteImplementation(const TypeInfo& type, const GenericDefinition& base, bool includeGenerics);
 
 private:
     static std::vector<const Member*> Select(const TypeInfo& type, MemberFlags flags, bool properties,
