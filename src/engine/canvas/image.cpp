@@ -74,22 +74,22 @@ void Image::SetFillOrigin(int value) {
 }
 
 float Image::PixelsPerUnit() const {
-    const float spriteDensity = sprite ? sprite->PixelsPerUnit() : 100;
+    const float spriteDensity = ActiveSprite() ? ActiveSprite()->PixelsPerUnit() : 100;
     const Canvas* canvas = GetCanvas();
     const float reference = canvas ? canvas->ReferencePixelsPerUnit() : 100;
     return spriteDensity / reference * pixelsPerUnitMultiplier;
 }
 
 void Image::SetNativeSize() {
-    if (!sprite) return;
+    if (!ActiveSprite()) return;
     RectTransform& rect = GetRectTransform();
     rect.SetAnchorMax(rect.AnchorMin());
-    rect.SetSizeDelta(sprite->Size() / PixelsPerUnit());
+    rect.SetSizeDelta(ActiveSprite()->Size() / PixelsPerUnit());
     SetAllDirty();
 }
 
 const Texture* Image::MainTexture() const {
-    return sprite ? sprite->GetTexture() : nullptr;
+    return ActiveSprite() ? ActiveSprite()->GetTexture() : nullptr;
 }
 
 ImageSprite Image::Read(const Sprite& sprite) {
@@ -103,22 +103,24 @@ ImageSprite Image::Read(const Sprite& sprite) {
 }
 
 Vector4 Image::Uv() const {
-    return sprite ? sprite->OuterUv() : Vector4(0);
+    return ActiveSprite() ? ActiveSprite()->OuterUv() : Vector4(0);
 }
 
 float Image::PreferredSize(int axis) const {
-    if (!sprite) return 0;
+    const Sprite* active = ActiveSprite().get();
+    if (!active) return 0;
     const float size =
-        type == ImageType::Sliced || type == ImageType::Tiled ? sprite->MinSize()[axis] : sprite->Size()[axis];
+        type == ImageType::Sliced || type == ImageType::Tiled ? active->MinSize()[axis] : active->Size()[axis];
     return size / PixelsPerUnit();
 }
 
 void Image::PopulateMesh(UiMesh& mesh) {
-    if (!sprite || !sprite->GetTexture()) {
+    const Sprite* active = ActiveSprite().get();
+    if (!active || !active->GetTexture()) {
         Graphic::PopulateMesh(mesh);
         return;
     }
-    const ImageSprite read = Read(*sprite);
+    const ImageSprite read = Read(*active);
     const RectTransform& rect = GetRectTransform();
     ImageShape shape;
     shape.rect = shape.reference = rect.LocalRect();
@@ -142,15 +144,15 @@ void Image::PopulateMesh(UiMesh& mesh) {
 bool Image::RaycastFilter(Vector2 screenPoint) const {
     if (alphaHitThreshold <= 0) return true;
     if (alphaHitThreshold > 1) return false;
-    if (!sprite) return true;
+    if (!ActiveSprite()) return true;
     const RectTransform& rect = GetRectTransform();
     const auto local = rect.ScreenToLocal(screenPoint);
     if (!local) return false;
     const Engine::Rect& area = rect.LocalRect();
     Vector2 point = *local - area.Min();
-    const Vector2 size = sprite->Size();
+    const Vector2 size = ActiveSprite()->Size();
     if (type == ImageType::Sliced || type == ImageType::Tiled) {
-        const Vector4 border = sprite->Border();
+        const Vector4 border = ActiveSprite()->Border();
         const Vector4 b = ImageMesh::AdjustedBorders(border / PixelsPerUnit(), area, area);
         for (int axis = 0; axis < 2; ++axis) {
             const float low = b[axis], high = b[axis + 2], extent = area.Size()[axis];
@@ -169,9 +171,9 @@ bool Image::RaycastFilter(Vector2 screenPoint) const {
     } else {
         point *= size / area.Size();
     }
-    const Vector4 outer = sprite->OuterUv();
+    const Vector4 outer = ActiveSprite()->OuterUv();
     const Vector2 uv(std::lerp(outer.x, outer.z, point.x / size.x), std::lerp(outer.y, outer.w, point.y / size.y));
-    return sprite->ReadAlpha(uv) >= alphaHitThreshold;
+    return ActiveSprite()->ReadAlpha(uv) >= alphaHitThreshold;
 }
 
 void RawImage::Describe(TypeBuilder<RawImage>& type) {

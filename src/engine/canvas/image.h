@@ -39,7 +39,9 @@ public:
     float pixelsPerUnitMultiplier = 1;
 
     /// Canvas units per sprite pixel: the sprite's density over the canvas's, times the multiplier.
-    float PixelsPerUnit() const;
+    virtual float PixelsPerUnit() const;
+    /// The sprite that is drawn, measured and hit: its own, unless a subclass puts another in its place.
+    virtual const std::shared_ptr<Sprite>& ActiveSprite() const { return sprite; }
     /// Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
 

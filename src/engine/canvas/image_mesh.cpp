@@ -1,5 +1,8 @@
 #include "engine/canvas/image_mesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 
 namespace Engine::ImageMesh {
@@ -7,6 +10,38 @@ namespace Engine::ImageMesh {
 namespace {
 
 constexpr std::size_t vertexLimit = 65000;
+
+/// Fewer, larger tiles in the same proportion, at least one each way, so that the mesh keeps within the limit: a grid
+/// of centre tiles and, with a border, its edges and corners; or, without the centre, only the edges and corners.
+void FitTiles(long long& countX, long long& countY, long long edge, bool centre) {
+    const double quads = static_cast<double>(vertexLimit / 4);
+    const double wide = static_cast<double>(countX + edge), high = static_cast<double>(std::max(countY + edge, 1LL));
+    const double ratio = wide / high;
+    double x = 0, y = 0;
+    if (centre) {
+        y = std::sqrt(quads / ratio);
+        x = y * ratio;
+    } else {
+        // 2 (x + y) + 4 quads: the edges along both axes, and the corners.
+        y = (quads - 4) / 2 / (1 + ratio);
+        x = y * ratio;
+    }
+    countX = std::max(static_cast<long long>(std::floor(x)) - (centre ? edge : 0), 1LL);
+    countY = std::max(static_cast<long long>(std::floor(y)) - (centre ? edge : 0), 1LL);
+    // One axis held at one tile leaves the other the whole budget, no more.
+    const auto fits = [&] {
+        return centre ? (countX + edge) * (countY + edge) <= static_cast<long long>(quads)
+                      : 2 * (countX + countY) + 4 <= static_cast<long long>(quads);
+    };
+    while (!fits()) {
+        long long& larger = countX >= countY ? countX : countY;
+        const long long other = &larger == &countX ? countY : countX;
+        larger = centre ? static_cast<long long>(quads) / (other + edge) - edge
+                        : (static_cast<long long>(quads) - 4) / 2 - other;
+        larger = std::max(larger, 1LL);
+        if (larger == 1) break;
+    }
+}
 
 void Quad(UiMesh& mesh, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, std::uint32_t colour) {
     mesh.AddQuad(min, max, uvMin, uvMax, colour);
@@ -110,38 +145,24 @@ void Tiled(UiMesh& mesh, const ImageSprite& sprite, const ImageShape& shape, std
     const auto tooMany = [&] {
         Log::Error(fmt::format("Too many sprite tiles on Image \"{}\". The tile size will be increased.", name));
     };
+    // Counts are capped before they are made whole: a tile a billionth of the region wide must not overflow.
+    const auto count = [](float span, float tile) {
+        return static_cast<long long>(std::min(std::ceil(static_cast<double>(span) / tile), 1e9));
+    };
     long long countX = 0, countY = 0;
-    if (shape.fillCentre) {
-        countX = static_cast<long long>(std::ceil((xMax - xMin) / tileWidth));
-        countY = static_cast<long long>(std::ceil((yMax - yMin) / tileHeight));
-        const long long vertices = hasBorder ? (countX + 2) * (countY + 2) * 4 : countX * countY * 4;
-        if (vertices > static_cast<long long>(vertexLimit)) {
-            tooMany();
-            const double ratio = hasBorder ? static_cast<double>(countX + 2) / static_cast<double>(countY + 2)
-                                           : static_cast<double>(countX) / static_cast<double>(countY);
-            double targetX = std::sqrt(vertexLimit / 4.0 / ratio);
-            double targetY = targetX * ratio;
-            if (hasBorder) {
-                targetX -= 2;
-                targetY -= 2;
-            }
-            countX = static_cast<long long>(std::floor(targetX));
-            countY = static_cast<long long>(std::floor(targetY));
-            tileWidth = (xMax - xMin) / static_cast<float>(countX);
-            tileHeight = (yMax - yMin) / static_cast<float>(countY);
-        }
-    } else if (hasBorder) {
-        countX = static_cast<long long>(std::ceil((xMax - xMin) / tileWidth));
-        countY = static_cast<long long>(std::ceil((yMax - yMin) / tileHeight));
-        if ((countX + countY + 2) * 2 * 4 > static_cast<long long>(vertexLimit)) {
-            tooMany();
-            const double targetX = (vertexLimit / 4.0 - 4) / (2 * (1 + static_cast<double>(countX) / countY));
-            const double targetY = targetX * static_cast<double>(countX) / countY;
-            countX = static_cast<long long>(std::floor(targetX));
-            countY = static_cast<long long>(std::floor(targetY));
-            tileWidth = (xMax - xMin) / static_cast<float>(countX);
-            tileHeight = (yMax - yMin) / static_cast<float>(countY);
-        }
+    if (shape.fillCentre || hasBorder) {
+        countX = count(xMax - xMin, tileWidth);
+        countY = count(yMax - yMin, tileHeight);
+    }
+    const long long edge = hasBorder ? 2 : 0;
+    const long long quads = shape.fillCentre ? (countX + edge) * (countY + edge)
+                            : hasBorder      ? 2 * (countX + countY) + 4
+                                             : 0;
+    if (quads * 4 > static_cast<long long>(vertexLimit)) {
+        tooMany();
+        FitTiles(countX, countY, edge, shape.fillCentre);
+        tileWidth = (xMax - xMin) / static_cast<float>(countX);
+        tileHeight = (yMax - yMin) / static_cast<float>(countY);
     }
 
     // Tiles and edges: each cut at the region's end, with the texture coordinates pulled in to match.

@@ -6,6 +6,7 @@
 #include "ui/widgets/button_populators.h"
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/image_populators.h"
+#include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
@@ -24,6 +25,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterAnimatePopulators();
     Ui::RegisterAnimatedSelectorPopulators();
     Ui::RegisterTextSelectorPopulators();
+    Ui::RegisterKelvaneImage();
 }
 
 }  // namespace Kelvane

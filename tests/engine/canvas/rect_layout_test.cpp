@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "canvas_test.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/layout_groups.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "support/canvas_test.h"
 
 namespace {
 
@@ -263,6 +263,38 @@ TEST_F(ImageTest, TilesRepeatTheSpriteAndCutTheLastOne) {
     ImageMesh::Tiled(mesh, sprite, shape, "tiles");
     ASSERT_EQ(mesh.vertices.size(), 4u);
     EXPECT_FLOAT_EQ(mesh.vertices[2].uv.x, 2.5f);
+}
+
+TEST_F(ImageTest, TooManyTilesGrowInProportionAndStayWithinTheVertexLimit) {
+    struct Case {
+        Vector2 region;
+        Vector4 border;
+        bool fillCentre;
+    };
+    for (const Case& c :
+         {Case{{1000, 20}, Vector4(0), true}, Case{{20, 1000}, Vector4(0), true}, Case{{200000, 1}, Vector4(0), true},
+          Case{{1000, 40}, Vector4(1), true}, Case{{60000, 30}, Vector4(1), false}}) {
+        ImageSprite sprite;
+        sprite.outerUv = {0, 0, 1, 1};
+        sprite.innerUv = {0.25f, 0.25f, 0.75f, 0.75f};
+        sprite.border = c.border;
+        sprite.size = c.border == Vector4(0) ? Vector2(1) : Vector2(3);
+        ImageShape shape;
+        shape.rect = shape.reference = {0, 0, c.region.x, c.region.y};
+        shape.fillCentre = c.fillCentre;
+        UiMesh mesh;
+        ImageMesh::Tiled(mesh, sprite, shape, "tiles");
+        EXPECT_EQ(Testing::TakeErrors("Too many sprite tiles"), 1);
+        EXPECT_LE(mesh.vertices.size(), 65000u) << c.region.x;
+        ASSERT_FALSE(mesh.vertices.empty());
+        // The first quad is a tile (or, without the centre, a left edge): its sides show the new tile size.
+        const Vector2 tile = mesh.vertices[2].position - mesh.vertices[0].position;
+        if (c.region.y > 1) {
+            const float aspect = c.fillCentre ? tile.x / tile.y : 1;
+            EXPECT_NEAR(aspect, 1, 0.2f) << c.region.x << ": square tiles stay about square";
+        }
+        EXPECT_GT(mesh.vertices.size(), 30000u) << c.region.x << ": the limit is used, not squandered";
+    }
 }
 
 TEST_F(ImageTest, AnAlphaThresholdLetsPointersThroughTheClearCornersOfARoundSprite) {
