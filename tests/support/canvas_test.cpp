@@ -1,4 +1,4 @@
-#include "canvas_test.h"
+#include "support/canvas_test.h"
 
 #include "engine/canvas/rect_transform.h"
 

@@ -73,7 +73,7 @@ private:
 };
 
 /// Gives an element sizes of its own, above those its other components answer.
-class LayoutElement final : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
 public:
     static void Describe(TypeBuilder<LayoutElement>& type);
 
@@ -95,7 +95,7 @@ public:
     void OnDisabled() override { SetDirty(); }
     void OnFieldsChanged() override { SetDirty(); }
 
-private:
+protected:
     void SetDirty();
 
     bool ignoreLayout = false;

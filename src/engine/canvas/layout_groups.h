@@ -82,7 +82,7 @@ private:
                     float& flexible) const;
 };
 
-class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     static void Describe(TypeBuilder<HorizontalLayoutGroup>& type);
     void CalculateLayoutInputHorizontal() override;
@@ -91,7 +91,7 @@ public:
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
 };
 
-class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     static void Describe(TypeBuilder<VerticalLayoutGroup>& type);
     void CalculateLayoutInputHorizontal() override;
@@ -101,7 +101,7 @@ public:
 };
 
 /// Puts its children in cells of one size, filling rows or columns from a corner.
-class GridLayoutGroup final : public LayoutGroup {
+class GridLayoutGroup : public LayoutGroup {
 public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     BOOST_DESCRIBE_NESTED_ENUM(Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)

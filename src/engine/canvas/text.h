@@ -68,7 +68,7 @@ private:
 };
 
 /// A text with an outline and a soft edge, which it draws through a material of its own.
-class DistanceFieldText final : public Text {
+class DistanceFieldText : public Text {
 public:
     static void Describe(TypeBuilder<DistanceFieldText>& type);
 

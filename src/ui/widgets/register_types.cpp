@@ -8,6 +8,8 @@
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/property_populators.h"
+#include "ui/widgets/scaled_layout.h"
+#include "ui/widgets/screen_fitting.h"
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
 #include "ui/widgets/text_selector_populators.h"
@@ -26,6 +28,8 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterAnimatedSelectorPopulators();
     Ui::RegisterTextSelectorPopulators();
     Ui::RegisterKelvaneImage();
+    Ui::RegisterScreenFitting();
+    Ui::RegisterScaledLayout();
 }
 
 }  // namespace Kelvane

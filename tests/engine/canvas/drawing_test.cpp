@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "canvas_test.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
@@ -8,6 +7,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_particles.h"
 #include "engine/render/renderer.h"
+#include "support/canvas_test.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "canvas_test.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
@@ -10,6 +9,7 @@
 #include "engine/canvas/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "support/canvas_test.h"
 
 namespace ListProbe {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "canvas_test.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_scaler.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
+#include "support/canvas_test.h"
 
 namespace {
 
