@@ -7,9 +7,12 @@
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/kelvane_image.h"
+#include "ui/widgets/page_snap.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/scaled_layout.h"
 #include "ui/widgets/screen_fitting.h"
+#include "ui/widgets/scroll_rect.h"
+#include "ui/widgets/scroll_view_populators.h"
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
 #include "ui/widgets/text_selector_populators.h"
@@ -30,6 +33,9 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterKelvaneImage();
     Ui::RegisterScreenFitting();
     Ui::RegisterScaledLayout();
+    Ui::RegisterScrollRect();
+    Ui::RegisterPageSnap();
+    Ui::RegisterScrollViewPopulators();
 }
 
 }  // namespace Kelvane
