@@ -73,7 +73,9 @@ void WalkingFigures(benchmark::State& state) {
         Vector3 start = anywhere();
         while (!app.Service<Navigation>().SamplePosition(start, 0.1f)) start = anywhere();
         figure.SetPosition(start);
-        figure.AddComponent<Animator>().SetController(controller);
+        Animator& animator = figure.AddComponent<Animator>();
+        animator.SetCullsOutOfView(true);
+        animator.SetController(controller);
         agents.push_back(&figure.AddComponent<NavAgent>());
         agents.back()->SetDestination(anywhere());
     }

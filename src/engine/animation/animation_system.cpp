@@ -57,18 +57,21 @@ void AnimationSystem::Step() {
     walking = true;
     for (std::size_t i = 0; i < animators.size(); ++i) {
         Animator* animator = animators[i];
-        // Figures lie all over memory; the next ones are fetched while this one plays.
-        if (i + 4 < animators.size() && animators[i + 4]) __builtin_prefetch(animators[i + 4]);
+        // Figures lie all over memory; the next ones are fetched while this one plays, each a step deeper as it
+        // comes closer: the animator, then its lists, then the objects it poses.
+        if (i + 6 < animators.size() && animators[i + 6]) __builtin_prefetch(animators[i + 6]);
+        if (i + 4 < animators.size() && animators[i + 4]) animators[i + 4]->Prefetch(0);
+        if (i + 2 < animators.size() && animators[i + 2]) animators[i + 2]->Prefetch(1);
         if (!animator) continue;
         const float deltaTime = animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
-        const bool posed = !inView || inView(animator->GetObject());
+        const bool posed = !inView || !animator->cullOutOfView || inView(animator->GetObject());
         Guarded(animator, [&] { animator->Advance(deltaTime, passed, posed); });
     }
     for (std::size_t i = 0; i < players.size(); ++i) {
         ClipPlayer* player = players[i];
         if (!player) continue;
-        const bool posed = !inView || inView(player->GetObject());
-        Guarded(player, [&] { player->Advance(time.DeltaTime(), passed, posed); });
+        // Players mostly move the interface, which no camera of the world sees.
+        Guarded(player, [&] { player->Advance(time.DeltaTime(), passed, true); });
     }
     walking = false;
     CloseGaps(animators);

@@ -17,8 +17,8 @@ class AnimationSystem {
 public:
     AnimationSystem();
 
-    /// Whether a figure can be seen, so that its pose is worth working out; none for all. Animators out of view still
-    /// play on, take transitions and pass events.
+    /// Whether a figure can be seen, so that the pose of an animator that culls is worth working out; none for all.
+    /// Animators out of view still play on, take transitions and pass events. The renderer provides it.
     void SetInView(std::function<bool(const SceneObject&)> test) { inView = std::move(test); }
 
 private:

@@ -9,7 +9,8 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
         .Field("controller", &Animator::controller)
         .Field("bones", &Animator::bones)
         .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime);
+        .Field("unscaledTime", &Animator::unscaledTime)
+        .Field("cullOutOfView", &Animator::cullOutOfView);
 }
 
 Animator::Animator() = default;
@@ -256,6 +257,11 @@ void Animator::Advance(float deltaTime, std::vector<PassedEvent>& passed, bool p
     // One cross-fade runs to its end before the next can start.
     if (previous.state < 0) TakeTransition();
     if (posed && pose) Compose();
+}
+
+void Animator::Prefetch(int stage) const {
+    if (stage == 0) __builtin_prefetch(parameters.data());
+    if (pose) pose->Prefetch(stage > 0);
 }
 
 void Animator::Compose() {

@@ -90,6 +90,10 @@ public:
     void SetSpeed(float value) { speed = value; }
     bool UsesUnscaledTime() const { return unscaledTime; }
     void SetUsesUnscaledTime(bool value) { unscaledTime = value; }
+    /// Whether it spares working out its pose while its figure is out of view (`AnimationSystem::SetInView`). Its
+    /// states, transitions and events go on regardless. Off by default, for what the interface animates.
+    bool CullsOutOfView() const { return cullOutOfView; }
+    void SetCullsOutOfView(bool value) { cullOutOfView = value; }
 
     /// Null for a role the figure does not name.
     SceneObject* GetBoneTransform(HumanBone bone) const;
@@ -121,12 +125,15 @@ private:
     bool Holds(int parameter, const AnimatorCondition& condition) const;
     void TakeTransition();
     void Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed);
+    /// Fetches ahead what the next `Advance` reads, in stages from 0 (the lists) to 1 (what they point to).
+    void Prefetch(int stage) const;
     void Compose();
 
     std::shared_ptr<AnimatorController> controller;
     OrderedMap<std::string, Ref<SceneObject>> bones;
     float speed = 1;
     bool unscaledTime = false;
+    bool cullOutOfView = false;
 
     /// A transition with the states and parameters it names found.
     struct Way {

@@ -44,6 +44,16 @@ void Pose::Clear() {
     for (Channel& channel : channels) channel.sum = channel.weight = 0;
 }
 
+void Pose::Prefetch(bool objects) const {
+    if (!objects) {
+        __builtin_prefetch(targets.data());
+        __builtin_prefetch(channels.data(), 1);
+        return;
+    }
+    // Only a hint: an object gone since is never read through it.
+    for (const Target& target : targets) __builtin_prefetch(target.live);
+}
+
 void Pose::Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight) {
     if (!clip || weight <= 0) return;
     const Binding& binding = Bind(clip);
@@ -61,7 +71,7 @@ void Pose::Apply() {
     for (Target& target : targets) {
         if (!target.live) continue;
         // Rotations are put together from their angles, so those are gathered first.
-        if (target.rotation != std::array{-1, -1, -1}) {
+        if (target.rotated) {
             Vector3 euler = target.restEuler;
             bool any = false;
             for (int axis = 0; axis < 3; ++axis) {
@@ -206,7 +216,10 @@ int Pose::FindChannel(const ClipCurve& curve) {
     }
     channels.push_back(channel);
     const int index = static_cast<int>(channels.size() - 1);
-    if (channel.kind == Kind::Rotation) targets[channel.target].rotation[channel.axis] = index;
+    if (channel.kind == Kind::Rotation) {
+        targets[channel.target].rotation[channel.axis] = index;
+        targets[channel.target].rotated = true;
+    }
     return index;
 }
 

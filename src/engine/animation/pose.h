@@ -20,6 +20,8 @@ public:
     void Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight);
     /// Writes what was added. A value that clips gave a total weight below one keeps the rest of its present one.
     void Apply();
+    /// Asks for what the next pose reads to be fetched ahead: the lists, or else the objects written last time.
+    void Prefetch(bool objects) const;
     /// Forgets the bindings, for when objects below the player have changed.
     void Unbind();
 
@@ -46,6 +48,7 @@ private:
         SceneObject* live = nullptr;  ///< The object, or null once it is gone, as found for this pose.
         Vector3 restEuler{0};         ///< For Euler angles that no curve drives.
         std::array<int, 3> rotation = {-1, -1, -1};
+        bool rotated = false;  ///< Whether any of `rotation` is a channel.
     };
 
     struct Binding {

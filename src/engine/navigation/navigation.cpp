@@ -65,37 +65,65 @@ void Navigation::Remove(NavAgent& agent) {
 
 void Navigation::Step() {
     const float deltaTime = App().Time().DeltaTime();
+    const std::size_t count = agents.size();
     // Walking moves objects and nothing else, so no agent is enabled or disabled while the list is walked.
-    // Agents and their objects lie all over memory; those a few places on are fetched while this one is seen to.
+    // Agents and their objects lie all over memory, so each is visited twice only: once to note where it stands and
+    // what it does, side by side with the others, and once to walk. Those a few places on are fetched meanwhile.
     const auto fetchAhead = [&](std::size_t i) {
-        if (i + 8 < agents.size()) __builtin_prefetch(agents[i + 8]);
-        if (i + 4 < agents.size()) __builtin_prefetch(&agents[i + 4]->GetObject());
+        if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
+        if (i + 4 < count) __builtin_prefetch(&agents[i + 4]->GetObject());
     };
-    for (std::size_t i = 0; i < agents.size(); ++i) {
+    seen.resize(count);
+    float cell = minimumCell;
+    bool anyMoving = false;
+    for (std::size_t i = 0; i < count; ++i) {
         fetchAhead(i);
-        Guarded(agents[i], [&] { agents[i]->Follow(); });
+        NavAgent& agent = *agents[i];
+        Guarded(&agent, [&] { agent.Follow(); });
+        Seen& noted = seen[i];
+        noted.position = agent.position;
+        noted.velocity = agent.velocity;
+        noted.heading = agent.heading;
+        noted.drift = agent.drift;
+        noted.radius = agent.radius;
+        noted.speed = agent.speed;
+        noted.pace = agent.currentSpeed;
+        noted.remaining = agent.remaining;
+        noted.avoidance = agent.avoidance;
+        noted.moving = agent.HasPath() && !agent.stopped && agent.avoidance > 0;
+        cell = std::max(cell, 2 * agent.radius + personalSpace);
+        anyMoving = anyMoving || noted.moving;
     }
 
     // Moving agents drift sideways from those close by, which never slows them down nor pushes those that stand.
-    const std::size_t count = agents.size();
     drifts.assign(count, Vector3(0));
-    float cell = minimumCell;
-    bool anyMoving = false;
-    for (const NavAgent* agent : agents) {
-        cell = std::max(cell, 2 * agent->radius + personalSpace);
-        anyMoving = anyMoving || (agent->HasPath() && !agent->stopped && agent->avoidance > 0);
-    }
-    if (anyMoving && count > 1) {
-        const std::size_t buckets = NextPowerOfTwo(count * 2);
+    const bool avoiding = anyMoving && count > 1;
+    if (avoiding) {
         const auto cellOf = [&](float value) { return FloorToInt(value / cell); };
+        // The agents fall into cells of a grid over the ground they stand on, rows of cells side by side, so that
+        // the three cells of a row next to an agent are one run of bodies. Agents spread very wide share hashed
+        // buckets instead.
+        int lowX = std::numeric_limits<int>::max(), lowZ = lowX, highX = std::numeric_limits<int>::min(), highZ = highX;
+        for (const Seen& noted : seen) {
+            const int x = cellOf(noted.position.x), z = cellOf(noted.position.z);
+            lowX = std::min(lowX, x), highX = std::max(highX, x), lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
+        }
+        const std::int64_t columns = static_cast<std::int64_t>(highX) - lowX + 3,
+                           rows = static_cast<std::int64_t>(highZ) - lowZ + 3;
+        const bool dense = columns * rows <= static_cast<std::int64_t>(count) * 8 + 4096;
+        const std::size_t buckets = dense ? static_cast<std::size_t>(columns * rows) : NextPowerOfTwo(count * 2);
+        // A margin of one empty cell round the grid lets every neighbour's cell be counted without a test.
         const auto bucketOf = [&](int x, int z) {
+            if (dense) {
+                return static_cast<std::size_t>((static_cast<std::int64_t>(z) - lowZ + 1) * columns + (x - lowX + 1));
+            }
             return (static_cast<std::size_t>(x) * 73856093u ^ static_cast<std::size_t>(z) * 19349663u) & (buckets - 1);
         };
         // The agents' bodies, copied side by side in order of bucket so that neighbours are read from nearby memory.
         cellStart.assign(buckets + 1, 0);
         bucketsOf.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const Vector3 at = agents[i]->position;
+            const Vector3 at = seen[i].position;
             bucketsOf[i] = static_cast<int>(bucketOf(cellOf(at.x), cellOf(at.z)));
             ++cellStart[bucketsOf[i] + 1];
         }
@@ -103,59 +131,61 @@ void Navigation::Step() {
         fill.assign(cellStart.begin(), cellStart.end() - 1);
         bodies.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
-            const NavAgent& agent = *agents[i];
-            bodies[fill[bucketsOf[i]]++] = {agent.position, agent.velocity, agent.radius, static_cast<int>(i)};
+            const Seen& noted = seen[i];
+            bodies[fill[bucketsOf[i]]++] = {noted.position, noted.velocity, noted.radius, static_cast<int>(i)};
         }
 
         // Each agent looks round every other frame, and drifts as it last decided in between.
         const std::size_t parity = static_cast<std::size_t>(App().Time().FrameCount()) & 1;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
-            NavAgent& agent = *agents[i];
-            if (!agent.HasPath() || agent.stopped || agent.avoidance <= 0) continue;
+            const Seen& agent = seen[i];
+            if (!agent.moving) continue;
             if ((i & 1) != parity) {
                 drifts[i] = agent.drift;
                 continue;
             }
-            const float fade = Clamp01(agent.RemainingDistance() - driftFade);
+            const float fade = Clamp01(agent.remaining - driftFade);
             if (fade <= 0) continue;
-            const Vector3 pace = agent.heading * agent.currentSpeed;
+            const Vector3 pace = agent.heading * agent.pace;
+            const float notice = lookAhead * 2 * agent.speed;
             Vector3 push(0);
             float order = 0;  // Which way to part from those straight ahead or behind.
+            const auto consider = [&](const Body& other) {
+                if (other.index == static_cast<int>(i) || std::abs(agent.position.y - other.position.y) > 1) return;
+                // Where the two will be closest within the look-ahead, as they go now.
+                Vector3 apart = agent.position - other.position;
+                Vector3 closing = pace - other.velocity;
+                apart.y = closing.y = 0;
+                const float reach = agent.radius + other.radius + personalSpace;
+                const float apartSquared = glm::dot(apart, apart);
+                if (apartSquared > (reach + notice) * (reach + notice)) return;
+                const float closingSquared = glm::dot(closing, closing);
+                // Those further apart than they can close within the look-ahead never come within reach.
+                const float within = reach + lookAhead * std::sqrt(closingSquared);
+                if (apartSquared >= within * within) return;
+                const float when =
+                    closingSquared > 1e-6f ? Clamp(-glm::dot(apart, closing) / closingSquared, 0, lookAhead) : 0;
+                const Vector3 away = apart + closing * when;
+                const float distanceSquared = glm::dot(away, away);
+                if (distanceSquared >= reach * reach) return;
+                const float distance = std::sqrt(distanceSquared);
+                // Two that stand on the same spot part to either side.
+                const float side = other.index < static_cast<int>(i) ? 1.f : -1.f;
+                const Vector3 direction =
+                    distance > 1e-4f ? away / distance : Vector3(agent.heading.z, 0, -agent.heading.x) * side;
+                push += direction * ((reach - distance) / reach * (1 - 0.5f * when / lookAhead));
+                order += side;
+            };
             const int cx = cellOf(agent.position.x), cz = cellOf(agent.position.z);
-            for (int x = cx - 1; x <= cx + 1; ++x) {
-                for (int z = cz - 1; z <= cz + 1; ++z) {
+            for (int z = cz - 1; z <= cz + 1; ++z) {
+                if (dense) {
+                    const std::size_t row = bucketOf(cx, z);
+                    for (int k = cellStart[row - 1]; k < cellStart[row + 2]; ++k) consider(bodies[k]);
+                    continue;
+                }
+                for (int x = cx - 1; x <= cx + 1; ++x) {
                     const std::size_t bucket = bucketOf(x, z);
-                    for (int k = cellStart[bucket]; k < cellStart[bucket + 1]; ++k) {
-                        const Body& other = bodies[k];
-                        if (other.index == static_cast<int>(i) || std::abs(agent.position.y - other.position.y) > 1) {
-                            continue;
-                        }
-                        // Where the two will be closest within the look-ahead, as they go now.
-                        Vector3 apart = agent.position - other.position;
-                        Vector3 closing = pace - other.velocity;
-                        apart.y = closing.y = 0;
-                        const float reach = agent.radius + other.radius + personalSpace;
-                        if (glm::dot(apart, apart) >
-                            (reach + lookAhead * 2 * agent.speed) * (reach + lookAhead * 2 * agent.speed)) {
-                            continue;
-                        }
-                        const float closingSquared = glm::dot(closing, closing);
-                        const float when = closingSquared > 1e-6f
-                                               ? Clamp(-glm::dot(apart, closing) / closingSquared, 0, lookAhead)
-                                               : 0;
-                        const Vector3 away = apart + closing * when;
-                        const float distanceSquared = glm::dot(away, away);
-                        if (distanceSquared >= reach * reach) continue;
-                        const float distance = std::sqrt(distanceSquared);
-                        // Two that stand on the same spot part to either side.
-                        const float side = other.index < static_cast<int>(i) ? 1.f : -1.f;
-                        const Vector3 direction =
-                            distance > 1e-4f ? away / distance : Vector3(agent.heading.z, 0, -agent.heading.x) * side;
-                        push += direction * ((reach - distance) / reach * (1 - 0.5f * when / lookAhead));
-                        order += side;
-                    }
+                    for (int k = cellStart[bucket]; k < cellStart[bucket + 1]; ++k) consider(bodies[k]);
                 }
             }
             if (push == Vector3(0)) continue;
@@ -167,13 +197,13 @@ void Navigation::Step() {
             const float strength = std::min(glm::length(push), 1.f);
             drifts[i] = Normalised(side) * (strength * 0.5f * agent.speed * agent.avoidance * fade);
         }
-        for (std::size_t i = 0; i < count; ++i) agents[i]->drift = drifts[i];
     }
 
     const NavMesh* surfaceMesh = Mesh();
     for (std::size_t i = 0; i < count; ++i) {
         NavAgent* agent = agents[i];
         fetchAhead(i);
+        if (avoiding) agent->drift = drifts[i];
         Guarded(agent, [&] {
             agent->Walk(deltaTime, drifts[i], surfaceMesh);
             agent->Place();

@@ -49,6 +49,13 @@ private:
     /// Agents by cell of a grid over the ground, rebuilt every step for the neighbour search.
     std::vector<int> cellStart, bucketsOf, fill;
     std::vector<Body> bodies;
+    /// What each agent was doing at the start of the step, side by side.
+    struct Seen {
+        Vector3 position, velocity, heading, drift;
+        float radius, speed, pace, remaining, avoidance;
+        bool moving;
+    };
+    std::vector<Seen> seen;
     std::vector<Vector3> drifts;
     Connection stepping;
 };

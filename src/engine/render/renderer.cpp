@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/animation/animation_system.h"
 #include "engine/core/errors.h"
 #include "engine/platform/headless_context.h"
 #include "engine/render/blob_shadow.h"
@@ -55,9 +56,29 @@ Renderer::Renderer() {
         if (drawEveryFrame && passes) DrawNow();
         pendingLines.clear();
     });
+    App().Service<AnimationSystem>().SetInView([this](const SceneObject& figure) { return SeesFigure(figure); });
+}
+
+bool Renderer::SeesFigure(const SceneObject& figure) {
+    // The cameras are looked at once a frame, as they were left by the last one; the box is generous enough for
+    // that, and for a figure's reach.
+    const std::int64_t frame = App().Time().FrameCount();
+    if (frame != viewsFrame) {
+        viewsFrame = frame;
+        views.clear();
+        for (const Camera* camera : cameras) views.push_back({Frustum(camera->ViewProjection()), camera->cullingMask});
+    }
+    // Without a camera there is nothing to judge by, so everything counts as seen.
+    if (views.empty()) return true;
+    constexpr float reach = 6;
+    const Bounds box{figure.Position() + Vector3(0, 1, 0), Vector3(reach)};
+    const int layer = figure.Layer();
+    return std::any_of(views.begin(), views.end(),
+                       [&](const View& view) { return ((view.mask >> layer) & 1u) && view.frustum.Overlaps(box); });
 }
 
 Renderer::~Renderer() {
+    if (AnimationSystem* animation = App().FindService<AnimationSystem>()) animation->SetInView(nullptr);
     if (passes) Detach();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_passes.h"
+#include "engine/render/frustum.h"
 
 namespace Engine {
 
@@ -67,6 +68,9 @@ public:
     Camera* MainCamera() const;
     /// Whether an enabled camera that draws that layer sees any of the box.
     bool IsVisible(const Bounds& box, int layer) const;
+    /// Whether a camera may see a figure at that object, so that its animator poses it; every figure counts as seen
+    /// while no camera is enabled. The renderer answers the animation system with it.
+    bool SeesFigure(const SceneObject& figure);
     /// From the first enabled sun and sky, or the defaults.
     Lighting CurrentLighting() const;
 
@@ -117,6 +121,13 @@ private:
     std::vector<Trail*> trails;
     std::unordered_set<Mesh*> uploaded;
     GpuMesh blobMesh;
+
+    struct View {
+        Frustum frustum;
+        std::uint32_t mask;
+    };
+    std::vector<View> views;
+    std::int64_t viewsFrame = -1;
 
     std::vector<Moving> moving;
     std::vector<DrawItem> items;

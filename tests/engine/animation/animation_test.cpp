@@ -123,6 +123,7 @@ TEST_P(FrameLengthTest, AnAnimatorPassesEveryEventOnceAlsoOutOfViewAndAcrossStat
     SceneObject& figure = Figure();
     figure.Child(0).SetLocalPosition({1, 2, 3});
     Animator& animator = figure.AddComponent<Animator>();
+    animator.SetCullsOutOfView(true);
     animator.SetController(controller);
 
     // Two seconds of walking, a wave, and a second more.

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/animation/animator.h"
 #include "engine/animation/camera_rig.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
@@ -74,6 +75,49 @@ TEST_F(RendererTest, ALayerLeftOutOfTheMaskIsNeitherDrawnNorVisible) {
     camera.cullingMask = 1u << 3;
     EXPECT_FALSE(Near(PixelAfterDrawing(32, 32), background));
     EXPECT_TRUE(box.IsVisible());
+}
+
+/// Counts the steps its figure's clip passes.
+class StepCounter final : public Component {
+public:
+    static void Describe(TypeBuilder<StepCounter>& type) {
+        type.Base<Component>().Method("OnStep", &StepCounter::OnStep);
+    }
+    void OnStep() { ++steps; }
+    int steps = 0;
+};
+
+TEST_F(RendererTest, FiguresOutOfEveryCameraKeepTheirPoseButPassTheirEventsAndTheInterfaceIsAlwaysPosed) {
+    Register<StepCounter>();
+    auto clip = MakeAsset<AnimationClip>();
+    clip->SetLength(1);
+    clip->SetLoops(true);
+    clip->AddCurve({"Arm", "position.y", Curve::Linear(0, 1, 1, 3)});
+    clip->AddEvent({0.5f, "OnStep", std::nullopt});
+    auto controller = MakeAsset<AnimatorController>();
+    controller->states = {{.name = "Wave", .clip = clip}};
+    const auto figure = [&](Vector3 at, bool culls) -> SceneObject& {
+        SceneObject& root = SceneObject::Create("Figure");
+        root.SetPosition(at);
+        SceneObject::Create("Arm", &root);
+        root.AddComponent<StepCounter>();
+        Animator& animator = root.AddComponent<Animator>();
+        animator.SetCullsOutOfView(culls);
+        animator.SetController(controller);
+        return root;
+    };
+    SceneObject& seen = figure({0, 0, 0}, true);
+    SceneObject& away = figure({40, 0, 0}, true);
+    SceneObject& panel = figure({40, 0, 0}, false);  // as the interface does: no camera of the world sees it
+    Step(80);
+    EXPECT_GT(seen.Child(0).LocalPosition().y, 1.f);
+    EXPECT_EQ(away.Child(0).LocalPosition().y, 0.f);
+    EXPECT_GT(panel.Child(0).LocalPosition().y, 1.f);
+    for (SceneObject* each : {&seen, &away, &panel}) EXPECT_EQ(each->GetComponent<StepCounter>()->steps, 1);
+    // Into view, it is posed again.
+    away.SetPosition({0.5f, 0, 0});
+    Step(2);
+    EXPECT_GT(away.Child(0).LocalPosition().y, 1.f);
 }
 
 TEST_F(RendererTest, ReadBackHasTheScreenSizeWithTheBottomRowFirst) {
