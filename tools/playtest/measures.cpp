@@ -10,6 +10,9 @@
 #include "allocations/allocations.h"
 #include "engine/platform/graphics_context.h"
 #include "engine/render/renderer.h"
+#include "engine/render/walker.h"
+#include "engine/scene/scenes.h"
+#include "game/world/academy.h"
 #include "playtest/driver.h"
 
 namespace Playtest {
@@ -79,6 +82,10 @@ BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphi
     figures.simMsP99 = Percentile(simulated, 0.99);
     figures.allocationsPerFrame = Median(drawnAllocations.empty() ? simulatedAllocations : drawnAllocations);
     figures.rssMiB = ResidentMiB();
+    // The figures that walk: the academy's people, or a sample's walkers.
+    const auto people =
+        Engine::FindComponents<Game::Character>().size() + Engine::FindComponents<Engine::Walker>().size();
+    if (people > 0) figures.characters = static_cast<int>(people);
     return figures;
 }
 

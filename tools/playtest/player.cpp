@@ -44,7 +44,9 @@ std::vector<Purchase> Catalogue(const Game::IdleGameManager& manager) {
     std::vector<const Game::Building*> buildings(controller->Buildings().begin(), controller->Buildings().end());
     if (controller->GetBusStop()) buildings.push_back(controller->GetBusStop());
     for (const Game::Building* building : buildings) {
-        if (building == controller->GetEntrance() || !building->Unlocked()) continue;
+        // The bus stop is always open, though it is no area that unlocks.
+        const bool open = building->Unlocked() || building == controller->GetBusStop();
+        if (building == controller->GetEntrance() || !open) continue;
         for (const IdleUpgrade upgrade : building->idleUpgrades) {
             AddUpgrade(list, manager, upgrade, std::string(Template::AreaName(building->GetAreaId())));
         }
