@@ -8,6 +8,7 @@
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/page_snap.h"
+#include "ui/widgets/list_populators.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/scaled_layout.h"
 #include "ui/widgets/screen_fitting.h"
@@ -36,6 +37,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterScrollRect();
     Ui::RegisterPageSnap();
     Ui::RegisterScrollViewPopulators();
+    Ui::RegisterListPopulators();
 }
 
 }  // namespace Kelvane
