@@ -11,6 +11,7 @@
 #include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/prefab_nodes.h"
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/nodes/time_nodes.h"
@@ -34,6 +35,7 @@ void RegisterUiModelTypes() {
     RegisterNumberNodes();
     RegisterTimeNodes();
     RegisterGroupNodes();
+    RegisterPrefabNodes();
     Register<TouchManager, KeyboardManager, TouchableObject>();
 }
 

@@ -32,7 +32,8 @@ std::string UiDataStorageNodeTextCommon::FormatText(const std::string& originalT
     return text;
 }
 
-std::string UiDataStorageNodeTextCommon::ProcessSubstitutions(const std::string& original) const {
+std::string ProcessSubstitutions(const std::string& original, const std::vector<Ref<UiDataStorageNode>>& sources,
+                                 bool& formatting) {
     std::size_t open = original.find('{');
     if (open == std::string::npos) return original;
     // A text being formatted marks itself, so that a placeholder leading back to it stays as it stands.
@@ -49,9 +50,9 @@ std::string UiDataStorageNodeTextCommon::ProcessSubstitutions(const std::string&
         if (close == std::string::npos) break;
         const std::string_view id(original.data() + open + 1, close - open - 1);
         result.append(original, copied, open - copied);
-        const IUiDataStorageTextSubstitution* source = FindSubstitution(id);
+        const IUiDataStorageTextSubstitution* source = FindSubstitution(sources, id);
         const auto* text = dynamic_cast<const UiDataStorageNodeTextCommon*>(source);
-        if (source && !(text && text->formatting) && source->SubstitutionAssigned()) {
+        if (source && !(text && text->IsFormatting()) && source->SubstitutionAssigned()) {
             result += source->Format(source->AssignedText());
         } else {
             result.append(original, open, close - open + 1);
@@ -63,8 +64,9 @@ std::string UiDataStorageNodeTextCommon::ProcessSubstitutions(const std::string&
     return result;
 }
 
-IUiDataStorageTextSubstitution* UiDataStorageNodeTextCommon::FindSubstitution(std::string_view identifier) const {
-    for (const auto& entry : substitutionList) {
+IUiDataStorageTextSubstitution* FindSubstitution(const std::vector<Ref<UiDataStorageNode>>& sources,
+                                                 std::string_view identifier) {
+    for (const auto& entry : sources) {
         auto* source = dynamic_cast<IUiDataStorageTextSubstitution*>(entry.Get());
         if (!source) {
             if (!entry) continue;
@@ -73,6 +75,14 @@ IUiDataStorageTextSubstitution* UiDataStorageNodeTextCommon::FindSubstitution(st
         if (source->SubstitutionIdentifier() == identifier) return source;
     }
     return nullptr;
+}
+
+std::string UiDataStorageNodeTextCommon::ProcessSubstitutions(const std::string& original) const {
+    return Ui::ProcessSubstitutions(original, substitutionList, formatting);
+}
+
+IUiDataStorageTextSubstitution* UiDataStorageNodeTextCommon::FindSubstitution(std::string_view identifier) const {
+    return Ui::FindSubstitution(substitutionList, identifier);
 }
 
 void UiDataStorageNodeTextCommon::OnAfterRestoring() {

@@ -7,6 +7,15 @@
 
 namespace Kelvane::Ui {
 
+/// Fills each "{identifier}" of `original` whose source among `sources` is assigned; the rest stay as they stand, and
+/// so does a "{" that no "}" closes, and a placeholder that would lead back to a text being formatted. `formatting`
+/// marks the formatting node meanwhile.
+std::string ProcessSubstitutions(const std::string& original, const std::vector<Ref<UiDataStorageNode>>& sources,
+                                 bool& formatting);
+/// The first source with that identifier, or null. Throws `InvalidCastError` for a source that offers no text.
+IUiDataStorageTextSubstitution* FindSubstitution(const std::vector<Ref<UiDataStorageNode>>& sources,
+                                                 std::string_view identifier);
+
 /// The base of text nodes: the formatting of a label's text, with a prefix, a suffix and placeholders "{identifier}"
 /// filled from the nodes of `substitutionList`. The number, count and time texts compute the text they format.
 class UiDataStorageNodeTextCommon : public UiDataStorageNode, public IUiDataStorageTextSubstitution {
@@ -23,6 +32,8 @@ public:
     std::string ProcessSubstitutions(const std::string& original) const;
     /// The first source with that identifier, or null.
     IUiDataStorageTextSubstitution* FindSubstitution(std::string_view identifier) const;
+    /// Whether it is formatting a text now, which a placeholder must not lead back to.
+    bool IsFormatting() const { return formatting; }
 
     void OnAfterRestoring() override;
     void RemapReferences(ReferenceMap& map) override;
