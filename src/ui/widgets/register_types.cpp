@@ -9,6 +9,7 @@
 #include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/list_populators.h"
+#include "ui/widgets/prefab_populators.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/scaled_layout.h"
 #include "ui/widgets/screen_fitting.h"
@@ -38,6 +39,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterPageSnap();
     Ui::RegisterScrollViewPopulators();
     Ui::RegisterListPopulators();
+    Ui::RegisterPrefabPopulators();
 }
 
 }  // namespace Kelvane
