@@ -15,6 +15,7 @@
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/nodes/time_nodes.h"
+#include "ui/model/nodes/transform_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
 #include "ui/model/values/value_types.h"
@@ -36,6 +37,7 @@ void RegisterUiModelTypes() {
     RegisterTimeNodes();
     RegisterGroupNodes();
     RegisterPrefabNodes();
+    RegisterTransformNodes();
     Register<TouchManager, KeyboardManager, TouchableObject>();
 }
 

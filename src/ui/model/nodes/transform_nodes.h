@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ordered_map.h"
+#include "engine/render/camera.h"
+#include "ui/model/values/value_types.h"
+
+namespace Kelvane::Ui {
+
+/// Where the elements drawn from it are on the screen, each recorded under its instance id by its populator, and
+/// where game code wants them: a screen position (which the populator reaches by `screenPositionWeight`), a
+/// rectangle and a rotation. It can also follow another transform node, copying the position or the rectangle of one
+/// of that node's instances as it is recorded.
+class UiDataStorageNodeTransform final : public UiDataStorageNode {
+public:
+    struct Instance {
+        bool enabled = false;
+        Vector3 position{0};
+        Rect rectangle;
+        float rotation = 0;
+    };
+    enum class FollowMode { Rectangle, Position };
+    BOOST_DESCRIBE_NESTED_ENUM(FollowMode, Rectangle, Position)
+
+    static void Describe(TypeBuilder<UiDataStorageNodeTransform>& type);
+
+    /// An empty id is ignored.
+    void RegisterInstance(const std::string& id, bool enabled, Vector3 position, const Rect& rectangle, float rotation);
+    void UnregisterInstance(const std::string& id);
+    int InstanceCount() const { return static_cast<int>(instanceMap.size()); }
+    /// Null when there is none.
+    const Instance* FirstInstance() const { return instanceMap.empty() ? nullptr : &instanceMap.begin()->second; }
+    const Instance* GetInstance(std::string_view id) const { return instanceMap.Find(id); }
+    /// The first enabled instance's id, or none.
+    std::optional<std::string> TryGetEnabledInstance() const;
+    bool HasEnabledInstance() const { return TryGetEnabledInstance().has_value(); }
+
+    /// Follows the other node's instance of that id, or its first one for an empty id.
+    void FollowOtherElement(UiDataStorageNodeTransform& other, FollowMode mode, Vector3 screenOffset, std::string id);
+    void UnfollowOtherElement();
+    bool IsInFollowMode() const { return following.Get() != nullptr; }
+
+    void OnShutdown() override;
+
+    RectangleValue screenRectangle;
+    Vector3Value screenPosition;
+    FloatValue rotation;
+    float screenPositionWeight = 1;
+    Ref<Camera> scaleCamera;
+    Vector3 scaleOffset{0};
+    float scaleMultiplier = 1;
+    /// Raised by every registration, with the id.
+    Event<const std::string&, UiDataStorageNodeTransform&> registerInstanceEvent;
+
+private:
+    void OnFollowedInstance(const std::string& id, UiDataStorageNodeTransform& node);
+
+    OrderedMap<std::string, Instance> instanceMap;
+    Ref<UiDataStorageNodeTransform> following;
+    FollowMode followMode = FollowMode::Rectangle;
+    Vector3 followScreenOffset{0};
+    std::string followId;
+    Connection followConnection;
+};
+
+void RegisterTransformNodes();
+
+}  // namespace Kelvane::Ui
