@@ -18,6 +18,7 @@
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
 #include "ui/widgets/text_selector_populators.h"
+#include "ui/widgets/transform_populators.h"
 
 namespace Kelvane {
 
@@ -40,6 +41,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterScrollViewPopulators();
     Ui::RegisterListPopulators();
     Ui::RegisterPrefabPopulators();
+    Ui::RegisterTransformPopulators();
 }
 
 }  // namespace Kelvane

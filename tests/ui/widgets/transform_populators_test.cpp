@@ -1,0 +1,82 @@
+#include "ui/widgets/transform_populators.h"
+
+#include "support/engine_test.h"
+#include "ui/widgets/register_types.h"
+
+namespace Kelvane::Ui::Testing {
+namespace {
+
+class TransformPopulatorTest : public ::Testing::EngineTest {
+protected:
+    TransformPopulatorTest() { RegisterUiWidgetTypes(); }
+
+    UiTransformPopulator& Marker(const std::string& id = "marker") {
+        SceneObject& object = Build(R"(
+name: Screen
+components: { Canvas: {}, RectTransform: { sizeDelta: [800, 600] } }
+children:
+  - name: Marker
+    components:
+      RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], anchoredPosition: [100, 100], sizeDelta: [20, 20] }
+)");
+        auto& populator = Require(object.Find("Marker")).AddComponent<UiTransformPopulator>();
+        populator.node = node.get();
+        populator.id = id;
+        return populator;
+    }
+
+    std::shared_ptr<UiDataStorageNodeTransform> node = MakeAsset<UiDataStorageNodeTransform>();
+};
+
+TEST_F(TransformPopulatorTest, TheElementMovesByTheWeightFromWhereItWasAndIsReportedEveryRefresh) {
+    node->screenPositionWeight = 0.5f;
+    UiTransformPopulator& populator = Marker();
+    Step();
+    const UiDataStorageNodeTransform::Instance* reported = node->GetInstance("marker");
+    ASSERT_TRUE(reported);
+    const Vector3 start = reported->position;
+    EXPECT_TRUE(reported->enabled);
+
+    node->screenPosition.SetValue(start + Vector3(200, 0, 0));
+    Step(3);
+    EXPECT_NEAR(node->GetInstance("marker")->position.x, start.x + 100, 0.01f) << "half way, and it stays there";
+    EXPECT_NEAR(populator.CurrentScreenPosition().x, start.x + 100, 0.01f);
+    EXPECT_EQ(node->GetInstance("marker")->rectangle.width, 20);
+
+    node->rotation.SetValue(90);
+    Step();
+    EXPECT_NEAR(populator.CurrentRotation(), 45, 0.01f);
+
+    populator.SetEnabled(false);
+    EXPECT_FALSE(node->GetInstance("marker")->enabled) << "kept, marked off";
+    Destroy(populator.GetObject());
+    Step();
+    EXPECT_EQ(node->InstanceCount(), 0);
+}
+
+TEST_F(TransformPopulatorTest, IgnoringMovementOnlyReportsAndAnEmptyIdReportsNothing) {
+    UiTransformPopulator& still = Marker();
+    still.ignoreMovement = true;
+    Step();
+    const Vector3 start = still.CurrentScreenPosition();
+    node->screenPosition.SetValue(start + Vector3(50, 50, 0));
+    Step();
+    EXPECT_EQ(still.CurrentScreenPosition(), start);
+    EXPECT_EQ(node->InstanceCount(), 1);
+    Marker("");
+    Step();
+    EXPECT_EQ(node->InstanceCount(), 1);
+}
+
+TEST_F(TransformPopulatorTest, AFollowingNodeTakesThePositionOfTheInstanceItFollows) {
+    Marker();
+    auto follower = MakeAsset<UiDataStorageNodeTransform>();
+    follower->FollowOtherElement(*node, UiDataStorageNodeTransform::FollowMode::Position, Vector3(0, 10, 0), "");
+    Step();
+    EXPECT_EQ(follower->screenPosition.Value(), node->FirstInstance()->position + Vector3(0, 10, 0));
+    follower->UnfollowOtherElement();
+    EXPECT_FALSE(follower->IsInFollowMode());
+}
+
+}  // namespace
+}  // namespace Kelvane::Ui::Testing
