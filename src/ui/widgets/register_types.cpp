@@ -15,6 +15,7 @@
 #include "ui/widgets/screen_fitting.h"
 #include "ui/widgets/scroll_rect.h"
 #include "ui/widgets/scroll_view_populators.h"
+#include "ui/widgets/resizable_layout_element.h"
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
 #include "ui/widgets/text_selector_populators.h"
@@ -42,6 +43,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterListPopulators();
     Ui::RegisterPrefabPopulators();
     Ui::RegisterTransformPopulators();
+    Ui::RegisterResizableLayoutElement();
 }
 
 }  // namespace Kelvane
