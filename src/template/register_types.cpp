@@ -9,6 +9,7 @@
 #include "template/startup/logo_splash.h"
 #include "template/store/game_store_manager.h"
 #include "template/ui/template_panel_data.h"
+#include "template/ui/template_ui_manager.h"
 
 namespace Template {
 
@@ -17,7 +18,7 @@ void RegisterTemplateTypes() {
     RegisterTemplateDataTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
-             UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager>();
+             UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager, TemplateUiManager>();
 }
 
 }  // namespace Template

@@ -65,6 +65,16 @@ public:
             acquirer, typeid(M), [](SceneObject& object) -> BaseManager& { return object.AddComponent<M>(); });
         return static_cast<M&>(manager);
     }
+    /// An `M` acquired under the type `Key`, so that whoever looks for a `Key` finds it. Throws `InvalidCastError`
+    /// when a `Key` of another class was acquired already.
+    template <class Key, std::derived_from<Key> M>
+    M& AcquireManagerAs(Initialiser& acquirer) {
+        BaseManager& manager = AcquireManager(
+            acquirer, typeid(Key), [](SceneObject& object) -> BaseManager& { return object.AddComponent<M>(); });
+        auto* typed = dynamic_cast<M*>(&manager);
+        if (!typed) throw InvalidCastError("Specified cast is not valid.");
+        return *typed;
+    }
     /// The manager acquired under that type by the current scene, or null.
     BaseManager* FindManager(std::type_index type) const;
     /// The acquired managers that are an `I`, in acquisition order; kept until the next acquisition begins.
@@ -125,6 +135,10 @@ public:
     template <class M>
     M& AcquireManager() {
         return Root().AcquireManager<M>(*this);
+    }
+    template <class Key, std::derived_from<Key> M>
+    M& AcquireManagerAs() {
+        return Root().AcquireManagerAs<Key, M>(*this);
     }
     template <class I>
     std::vector<I*> GetManagerImplementerList() {

@@ -16,6 +16,7 @@
 #include "template/data/template_data_manager.h"
 #include "template/startup/game_experiment_manager.h"
 #include "template/store/game_store_manager.h"
+#include "template/ui/template_ui_manager.h"
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/ui_manager.h"
@@ -45,6 +46,7 @@ void BaseTemplateInitialiser::OnInitialise() {
     ExperimentManager().SetExperimentLogger([this](std::string_view experiment, std::string_view variant) {
         AnalyticsManager().LogExperiment(std::string(experiment), std::string(variant));
     });
+    UiManager().SetDataMananger(DataManager());
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
@@ -52,8 +54,8 @@ void BaseTemplateInitialiser::AcquireTemplateManagers() {
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
     AcquireManager<Cache::CacheManager>();
-    auto& dataManager = AcquireManager<TemplateDataManager>();
-    AcquireManager<Kelvane::Ui::UiManager>().localisationConverter = &dataManager;
+    dataManager = &AcquireManager<TemplateDataManager>();
+    uiManager = &AcquireManagerAs<Kelvane::Ui::UiManager, TemplateUiManager>();
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();

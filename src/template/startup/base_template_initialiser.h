@@ -26,6 +26,8 @@ class TemplateAdvertManager;
 class TemplateAnalyticsManager;
 class TemplateExperimentManager;
 class TemplateStoreManager;
+class TemplateDataManager;
+class TemplateUiManager;
 
 /// The template's start-up component, at the root of the first scene. Before the first frame it notes whether this is
 /// the first launch, loads the runtime configuration, takes the launch link, shows the logo splash and acquires the
@@ -58,6 +60,8 @@ public:
     SceneObject* LogoSplash() const { return logoSplash.Get(); }
 
     const std::shared_ptr<Template::RuntimeConfiguration>& RuntimeConfiguration() const { return runtimeConfiguration; }
+    TemplateDataManager& DataManager() const { return Require(dataManager.Get()); }
+    TemplateUiManager& UiManager() const { return Require(uiManager.Get()); }
     TemplateAnalyticsManager& AnalyticsManager() const { return Require(analyticsManager.Get()); }
     TemplateExperimentManager& ExperimentManager() const { return Require(experimentManager.Get()); }
     Game::GameExperimentManager& GameExperimentManager() const { return Require(gameExperimentManager.Get()); }
@@ -78,6 +82,8 @@ private:
     std::shared_ptr<Template::RuntimeConfiguration> runtimeConfiguration;
     std::vector<Uri> deepLinkList;
     Ref<SceneObject> logoSplash;
+    Ref<TemplateDataManager> dataManager;
+    Ref<TemplateUiManager> uiManager;
     Ref<TemplateAnalyticsManager> analyticsManager;
     Ref<TemplateExperimentManager> experimentManager;
     Ref<Game::GameExperimentManager> gameExperimentManager;
