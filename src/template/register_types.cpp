@@ -8,6 +8,7 @@
 #include "template/startup/idle_template_initialiser.h"
 #include "template/startup/logo_splash.h"
 #include "template/store/game_store_manager.h"
+#include "template/ui/bounce.h"
 #include "template/ui/template_panel_data.h"
 #include "template/ui/template_ui_manager.h"
 
@@ -16,6 +17,7 @@ namespace Template {
 void RegisterTemplateTypes() {
     Kelvane::RegisterServiceTypes();
     RegisterTemplateDataTypes();
+    RegisterBounceTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
              UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager, TemplateUiManager>();
