@@ -17,6 +17,7 @@
 #include "engine/platform/input_feed.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/social_sdk.h"
+#include "engine/platform/web_view_host.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
@@ -62,6 +63,7 @@ void ProvideServices(Engine::Application& app) {
     app.Provide<Engine::Device>(std::make_shared<Engine::DesktopDevice>());
     app.Provide<Engine::AnalyticsSdk>(std::make_shared<Engine::AnalyticsLog>());
     app.Provide<Engine::SocialSdk>(std::make_shared<Engine::OfflineSocialSdk>());
+    app.Provide<Engine::WebViewHost>(std::make_shared<Engine::BrowserWebViewHost>());
     app.Service<Kelvane::Analytics::AnalyticsControllerRegistry>().Add<Kelvane::Analytics::GameAnalyticsController>();
     app.Service<Kelvane::Social::SocialPlatformRegistry>().Add<Kelvane::Social::FacebookSocialPlatform>();
 }

@@ -3,6 +3,7 @@
 #include "services/register_types.h"
 #include "template/configuration/runtime_configuration.h"
 #include "template/data/template_data_manager.h"
+#include "template/helpers/web_view.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/startup/game_experiment_manager.h"
 #include "template/startup/idle_template_initialiser.h"
