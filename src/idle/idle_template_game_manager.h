@@ -244,6 +244,8 @@ public:
     void SetDebugSetLevel(int value);
 
     void OpenUpgradePanel(std::string_view name) { OpenUpgradePanelAction(name); }
+    /// Asks the main-menu panel to leave a generic menu for none.
+    void CloseGenericMenu() { CloseGenericMenuAction(); }
     void GameModifierChanged() { GameModifierHasChanged(); }
 
     // Formulas. Those without a world and zone use `World` and `Zone`. None allocates.
@@ -488,6 +490,7 @@ public:
     Event<int> PlayerHasLevelledUp, WorldHasBecomeAvailable;
     Event<> GameModifierHasChanged;
     Event<std::string_view> OpenUpgradePanelAction;
+    Event<> CloseGenericMenuAction;
     Event<MetaDataStorageIdleBoostOpportunity::Type> BoostHasStarted, BoostHasEnded;
     Event<> MultiplierHasStarted, MultiplierHasEnded, SpeedBoostHasEnded;
     Event<double> SpeedBoostHasStarted;

@@ -6,34 +6,18 @@
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
+#include "game/game_test.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/register_types.h"
 #include "game/world/academy.h"
-#include "template/template_test.h"
 
 namespace Testing {
 namespace {
 
 using namespace Game;
-using Kelvane::Testing::TemplateTest;
 
-class IdleGameManagerTest : public TemplateTest {
+class IdleGameManagerTest : public GameTest {
 protected:
-    IdleGameManagerTest() { RegisterGameTypes(); }
-
-    /// The game's start scene, run until the academy is set up.
-    IdleGameManager& StartGame() {
-        Scene* scene = app->GetScenes().Load("game");
-        EXPECT_NE(scene, nullptr);
-        app->GetScenes().SetActive(*scene);
-        for (int frame = 0; frame < 600; ++frame) {
-            Step();
-            auto* manager = FindComponent<IdleGameManager>(true);
-            if (manager && manager->SceneIsSetUp()) return *manager;
-        }
-        throw InvalidOperationError("The academy was not set up.");
-    }
-
     int FirstPlayEvents() {
         const std::vector<std::string> taken = TakeEvents();
         return static_cast<int>(std::count_if(taken.begin(), taken.end(), [](const std::string& line) {

@@ -13,6 +13,7 @@
 #include "engine/scene/scenes.h"
 #include "game/world/academy.h"
 #include "services/analytics/template_analytics_manager.h"
+#include "template/data/template_data_manager.h"
 #include "template/startup/base_template_initialiser.h"
 
 namespace Game {
@@ -121,10 +122,8 @@ void IdleGameManager::SetupScene() {
         char date[16];
         std::snprintf(date, sizeof date, "%04d_%02u_%02u", static_cast<int>(day.year()),
                       static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
-        if (auto* startup = dynamic_cast<Template::BaseTemplateInitialiser*>(GetInitialiser())) {
-            const std::string parts[] = {"First Play", date};
-            startup->AnalyticsManager().LogDesignEvent(parts);
-        }
+        const std::string parts[] = {"First Play", date};
+        LogDesignEvent(parts);
     }
 }
 
@@ -182,6 +181,24 @@ void IdleGameManager::OnQuitting() {
     if (buildingsController) buildingsController->OnShutdown();
 }
 
+const BuildingsController::BuildingTheme& IdleGameManager::GetBuildingTheme(AreaId area) const {
+    static const BuildingsController::BuildingTheme plain;
+    return buildingsController ? buildingsController->GetBuildingTheme(area) : plain;
+}
+
+std::string IdleGameManager::Localise(std::string_view id, std::string_view sheet) const {
+    const std::string key = Kelvane::Localisation::LocalisationHelper::FormatLocalisationKey(sheet, id);
+    auto* startup = GetInitialiser();
+    auto* data = startup ? startup->TryGetManager<Template::TemplateDataManager>() : nullptr;
+    return data ? data->ConvertLocalisationText(key) : key;
+}
+
+void IdleGameManager::LogDesignEvent(std::span<const std::string> parts) const {
+    if (auto* startup = dynamic_cast<Template::BaseTemplateInitialiser*>(GetInitialiser())) {
+        startup->AnalyticsManager().LogDesignEvent(parts);
+    }
+}
+
 bool IdleGameManager::IsFirstBoot() const {
     return !App().Service<Preferences>().HasKey(FirstBootKey);
 }
@@ -189,6 +206,12 @@ bool IdleGameManager::IsFirstBoot() const {
 std::int64_t IdleGameManager::FirstBootTicks() const {
     if (IsFirstBoot()) return 0;
     return ParseInt64(App().Service<Preferences>().GetString(FirstBootKey, "0")).value_or(0);
+}
+
+int IdleGameManager::DaysSinceFirstBoot() const {
+    constexpr std::int64_t ticksPerDay = 864'000'000'000;
+    const std::int64_t now = App().Clock().LocalNow().time_since_epoch().count() + UnixEpochTicks;
+    return static_cast<int>((now - FirstBootTicks()) / ticksPerDay);
 }
 
 void IdleGameManager::SetFirstBootTicks(std::int64_t ticks) {

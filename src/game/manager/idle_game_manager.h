@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/world/academy.h"
 #include "game/world/world_economy.h"
 #include "idle/idle_template_game_manager.h"
 #include "template/startup/idle_template_initialiser.h"
@@ -83,14 +85,23 @@ public:
     void Tap(Vector2 screen);
     void OpenPanel(AreaId area);
     void OpenPanel(std::string_view panel);
+    /// The buildings controller's theme of the area; a plain one before set-up.
+    const BuildingsController::BuildingTheme& GetBuildingTheme(AreaId area) const;
+    /// "loc_" + sheet + "_" + the id in lower case, translated; the key itself without a translation.
+    std::string Localise(std::string_view id, std::string_view sheet) const;
     /// The building whose menu is being opened; none for another menu.
     Building* CurrentBuilding() const { return currentBuilding.Get(); }
     std::string CurrentSoldierClass;
+
+    /// A design event of those parts, through the start-up's analytics; nothing without them.
+    void LogDesignEvent(std::span<const std::string> parts) const;
 
     bool IsFirstBoot() const;
     /// Ticks of 100 nanoseconds since 0001-01-01, local time; 0 while `IsFirstBoot`.
     std::int64_t FirstBootTicks() const;
     void SetFirstBootTicks(std::int64_t ticks);
+    /// Whole days from the first start to now.
+    int DaysSinceFirstBoot() const;
 
     /// A menu state's transition: the world stops drawing once a "Generic" menu covers it, and draws again with the
     /// mask found at set-up when the transition to "None" starts. Before set-up nothing changes.

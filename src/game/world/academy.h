@@ -16,6 +16,10 @@
 // The academy's world: buildings with their queues and stations, the people who walk between them, the bus that
 // brings them and the regiments that take them away. Everything here runs on the main thread, in frame callbacks.
 
+namespace Engine {
+class Sprite;
+}
+
 namespace Game {
 
 class Activity;
@@ -158,6 +162,17 @@ class BuildingsController final : public IdleController {
 public:
     static void Describe(TypeBuilder<BuildingsController>& type);
 
+    /// How the menus show the buildings listed: a name, an icon and colours.
+    struct BuildingTheme {
+        static void Describe(TypeBuilder<BuildingTheme>& type);
+
+        std::string name;
+        std::shared_ptr<Sprite> themeIcon;
+        Colour primaryColour = Colour::White();
+        Colour secondaryColour = Colour::White();
+        std::vector<AreaId> buildingIDs;
+    };
+
     void Setup(IWorldEconomy& economy) override;
     void OnUpgradeLevelChanged(IdleUpgrade upgrade, int level) override;
     void OnAreaUpgradeLevelChanged(IdleUpgrade upgrade, const std::string& areaId, int level) override;
@@ -168,6 +183,10 @@ public:
     Building* GetBuildingWithQueueSpaces(const std::vector<AreaId>& excludeList,
                                          const std::vector<AreaId>& areasToVisit) const;
     Building* GetBuildingById(AreaId areaId) const;
+    /// The first theme that lists the area, else the first theme; a plain white one without themes.
+    const BuildingTheme& GetBuildingTheme(AreaId areaId) const;
+    /// The buildings but the entrance.
+    int BuildingsCount() const { return static_cast<int>(buildings.size()) - 1; }
     std::string GetRandomClassId();
     std::vector<AreaId> GetAreasToVisit(const std::string& classId) const;
     /// A point on the ground boxes; where the trainee stands when there are none.
@@ -191,6 +210,7 @@ public:
 
     std::vector<Ref<SceneObject>> initialCharactersPrefab;
     bool enableSoldierClasses = false;
+    std::vector<BuildingTheme> buildingThemes;
 
 private:
     bool Eligible(const Building& building, const std::vector<AreaId>& excludeList,

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/box_collider.h"
@@ -278,7 +279,25 @@ void BusStop::Setup(BuildingsController& owner) {
 void BuildingsController::Describe(TypeBuilder<BuildingsController>& type) {
     type.Base<IdleController>()
         .Field("initialCharactersPrefab", &BuildingsController::initialCharactersPrefab)
-        .Field("enableSoldierClasses", &BuildingsController::enableSoldierClasses);
+        .Field("enableSoldierClasses", &BuildingsController::enableSoldierClasses)
+        .Field("buildingThemes", &BuildingsController::buildingThemes);
+}
+
+void BuildingsController::BuildingTheme::Describe(TypeBuilder<BuildingTheme>& type) {
+    type.Field("name", &BuildingTheme::name)
+        .Field("themeIcon", &BuildingTheme::themeIcon)
+        .Field("primaryColour", &BuildingTheme::primaryColour)
+        .Field("secondaryColour", &BuildingTheme::secondaryColour)
+        .Field("buildingIDs", &BuildingTheme::buildingIDs);
+}
+
+const BuildingsController::BuildingTheme& BuildingsController::GetBuildingTheme(AreaId areaId) const {
+    static const BuildingTheme plain;
+    if (buildingThemes.empty()) return plain;
+    for (const BuildingTheme& theme : buildingThemes) {
+        if (Contains(theme.buildingIDs, areaId)) return theme;
+    }
+    return buildingThemes.front();
 }
 
 void BuildingsController::Setup(IWorldEconomy& economy) {
