@@ -1,6 +1,9 @@
 #include "game/register_types.h"
 
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/menu_themes.h"
+#include "game/menus/pool_manager.h"
+#include "game/menus/tutorial.h"
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
 #include "idle/register_types.h"
@@ -13,6 +16,9 @@ void RegisterGameTypes() {
     Register<Queue, Activity, AnimationTriggerActivity, VehicleActivity, Character, Civilian, CharacterSpawner, Bus>();
     Register<WorldExitController, Regiment, RegimentController, WorldSetup, DragCameraController>();
     Register<IdleGameManager, GameIdleTemplateInitialiser>();
+    Register<TopPanelColourChanger, ThemeCollection, Area, AreasPanel, GameStoreAsset>();
+    Register<PooledObject, PoolManager, CoinsPopUp, CashUIFeedback>();
+    Register<TutorialCondition, TutorialAction, TutorialState, TutorialController>();
 }
 
 }  // namespace Game

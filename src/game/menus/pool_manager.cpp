@@ -1,0 +1,142 @@
+#include "game/menus/pool_manager.h"
+
+#include <algorithm>
+
+#include "data/localisation/locale.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
+#include "engine/core/maths.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scenes.h"
+#include "game/manager/idle_game_manager.h"
+
+namespace Game {
+
+void PooledObject::OnReUse() {
+    GetObject().SetActive(false);
+    GetObject().SetActive(true);
+}
+
+PoolManager* PoolManager::Instance() {
+    return FindComponent<PoolManager>(true);
+}
+
+PoolManager::Pooled PoolManager::Make(const SceneObject& prefab, SceneObject* parent) const {
+    SceneObject& made = Instantiate(prefab, parent);
+    made.SetActive(false);
+    Pooled instance{made, made.GetComponent<PooledObject>()};
+    if (instance.pooledObjectScript) instance.pooledObjectScript->OnCreate();
+    return instance;
+}
+
+void PoolManager::CreatePool(const SceneObject& prefab, int count, SceneObject* parent) {
+    const auto found = poolDictionary.find(prefab.InstanceId());
+    if (found == poolDictionary.end()) {
+        List& list = poolDictionary[prefab.InstanceId()];
+        for (int i = 0; i < count; ++i) list.push_back(Make(prefab, parent));
+        return;
+    }
+    if (found->second.size() <= 1) IncreasePool(prefab, 1, parent);
+}
+
+void PoolManager::IncreasePool(const SceneObject& prefab, int count, SceneObject* parent) {
+    const auto found = poolDictionary.find(prefab.InstanceId());
+    if (found == poolDictionary.end()) return;
+    for (int i = 0; i < count; ++i) found->second.insert(found->second.begin(), Make(prefab, parent));
+}
+
+PoolManager::Pooled& PoolManager::Front(const SceneObject& prefab, List& list, SceneObject* parent) {
+    Pooled& front = list.front();
+    if (!front.object) front = Make(prefab, parent);
+    return front;
+}
+
+SceneObject& PoolManager::ReuseObject(const SceneObject& prefab, Vector3 position, Vector3 rotation,
+                                      SceneObject* parent) {
+    if (!poolDictionary.contains(prefab.InstanceId())) CreatePool(prefab, 4, parent);
+    List& list = poolDictionary.at(prefab.InstanceId());
+    Pooled taken = Front(prefab, list, parent);
+    list.erase(list.begin());
+    list.push_back(taken);
+    SceneObject& object = *taken.object;
+    object.SetParent(parent);
+    object.SetRotation(Euler(rotation));
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        // An element's layout writes its position: move its anchored position by what it lacks.
+        const Vector3 local = parent ? parent->InverseTransformPoint(position) : position;
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + Vector2(local) - Vector2(object.LocalPosition()));
+    } else {
+        object.SetPosition(position);
+    }
+    object.SetActive(true);
+    if (taken.pooledObjectScript) taken.pooledObjectScript->OnReUse();
+    return object;
+}
+
+SceneObject* PoolManager::FindObject(const SceneObject& prefab) {
+    const auto found = poolDictionary.find(prefab.InstanceId());
+    if (found == poolDictionary.end() || found->second.empty()) return nullptr;
+    return found->second.front().object.Get();
+}
+
+void PoolManager::DisableObjects(const SceneObject& prefab) {
+    const auto found = poolDictionary.find(prefab.InstanceId());
+    if (found == poolDictionary.end()) return;
+    for (Pooled& instance : found->second) {
+        if (instance.object) instance.object->SetActive(false);
+    }
+}
+
+int PoolManager::Count(const SceneObject& prefab) const {
+    const auto found = poolDictionary.find(prefab.InstanceId());
+    if (found == poolDictionary.end()) return 0;
+    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(),
+                                          [](const Pooled& instance) { return bool(instance.object); }));
+}
+
+void CoinsPopUp::Describe(TypeBuilder<CoinsPopUp>& type) {
+    type.Base<PooledObject>().Field("text", &CoinsPopUp::text);
+}
+
+void CoinsPopUp::OnReUse() {
+    PooledObject::OnReUse();
+    if (text) text->GetObject().SetLocalScale(Vector3(0));
+}
+
+void CoinsPopUp::ShowMoneyEarned(const std::string& amount, Quaternion rotation) {
+    if (text) {
+        text->SetText(amount);
+        text->GetObject().SetLocalScale(Vector3(0));
+        text->GetObject().SetRotation(rotation);
+    }
+    GetObject().SetActive(false);
+    GetObject().SetActive(true);
+}
+
+void CashUIFeedback::Describe(TypeBuilder<CashUIFeedback>& type) {
+    type.Base<Component>().Field("coins", &CashUIFeedback::coins).Field("cam", &CashUIFeedback::cam);
+}
+
+void CashUIFeedback::OnFirstFrame() {
+    idleGameManager = FindComponent<IdleGameManager>(true);
+    if (!idleGameManager) return;
+    processed = idleGameManager->ProductHasProcessed.Add(
+        [this](int count, double value, Object* subject) { OnProcessProduct(count, value, subject); });
+    PoolManager* pools = PoolManager::Instance();
+    if (pools && coins) pools->CreatePool(coins->GetObject(), 10, &GetObject());
+}
+
+void CashUIFeedback::OnProcessProduct(int, double value, Object* subject) {
+    auto* component = dynamic_cast<Component*>(subject);
+    PoolManager* pools = PoolManager::Instance();
+    if (!component || !pools || !coins || !idleGameManager) return;
+    SceneObject& shown = pools->ReuseObject(coins->GetObject(), component->GetObject().Position() + Vector3(0, 5, 0),
+                                            Vector3(45, 45, 0), &GetObject());
+    const std::string amount = idleGameManager->GetWorldCurrencyPrefix(idleGameManager->World()) +
+                               FormatNumber(value, {}, Kelvane::Locale::CultureInfo());
+    if (auto* popUp = shown.GetComponent<CoinsPopUp>()) {
+        popUp->ShowMoneyEarned(amount, cam ? cam->GetObject().Rotation() : Quaternion(1, 0, 0, 0));
+    }
+}
+
+}  // namespace Game
