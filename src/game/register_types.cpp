@@ -1,9 +1,13 @@
 #include "game/register_types.h"
 
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/building_menu.h"
+#include "game/menus/entrance_menu.h"
+#include "game/menus/management_menu.h"
 #include "game/menus/menu_themes.h"
 #include "game/menus/pool_manager.h"
 #include "game/menus/tutorial.h"
+#include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
 #include "idle/register_types.h"
@@ -16,7 +20,9 @@ void RegisterGameTypes() {
     Register<Queue, Activity, AnimationTriggerActivity, VehicleActivity, Character, Civilian, CharacterSpawner, Bus>();
     Register<WorldExitController, Regiment, RegimentController, WorldSetup, DragCameraController>();
     Register<IdleGameManager, GameIdleTemplateInitialiser>();
-    Register<TopPanelColourChanger, ThemeCollection, Area, AreasPanel, GameStoreAsset>();
+    Register<UpgradeCell, GateCell, RoomCell, TopPanelColourChanger, ThemeCollection, Area, AreasPanel,
+             GameStoreAsset>();
+    Register<IdleTemplateGenericMenu, BuildingMenu, EntranceMenu, ManagementMenu, SoldierClasses>();
     Register<PooledObject, PoolManager, CoinsPopUp, CashUIFeedback>();
     Register<TutorialCondition, TutorialAction, TutorialState, TutorialController>();
 }
