@@ -6,6 +6,7 @@
 #include "game/menus/management_menu.h"
 #include "game/menus/menu_themes.h"
 #include "game/menus/pool_manager.h"
+#include "game/menus/sample_menu_host.h"
 #include "game/menus/tutorial.h"
 #include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
@@ -24,7 +25,7 @@ void RegisterGameTypes() {
              GameStoreAsset>();
     Register<IdleTemplateGenericMenu, BuildingMenu, EntranceMenu, ManagementMenu, SoldierClasses>();
     Register<PooledObject, PoolManager, CoinsPopUp, CashUIFeedback>();
-    Register<TutorialCondition, TutorialAction, TutorialState, TutorialController>();
+    Register<TutorialCondition, TutorialAction, TutorialState, TutorialController, SampleMenuHost>();
 }
 
 }  // namespace Game

@@ -1,0 +1,48 @@
+#include "game/menus/sample_menu_host.h"
+
+#include "engine/core/text.h"
+#include "engine/scene/scenes.h"
+#include "game/manager/idle_game_manager.h"
+
+namespace Game {
+
+namespace {
+
+constexpr std::string_view States[] = {"Generic1", "Generic2", "Generic3", "Generic4"};
+
+}  // namespace
+
+void SampleMenuHost::Describe(TypeBuilder<SampleMenuHost>& type) {
+    type.Base<Component>().Field("menus", &SampleMenuHost::menus);
+}
+
+void SampleMenuHost::EngineFrame() {
+    manager = FindComponent<IdleGameManager>(true);
+    if (!manager) return;
+    opening = manager->OpenUpgradePanelAction.Add([this](std::string_view request) { Show(MenuFor(request)); });
+    closing = manager->CloseGenericMenuAction.Add([this] { Hide(); });
+    SetEnabled(false);
+}
+
+int SampleMenuHost::MenuFor(std::string_view request) {
+    if (request == "Management") return 0;
+    if (request == "Classes") return 3;
+    return EqualsIgnoreCase(request, AreaName(AreaId::Entrance)) ? 2 : 1;
+}
+
+void SampleMenuHost::Show(int menu) {
+    const auto index = static_cast<std::size_t>(menu);
+    for (std::size_t each = 0; each < menus.size(); ++each) {
+        if (menus[each]) menus[each]->SetActive(each == index);
+    }
+    if (manager) manager->OnMenuTransitionDone(States[index]);
+}
+
+void SampleMenuHost::Hide() {
+    if (manager) manager->OnMenuTransitionStart("None");
+    for (const Ref<SceneObject>& each : menus) {
+        if (each) each->SetActive(false);
+    }
+}
+
+}  // namespace Game
