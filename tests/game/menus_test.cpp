@@ -8,6 +8,7 @@
 #include "engine/core/format.h"
 #include "engine/core/maths.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/settings.h"
 #include "game/game_test.h"
@@ -421,6 +422,35 @@ TEST_F(MenusTest, PoolsReuseTheirCopiesInTurn) {
     SceneObject& again = pools.ReuseObject(other, {}, {}, &root);
     EXPECT_TRUE(again.ActiveInHierarchy());
     EXPECT_EQ(again.Parent(), &root);
+}
+
+// A paid trainee's amount pops up 5 units above them, turned to face the camera, and plays again when reused; the
+// coin effect plays out and switches itself off.
+TEST_F(MenusTest, PaidAmountsPopUpAboveTheTrainee) {
+    IdleGameManager& manager = Start();
+    SceneObject& root = Build(R"(
+name: Feedback
+components: { PoolManager: {}, CashUIFeedback: { coins: menus/coins_popup, cam: Eye } }
+children: [{ name: Eye, rotation: [40, 45, 0], components: { Camera: {} } }, { name: Trainee, position: [3, 0, 4] }]
+)");
+    Step();
+    SceneObject& trainee = *root.Find("Trainee");
+    manager.ProductHasProcessed(1, 12, &trainee.AddComponent<BoxCollider>());
+    Step();
+    std::vector<CoinsPopUp*> shown;
+    for (CoinsPopUp* popUp : root.GetComponentsInChildren<CoinsPopUp>()) shown.push_back(popUp);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetObject().Position(), Vector3(3, 5, 4));
+    EXPECT_EQ(TextOf(shown[0]->text), "$12");
+    const Quaternion facing = root.Find("Eye")->Rotation();
+    EXPECT_NEAR(std::abs(glm::dot(shown[0]->text->GetObject().Rotation(), facing)), 1, 1e-4);
+    EXPECT_EQ(root.GetComponentsInChildren<CoinsPopUp>(true).size(), 10u);
+
+    SceneObject& coin = Instantiate(*LoadResource<SceneObject>("menus/coin_effect"), &root);
+    Step();
+    EXPECT_TRUE(coin.ActiveSelf());
+    Wait(1);
+    EXPECT_FALSE(coin.ActiveSelf());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/localisation/locale.h"
+#include "engine/animation/clip_player.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/core/maths.h"
@@ -13,8 +14,18 @@
 namespace Game {
 
 void PooledObject::OnReUse() {
+    Restart();
+}
+
+void PooledObject::Restart() {
     GetObject().SetActive(false);
     GetObject().SetActive(true);
+    // Clips that play by themselves start again, as on a fresh copy.
+    for (ClipPlayer* player : GetComponentsInChildren<ClipPlayer>()) {
+        if (!player->PlaysAutomatically()) continue;
+        player->Stop();
+        player->Play();
+    }
 }
 
 PoolManager* PoolManager::Instance() {
@@ -109,8 +120,7 @@ void CoinsPopUp::ShowMoneyEarned(const std::string& amount, Quaternion rotation)
         text->GetObject().SetLocalScale(Vector3(0));
         text->GetObject().SetRotation(rotation);
     }
-    GetObject().SetActive(false);
-    GetObject().SetActive(true);
+    Restart();
 }
 
 void CashUIFeedback::Describe(TypeBuilder<CashUIFeedback>& type) {

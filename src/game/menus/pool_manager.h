@@ -25,6 +25,9 @@ public:
     virtual void OnCreate() {}
     /// Switches its object off and on again, which restarts its animations and effects.
     virtual void OnReUse();
+
+protected:
+    void Restart();
 };
 
 /// The scene's reusable effects and pop-ups: each template's copies are made once and taken round-robin, the front
