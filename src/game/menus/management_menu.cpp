@@ -63,6 +63,7 @@ void ManagementMenu::UpdateClassCell(UpgradeCell& cell, int index) {
     if (!soldierClass) return;
     const std::string& id = soldierClass->classId;
     cell.Setup(*this, id, IdleUpgrade::SoldierClassValue, true, false);
+    cell.SetLevel(Number(gameManager->GetUpgradeLevelDisplay(IdleUpgrade::SoldierClassValue, id)));
     cell.SetTexts(Localise(id, "classes"), Localise(id + "_description", "classes"));
     if (soldierThemes && !soldierThemes->themes.empty()) {
         SetIcon(cell.icon.Get(), cell.iconBacking.Get(), soldierThemes->GetTheme(id));

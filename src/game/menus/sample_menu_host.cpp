@@ -1,8 +1,10 @@
 #include "game/menus/sample_menu_host.h"
 
+#include "engine/canvas/controls.h"
 #include "engine/core/text.h"
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/idle_template_generic_menu.h"
 
 namespace Game {
 
@@ -20,7 +22,10 @@ void SampleMenuHost::EngineFrame() {
     manager = FindComponent<IdleGameManager>(true);
     if (!manager) return;
     opening = manager->OpenUpgradePanelAction.Add([this](std::string_view request) { Show(MenuFor(request)); });
-    closing = manager->CloseGenericMenuAction.Add([this] { Hide(); });
+    for (const Ref<SceneObject>& menu : menus) {
+        auto* generic = menu ? menu->GetComponent<IdleTemplateGenericMenu>() : nullptr;
+        if (generic && generic->closeButton) closing += generic->closeButton->Clicked.Add([this] { Hide(); });
+    }
     SetEnabled(false);
 }
 

@@ -12,8 +12,8 @@ namespace Game {
 class IdleGameManager;
 
 /// Stands in for the main-menu panel in a sample that has none: shows the menu that a request to open an upgrade
-/// panel names (an area, the entrance, "Management" or "Classes") and hides it when a menu asks to close, telling
-/// the game's manager of both as the panel's menu states would.
+/// panel names (an area, the entrance, "Management" or "Classes") and hides it when its close button is pressed,
+/// telling the game's manager of both as the panel's menu states would.
 class SampleMenuHost final : public Component {
 public:
     static void Describe(TypeBuilder<SampleMenuHost>& type);
@@ -29,7 +29,8 @@ public:
 
 private:
     IdleGameManager* manager = nullptr;
-    Connection opening, closing;
+    Connection opening;
+    Connections closing;
 };
 
 }  // namespace Game

@@ -162,6 +162,8 @@ void UpgradeCell::SetCost(const std::string& text) {
 
 void UpgradeCell::SetLevel(const std::string& text) {
     Write(levelText, text);
+    // A row without a level, the one that builds a gate, shows no empty tag.
+    if (levelIcon && text.empty()) levelIcon->GetObject().SetActive(false);
 }
 
 void UpgradeCell::SetLockedText(const std::string& text) {
