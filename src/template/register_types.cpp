@@ -4,6 +4,9 @@
 #include "template/configuration/runtime_configuration.h"
 #include "template/data/template_data_manager.h"
 #include "template/helpers/web_view.h"
+#include "template/incremental/collect_dialogue.h"
+#include "template/incremental/incremental_game_manager.h"
+#include "template/incremental/sample_meta_game_manager.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/startup/game_experiment_manager.h"
 #include "template/startup/idle_template_initialiser.h"
@@ -22,6 +25,13 @@ void RegisterTemplateTypes() {
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
              UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager, TemplateUiManager>();
+             UiDataStorageNodeNamedSpriteValue>();
+    Register<Incremental::StringsList, Incremental::MetaGameManager, Incremental::IncrementalGameManager,
+             Incremental::IncrementalGameTemplateInitialiser, Incremental::UiDataStorageNodeSelectorIncrementalFTUE,
+             Incremental::UiDataPanelIncremental, Incremental::UpgradeButton, Incremental::DistancePanel,
+             Incremental::ScoreBar, Incremental::LevelInfoPopup, Incremental::CollectDialogue,
+             Incremental::IncrementalCoinCollector, Incremental::PlayerLevelUpController,
+             Game::SampleMetaGameManager>();
 }
 
 }  // namespace Template

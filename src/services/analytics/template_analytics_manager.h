@@ -94,6 +94,22 @@ public:
 
     void AddSafeExperiementData(EventData& eventData) const;
 
+    // The template's two other modes: the rounds of the round-based flow and of the incremental mini-game.
+    enum class StopReason { Failed, LevelComplete };
+    BOOST_DESCRIBE_NESTED_ENUM(StopReason, Failed, LevelComplete)
+    void LogStartMinigame(float timeInMenu, const std::string& environment);
+    void LogMinigameCompleted(int score, int level, float timeTaken, const std::string& environment, int currency,
+                              StopReason reason, const std::string& reasonDescription,
+                              const OrderedMap<std::string, EventValue>& gameAnalyticsData);
+    void LogIncrementalGameCompleted(int playerLevel, int score, int highScore, float timeTaken, std::int64_t reward,
+                                     std::span<const std::pair<std::string, EventValue>> parameters);
+    void LogIncrementalSkillUpgraded(int playerLevel, const std::string& upgradeType, int upgradeLevel);
+    void LogIncrementalFreeUpgradeOffered(int playerLevel, const std::string& upgradeType);
+    void LogIncrementalFreeUpgradeClaimed(int playerLevel, const std::string& upgradeType, int upgradeLevel);
+    void LogIncrementalDoubleRewardOffered(int playerLevel, int multiplier);
+    void LogIncrementalDoubleRewardClaimed(int playerLevel, int multiplier);
+    void LogIncrementalLevelUp(int playerLevel);
+
     // The life of every advert: a verbose event for each step, timed from its request, and for the two full-screen
     // kinds design and monetisation events with lifetime counts kept in the preferences.
     using AdType = Kelvane::Utilities::Adverts::AdType;

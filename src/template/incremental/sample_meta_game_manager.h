@@ -1,0 +1,22 @@
+#pragma once
+
+#include "template/incremental/meta_game_manager.h"
+
+namespace Game {
+
+/// The least game on the mini-game that runs it, for its sample: an upgrade level costs `baseUpgradeCost` doubled at
+/// each level, and is as effective as its level.
+class SampleMetaGameManager final : public Template::Incremental::MetaGameManager {
+public:
+    static void Describe(TypeBuilder<SampleMetaGameManager>& type) {
+        type.Base<Template::Incremental::MetaGameManager>().Field("baseUpgradeCost",
+                                                                  &SampleMetaGameManager::baseUpgradeCost);
+    }
+
+    std::int64_t baseUpgradeCost = 50;
+
+protected:
+    std::shared_ptr<const Template::Incremental::TuningFunctions> CreateTuningFunctions() const override;
+};
+
+}  // namespace Game
