@@ -7,6 +7,10 @@
 #include "template/incremental/collect_dialogue.h"
 #include "template/incremental/incremental_game_manager.h"
 #include "template/incremental/sample_meta_game_manager.h"
+#include "template/rounds/placeholder_game_managers.h"
+#include "template/rounds/round_panels.h"
+#include "template/rounds/sample_game_manager.h"
+#include "template/rounds/template_cross_promotion_manager.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/startup/game_experiment_manager.h"
 #include "template/startup/idle_template_initialiser.h"
@@ -32,6 +36,11 @@ void RegisterTemplateTypes() {
              Incremental::ScoreBar, Incremental::LevelInfoPopup, Incremental::CollectDialogue,
              Incremental::IncrementalCoinCollector, Incremental::PlayerLevelUpController,
              Game::SampleMetaGameManager>();
+    Register<TemplateCrossPromotionManager, TemplateInitialiserData, StandaloneTemplateInitialiser,
+             StandaloneTemplateGameManager, Game::StandaloneGameManager, Game::GameManager,
+             Game::GameTemplateInitialiser, UiDataStorageNodeSelectorMenuState, UiDataPanelMainMenu,
+             UiDataPanelContinue, UiDataPanelBonus, UiDataPanelTips, UiDataPanelInGame, UiDataPanelCrossPromotion,
+             Game::SampleGameManager, Game::SampleTemplateInitialiser>();
 }
 
 }  // namespace Template

@@ -1,0 +1,545 @@
+#include "template/rounds/round_panels.h"
+
+#include <limits>
+
+#include "engine/platform/url_opener.h"
+#include "engine/scene/application.h"
+#include "services/adverts/template_advert_manager.h"
+#include "template/rounds/template_cross_promotion_manager.h"
+#include "ui/model/input/haptic_feedback.h"
+
+namespace Template {
+
+using Kelvane::Localisation::LocalisationString;
+using Kelvane::Ui::ToggleState;
+
+namespace {
+
+void SetToggle(UiDataStorageNodeSelectorToggle* selector, bool on) {
+    if (selector) selector->SetCurrentState(on ? ToggleState::On : ToggleState::Off);
+}
+
+template <class Node>
+Node& RequireNode(Node* node, std::string_view panel) {
+    if (!node) throw NullReferenceError("The panel " + std::string(panel) + " has no data node");
+    return *node;
+}
+
+}  // namespace
+
+void UiDataPanelMainMenu::Describe(TypeBuilder<UiDataPanelMainMenu>& type) {
+    using P = UiDataPanelMainMenu;
+    type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("startButton", &P::startButton)
+        .Field("startButtonSelector", &P::startButtonSelector)
+        .Field("extraLifeButton", &P::extraLifeButton)
+        .Field("extraLifeSelector", &P::extraLifeSelector)
+        .Field("leaderboardButton", &P::leaderboardButton)
+        .Field("soundButton", &P::soundButton)
+        .Field("soundEnabledSelector", &P::soundEnabledSelector)
+        .Field("musicButton", &P::musicButton)
+        .Field("musicEnabledSelector", &P::musicEnabledSelector)
+        .Field("hapticButton", &P::hapticButton)
+        .Field("hapticEnabledSelector", &P::hapticEnabledSelector)
+        .Field("settingsButton", &P::settingsButton)
+        .Field("settingsCloseButton", &P::settingsCloseButton)
+        .Field("settingsMenuSelector", &P::settingsMenuSelector)
+        .Field("settingsMenuAnimate", &P::settingsMenuAnimate)
+        .Field("scoreSelector", &P::scoreSelector)
+        .Field("streakSelector", &P::streakSelector)
+        .Field("highScore", &P::highScore)
+        .Field("previousScore", &P::previousScore)
+        .Field("stateSelector", &P::stateSelector)
+        .Field("logo", &P::logo)
+        .Field("crossPromotionMarker", &P::crossPromotionMarker)
+        .Field("rootCanvas", &P::rootCanvas);
+}
+
+void UiDataPanelContinue::Describe(TypeBuilder<UiDataPanelContinue>& type) {
+    using P = UiDataPanelContinue;
+    type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("continueButton", &P::continueButton)
+        .Field("skipButton", &P::skipButton)
+        .Field("noThanksButton", &P::noThanksButton)
+        .Field("shareButton", &P::shareButton)
+        .Field("noThanksText", &P::noThanksText)
+        .Field("noThanksSelector", &P::noThanksSelector)
+        .Field("continueSelector", &P::continueSelector)
+        .Field("skipSelector", &P::skipSelector)
+        .Field("scoreSelector", &P::scoreSelector)
+        .Field("score", &P::score)
+        .Field("highScore", &P::highScore)
+        .Field("countdownText", &P::countdownText)
+        .Field("countdownProgress", &P::countdownProgress)
+        .Field("menuSelector", &P::menuSelector)
+        .Field("layoutSelector", &P::layoutSelector);
+}
+
+void UiDataPanelBonus::Describe(TypeBuilder<UiDataPanelBonus>& type) {
+    using P = UiDataPanelBonus;
+    type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("rootCanvas", &P::rootCanvas)
+        .Field("bonusAnimate", &P::bonusAnimate)
+        .Field("closeButton", &P::closeButton)
+        .Field("proceedButton", &P::proceedButton);
+}
+
+void UiDataPanelTips::Describe(TypeBuilder<UiDataPanelTips>& type) {
+    using P = UiDataPanelTips;
+    type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("rootCanvas", &P::rootCanvas)
+        .Field("rootCanvasGroup", &P::rootCanvasGroup)
+        .Field("tapButton", &P::tapButton)
+        .Field("titleText", &P::titleText)
+        .Field("titleSelector", &P::titleSelector)
+        .Field("bodyText", &P::bodyText)
+        .Field("pageNumber", &P::pageNumber)
+        .Field("pageCount", &P::pageCount)
+        .Field("pageSelector", &P::pageSelector);
+}
+
+void UiDataPanelInGame::Describe(TypeBuilder<UiDataPanelInGame>& type) {
+    type.Base<Kelvane::Ui::UiDataStorageNodePanel>().Field("bannerSelector", &UiDataPanelInGame::bannerSelector);
+}
+
+void UiDataPanelCrossPromotion::Describe(TypeBuilder<UiDataPanelCrossPromotion>& type) {
+    using P = UiDataPanelCrossPromotion;
+    type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("canvasGroup", &P::canvasGroup)
+        .Field("transform", &P::transform)
+        .Field("button", &P::button);
+}
+
+namespace Rounds {
+
+using Menu = TemplateGameManager::MenuState;
+
+UiDataPanelMainMenu& MainMenuPanel::Nodes() const {
+    return RequireNode(GetPanelData<UiDataPanelMainMenu>(), SceneName);
+}
+
+void MainMenuPanel::Setup(bool recycled, TemplateGameManager& manager, Menu state) {
+    owner = &manager;
+    menuState = state;
+    UiDataPanelMainMenu& nodes = Nodes();
+    if (!recycled) {
+        Ref<TemplateGameManager> game(&manager);
+        if (nodes.startButton) {
+            wiring += nodes.startButton->pressedAction.Add([game] {
+                if (!game) return;
+                game->CloseMainMenu(false);
+                if (game->GameState() != TemplateGameManager::State::Reset) {
+                    throw InvalidOperationError(
+                        "Game cannot be started from the: " + std::string(EnumName(game->GameState())) + ": state");
+                }
+                game->HandleStartGame(TemplateGameManager::StartGameReason::NewGame);
+            });
+        }
+        if (nodes.extraLifeButton) {
+            wiring += nodes.extraLifeButton->pressedAction.Add([this, game] {
+                if (!game) return;
+                game->ShowExtraLifeAdvert();
+                SetToggle(Nodes().extraLifeSelector.Get(), false);
+            });
+        }
+        if (nodes.leaderboardButton) {
+            wiring += nodes.leaderboardButton->pressedAction.Add([game] {
+                if (game) game->DisplayLeaderboard();
+            });
+        }
+        SetupSettings();
+    }
+    SetToggle(nodes.soundEnabledSelector.Get(), manager.SoundEnabled());
+    SetToggle(nodes.hapticEnabledSelector.Get(), manager.HapticEnabled());
+    SetToggle(nodes.settingsMenuSelector.Get(), false);
+    ShowCrossPromotion(manager.GameSettings().showCrossPromotion);
+    hideOnClose = PanelHasClosed.Add([this] { ShowCrossPromotion(false); });
+    hideOnRecycle = PanelHasRecycled.Add([this] { ShowCrossPromotion(false); });
+
+    const auto& settings = manager.GameSettings();
+    if (settings.neverDisplayLogo) {
+        EnableLogo(false);
+    } else if (!settings.disableLogoAfterPlay) {
+        EnableLogo(state != Menu::LevelComplete);
+    } else if (state != Menu::FirstLaunch && state != Menu::Launch) {
+        EnableLogo(false);
+    }
+    EnableMusicButton(manager.SoundEnabled());
+    SetToggle(nodes.musicEnabledSelector.Get(), manager.MusicEnabled() && manager.SoundEnabled());
+    SetToggle(nodes.streakSelector.Get(), false);
+    SetToggle(nodes.scoreSelector.Get(), !settings.disableScoreDisplay);
+    if (nodes.highScore) nodes.highScore->SetNumber(manager.HighScore());
+    if (nodes.previousScore) nodes.previousScore->SetNumber(manager.PreviousScore());
+    if (nodes.stateSelector) nodes.stateSelector->SetCurrentState(state);
+    RefreshExtraLife();
+    const bool launching = state == Menu::FirstLaunch || state == Menu::Launch;
+    bool start = true;
+    if (state == Menu::LevelComplete || (settings.autoStartGame && launching)) {
+        start = false;
+    } else if (settings.autoRestartGame) {
+        start = launching;
+    }
+    SetToggle(nodes.startButtonSelector.Get(), start);
+}
+
+void MainMenuPanel::RefreshExtraLife() {
+    if (owner) SetToggle(Nodes().extraLifeSelector.Get(), owner->ExtraLifeAvailable());
+}
+
+void MainMenuPanel::SetupSettings() {
+    UiDataPanelMainMenu& nodes = Nodes();
+    if (nodes.settingsMenuAnimate) {
+        wiring += nodes.settingsMenuAnimate->reachedStartOfPlaybackEvent.Add([this] { FinishClosingSettings(); });
+    }
+    if (nodes.settingsButton) wiring += nodes.settingsButton->pressedAction.Add([this] { ShowSettings(true); });
+    if (nodes.settingsCloseButton) {
+        wiring += nodes.settingsCloseButton->pressedAction.Add([this] { ShowSettings(false); });
+    }
+    if (nodes.soundButton) {
+        wiring += nodes.soundButton->pressedAction.Add([this] {
+            if (!owner) return;
+            owner->SetSoundEnabled(!owner->SoundEnabled());
+            SetToggle(Nodes().soundEnabledSelector.Get(), owner->SoundEnabled());
+            SetToggle(Nodes().musicEnabledSelector.Get(), owner->MusicEnabled() && owner->SoundEnabled());
+        });
+    }
+    if (nodes.musicButton) {
+        wiring += nodes.musicButton->pressedAction.Add([this] {
+            if (!owner) return;
+            owner->SetMusicEnabled(!owner->MusicEnabled());
+            SetToggle(Nodes().musicEnabledSelector.Get(), owner->MusicEnabled() && owner->SoundEnabled());
+        });
+    }
+    if (nodes.hapticButton) {
+        wiring += nodes.hapticButton->pressedAction.Add([this] {
+            if (!owner) return;
+            owner->SetHapticEnabled(!owner->HapticEnabled());
+            SetToggle(Nodes().hapticEnabledSelector.Get(), owner->HapticEnabled());
+        });
+    }
+}
+
+void MainMenuPanel::ShowSettings(bool show) {
+    UiDataPanelMainMenu& nodes = Nodes();
+    auto* animate = nodes.settingsMenuAnimate.Get();
+    if (!show) {
+        if (!settingsPaused) return;
+        // Without an animation the drawer closes at once.
+        if (animate) {
+            animate->SetAnimateState(Kelvane::Ui::UiDataStorageNodeAnimate::State::Backward);
+        } else {
+            FinishClosingSettings();
+        }
+        return;
+    }
+    if (settingsPaused) return;
+    settingsPaused = true;
+    if (owner) owner->PauseGame(true);
+    SetToggle(nodes.settingsMenuSelector.Get(), true);
+    if (animate) animate->SetAnimateState(Kelvane::Ui::UiDataStorageNodeAnimate::State::Forward);
+}
+
+void MainMenuPanel::FinishClosingSettings() {
+    if (!settingsPaused) return;
+    settingsPaused = false;
+    if (owner) owner->PauseGame(false);
+    SetToggle(Nodes().settingsMenuSelector.Get(), false);
+}
+
+void MainMenuPanel::EnableMusicButton(bool enable) {
+    if (auto* button = Nodes().musicButton.Get()) button->pressEnabled.SetValue(enable);
+}
+
+void MainMenuPanel::EnableLogo(bool enable) {
+    if (auto* logo = Nodes().logo.Get()) logo->enabledSelf.SetValue(enable);
+}
+
+void MainMenuPanel::ShowCrossPromotion(bool show) {
+    if (!owner) return;
+    if (!show) {
+        markerRegistered.Disconnect();
+        owner->HideCrossPromotion();
+        return;
+    }
+    auto* marker = Nodes().crossPromotionMarker.Get();
+    if (marker && marker->screenPosition.Assigned()) {
+        const Vector3 position = marker->screenPosition.Value();
+        owner->ShowCrossPromotion({position.x, position.y});
+    }
+}
+
+void MainMenuPanel::OnClose(bool recycle) {
+    // The handlers hide the promotion, once per set-up.
+    if (recycle) {
+        PanelHasRecycled();
+    } else {
+        PanelHasClosed();
+    }
+    hideOnClose.Disconnect();
+    hideOnRecycle.Disconnect();
+    // An open drawer paused the game; closing the menu takes that pause back.
+    FinishClosingSettings();
+    if (auto* animate = Nodes().settingsMenuAnimate.Get()) {
+        animate->SetAnimateState(Kelvane::Ui::UiDataStorageNodeAnimate::State::Start);
+    }
+}
+
+UiDataPanelContinue& ContinuePanel::Nodes() const {
+    return RequireNode(GetPanelData<UiDataPanelContinue>(), SceneName);
+}
+
+void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager& owner, Data data) {
+    UiDataPanelContinue& nodes = Nodes();
+    continueData = std::move(data);
+    gameManager = &owner;
+    const int shown = continueData.buttons;
+    SetToggle(nodes.continueSelector.Get(),
+              (shown & static_cast<int>(TemplateGameManager::ContinueButton::Continue)) != 0);
+    SetToggle(nodes.skipSelector.Get(), (shown & static_cast<int>(TemplateGameManager::ContinueButton::Skip)) != 0);
+    if (auto* text = nodes.noThanksText.Get()) {
+        if (continueData.bypassText.empty()) {
+            text->text.Unset();
+        } else {
+            text->text.SetValue(LocalisationString(continueData.bypassText));
+        }
+    }
+    if (nodes.continueButton) buttons += nodes.continueButton->pressedAction.Add([this] { Continue(); });
+    if (nodes.skipButton) buttons += nodes.skipButton->pressedAction.Add([this] { Skip(); });
+    if (nodes.noThanksButton) buttons += nodes.noThanksButton->pressedAction.Add([this] { Bypass(); });
+    if (nodes.shareButton) buttons += nodes.shareButton->pressedAction.Add([this] { Share(); });
+    if (nodes.score) nodes.score->SetNumber(owner.Score());
+    if (nodes.highScore) nodes.highScore->SetNumber(owner.HighScore());
+    if (nodes.menuSelector) nodes.menuSelector->SetCurrentState(continueData.state);
+    SetToggle(nodes.scoreSelector.Get(), !owner.GameSettings().disableScoreDisplay);
+    if (nodes.layoutSelector) nodes.layoutSelector->index.SetValue(static_cast<int>(owner.ContinueUiLayout()));
+    const float duration = owner.ContinueCountdownDuration(), delay = owner.ContinueRejectDelay();
+    if (duration > std::numeric_limits<float>::min()) countdown = owner.StartRoutine(Countdown(duration));
+    if (delay > std::numeric_limits<float>::min()) reject = owner.StartRoutine(EnableReject(delay));
+}
+
+void ContinuePanel::OnClose(bool /*recycle*/) {
+    buttons.Clear();
+    countdown.Stop();
+    reject.Stop();
+}
+
+void ContinuePanel::Continue() {
+    // The action may set this panel up again: it is taken before the panel closes.
+    const auto action = continueData.onContinue;
+    if (gameManager) gameManager->CloseContinue();
+    if (action) action();
+}
+
+void ContinuePanel::Skip() {
+    const auto action = continueData.onSkip;
+    if (gameManager) gameManager->CloseContinue();
+    if (action) action(TemplateGameManager::SkipType::Default);
+}
+
+void ContinuePanel::Bypass() {
+    const auto action = continueData.onBypass;
+    if (gameManager) gameManager->CloseContinue();
+    if (action) action();
+}
+
+void ContinuePanel::Share() {
+    if (gameManager) gameManager->ContinueShare();
+}
+
+Routine ContinuePanel::Countdown(float duration) {
+    float remaining = duration;
+    while (remaining > 0) {
+        if (auto* text = Nodes().countdownText.Get()) text->SetNumber(std::ceil(remaining));
+        if (auto* progress = Nodes().countdownProgress.Get()) progress->progressValue.SetValue(remaining / duration);
+        remaining -= Time().UnscaledDeltaTime();
+        co_await NextFrame();
+    }
+    Bypass();
+}
+
+Routine ContinuePanel::EnableReject(float delay) {
+    SetToggle(Nodes().noThanksSelector.Get(), false);
+    co_await RealSeconds(delay);
+    SetToggle(Nodes().noThanksSelector.Get(), true);
+}
+
+UiDataPanelBonus& BonusPanel::Nodes() const {
+    return RequireNode(GetPanelData<UiDataPanelBonus>(), SceneName);
+}
+
+void BonusPanel::Setup(bool recycled, TemplateGameManager& manager) {
+    if (recycled) return;
+    owner = &manager;
+    UiDataPanelBonus& nodes = Nodes();
+    if (nodes.rootCanvas) nodes.rootCanvas->disabled.SetValue(true);
+    if (nodes.bonusAnimate) {
+        wiring += nodes.bonusAnimate->reachedStartOfPlaybackEvent.Add([this] {
+            if (auto* canvas = Nodes().rootCanvas.Get()) canvas->disabled.SetValue(true);
+        });
+    }
+    if (nodes.closeButton) wiring += nodes.closeButton->pressedAction.Add([this] { Close(false); });
+    if (nodes.proceedButton) wiring += nodes.proceedButton->pressedAction.Add([this] { Close(true); });
+}
+
+void BonusPanel::Close(bool proceed) {
+    UiDataPanelBonus& nodes = Nodes();
+    if (nodes.bonusAnimate) {
+        nodes.bonusAnimate->SetAnimateState(Kelvane::Ui::UiDataStorageNodeAnimate::State::Backward);
+    } else if (nodes.rootCanvas) {
+        nodes.rootCanvas->disabled.SetValue(true);
+    }
+    const auto success = successAction, failure = failureAction;
+    if (!proceed) {
+        if (failure) failure();
+        return;
+    }
+    if (owner) owner->ShowRewardedAdvert(AdvertServedReason::Bonus, success, failure);
+}
+
+void BonusPanel::Show(std::function<void()> success, std::function<void()> failure, std::string description) {
+    UiDataPanelBonus& nodes = Nodes();
+    if (nodes.bonusAnimate) nodes.bonusAnimate->SetAnimateState(Kelvane::Ui::UiDataStorageNodeAnimate::State::Forward);
+    if (nodes.rootCanvas) nodes.rootCanvas->disabled.SetValue(false);
+    successAction = std::move(success);
+    failureAction = std::move(failure);
+    placement = std::move(description);
+}
+
+bool BonusPanel::Visible() const {
+    const auto* canvas = Nodes().rootCanvas.Get();
+    return canvas && canvas->disabled.Assigned() && !canvas->disabled.Value();
+}
+
+UiDataPanelTips& TipsPanel::Nodes() const {
+    return RequireNode(GetPanelData<UiDataPanelTips>(), SceneName);
+}
+
+void TipsPanel::Setup(bool recycled, TemplateGameManager& /*owner*/) {
+    SetEnabled(false);
+    if (recycled) return;
+    if (auto* tap = Nodes().tapButton.Get()) {
+        wiring += tap->pressedAction.Add([this] {
+            if (tipIndex < Count() - 1) {
+                SetIndex(tipIndex + 1);
+                return;
+            }
+            list.reset();
+            SetEnabled(false);
+        });
+    }
+}
+
+void TipsPanel::SetIndex(int value) {
+    // Checked before anything changes, so that a bad index leaves the tip on show.
+    if (value < 0 || value >= Count()) {
+        throw OutOfRangeError("No tip " + std::to_string(value) + " among " + std::to_string(Count()));
+    }
+    tipIndex = value;
+    UiDataPanelTips& nodes = Nodes();
+    const Tip& tip = (*list)[static_cast<std::size_t>(value)];
+    if (nodes.pageNumber) nodes.pageNumber->SetNumber(value + 1);
+    if (nodes.titleText) nodes.titleText->text.SetValue(LocalisationString(tip.title));
+    SetToggle(nodes.titleSelector.Get(), !tip.title.empty());
+    if (nodes.bodyText) nodes.bodyText->text.SetValue(LocalisationString(tip.body));
+}
+
+void TipsPanel::SetEnabled(bool value) {
+    enabled = value;
+    UiDataPanelTips& nodes = Nodes();
+    if (nodes.rootCanvas) nodes.rootCanvas->disabled.SetValue(!value);
+    if (nodes.rootCanvasGroup) nodes.rootCanvasGroup->interactable.SetValue(value);
+}
+
+void TipsPanel::SetTipList(std::vector<Tip> tips) {
+    if (tips.empty()) throw ArgumentError("Invalid tip list");
+    list = std::move(tips);
+    SetIndex(0);
+    UiDataPanelTips& nodes = Nodes();
+    if (nodes.pageCount) nodes.pageCount->SetNumber(Count());
+    SetToggle(nodes.pageSelector.Get(), Count() > 1);
+    SetEnabled(true);
+}
+
+void TipsPanel::ClearTipList() {
+    list.reset();
+    SetEnabled(false);
+}
+
+void InGamePanel::Setup(bool recycled, TemplateGameManager& owner) {
+    // Subscribed once: the panel is set up again at every banner that loads.
+    if (recycled) return;
+    auto* nodes = GetPanelData<UiDataPanelInGame>();
+    if (!nodes) return;
+    Ref<UiDataPanelInGame> data(nodes);
+    Ref<TemplateGameManager> game(&owner);
+    toggled = owner.AdvertManager().BannerAdvertHasToggled.Add([data, game](bool shown) {
+        if (data && game)
+            SetToggle(data->bannerSelector.Get(), shown && game->AdvertManager().HasAdvert(AdType::Banner));
+    });
+    available = owner.OnBannerAvailable.Add([data, game](bool availableNow) {
+        if (data && game) {
+            SetToggle(data->bannerSelector.Get(), availableNow && !game->AdvertManager().BannerAdvertHidden());
+        }
+    });
+}
+
+UiDataPanelCrossPromotion& CrossPromotionPanel::Nodes() const {
+    return RequireNode(GetPanelData<UiDataPanelCrossPromotion>(), SceneName);
+}
+
+void CrossPromotionPanel::Setup(bool /*recycled*/, TemplateGameManager& owner) {
+    gameManager = &owner;
+    if (auto* button = Nodes().button.Get()) pressed = button->pressedAction.Add([this] { Pressed(); });
+    SetVisible(false);
+}
+
+void CrossPromotionPanel::OnClose(bool /*recycle*/) {
+    pressed.Disconnect();
+}
+
+void CrossPromotionPanel::SetVisible(bool value) {
+    visible = value;
+    if (auto* group = Nodes().canvasGroup.Get()) group->alpha.SetValue(value ? 1.f : 0.f);
+}
+
+void CrossPromotionPanel::Show(Vector2 position) {
+    if (auto* transform = Nodes().transform.Get()) transform->screenPosition.SetValue({position.x, position.y, 0});
+    auto* manager = gameManager ? gameManager->CrossPromotionManager() : nullptr;
+    CrossPromotionManager::VideoPointer video;
+    if (!manager || !manager->ShowNext(video) || !video) return;
+    Show(video->Url, video->LinkUrl, video->ImpressionAction, video->ClickedAction);
+}
+
+void CrossPromotionPanel::Show(const std::string& videoUrl, std::string link, std::function<void()> impression,
+                               std::function<void()> clicked) {
+    if (videoUrl.empty()) throw ArgumentError("cacheUrl must be provided");
+    showing = true;
+    linkUrl = std::move(link);
+    impressionAction = std::move(impression);
+    clickedAction = std::move(clicked);
+}
+
+void CrossPromotionPanel::VideoReady() {
+    if (!showing) return;
+    SetVisible(true);
+    if (impressionAction) impressionAction();
+}
+
+void CrossPromotionPanel::Pressed() {
+    if (!showing) return;
+    // The link came from the promotion server: the opener takes only a web or store address.
+    App().Service<UrlOpener>().Open(linkUrl, UrlOpener::Origin::Outside);
+    if (clickedAction) clickedAction();
+}
+
+void CrossPromotionPanel::Hide() {
+    if (auto* manager = gameManager ? gameManager->CrossPromotionManager() : nullptr) manager->Hide();
+    showing = false;
+    linkUrl.clear();
+    impressionAction = nullptr;
+    clickedAction = nullptr;
+    SetVisible(false);
+}
+
+}  // namespace Rounds
+}  // namespace Template

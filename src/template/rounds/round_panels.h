@@ -1,0 +1,273 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/routine.h"
+#include "template/rounds/template_game_manager.h"
+#include "ui/model/nodes/animate_node.h"
+#include "ui/model/nodes/group_nodes.h"
+#include "ui/model/nodes/interactive_nodes.h"
+#include "ui/model/nodes/number_nodes.h"
+#include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/selector_nodes.h"
+#include "ui/model/nodes/text_nodes.h"
+
+namespace Template {
+
+using Kelvane::Ui::UiDataStorageNodeButton;
+using Kelvane::Ui::UiDataStorageNodeNumberText;
+using Kelvane::Ui::UiDataStorageNodeSelectorToggle;
+using Kelvane::Ui::UiDataStorageNodeText;
+
+/// Which variant of the main menu or the continue offer shows.
+class UiDataStorageNodeSelectorMenuState final
+    : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<TemplateGameManager::MenuState> {};
+
+/// The main menu "uiscene_main_menu": the start button, the record state with the scores, the settings drawer and the
+/// extra life. Every node but the start button may be left out.
+class UiDataPanelMainMenu final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelMainMenu>& type);
+
+    Ref<UiDataStorageNodeButton> startButton, extraLifeButton, soundButton, musicButton, hapticButton, settingsButton,
+        settingsCloseButton, leaderboardButton;
+    Ref<UiDataStorageNodeSelectorToggle> startButtonSelector, extraLifeSelector, soundEnabledSelector,
+        musicEnabledSelector, hapticEnabledSelector, settingsMenuSelector, scoreSelector, streakSelector;
+    Ref<Kelvane::Ui::UiDataStorageNodeAnimate> settingsMenuAnimate;
+    Ref<UiDataStorageNodeNumberText> highScore, previousScore;
+    Ref<UiDataStorageNodeSelectorMenuState> stateSelector;
+    Ref<Kelvane::Ui::UiDataStorageNodeEnable> logo;
+    Ref<Kelvane::Ui::UiDataStorageNodeScreenPosition> crossPromotionMarker;
+    Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
+};
+
+/// The continue offer "uiscene_continue", also the blocker before an interstitial.
+class UiDataPanelContinue final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelContinue>& type);
+
+    Ref<UiDataStorageNodeButton> continueButton, skipButton, noThanksButton, shareButton;
+    Ref<UiDataStorageNodeText> noThanksText;
+    Ref<UiDataStorageNodeSelectorToggle> noThanksSelector, scoreSelector, continueSelector, skipSelector;
+    Ref<UiDataStorageNodeNumberText> score, highScore, countdownText;
+    Ref<Kelvane::Ui::UiDataStorageNodeProgress> countdownProgress;
+    Ref<UiDataStorageNodeSelectorMenuState> menuSelector;
+    Ref<Kelvane::Ui::UiDataStorageNodeSelectorIndex> layoutSelector;
+};
+
+/// The bonus offer "uiscene_bonus".
+class UiDataPanelBonus final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelBonus>& type);
+
+    Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
+    Ref<Kelvane::Ui::UiDataStorageNodeAnimate> bonusAnimate;
+    Ref<UiDataStorageNodeButton> closeButton, proceedButton;
+};
+
+/// The tips "uiscene_tips": one tip at a time, a tap anywhere for the next.
+class UiDataPanelTips final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelTips>& type);
+
+    Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
+    Ref<Kelvane::Ui::UiDataStorageNodeCanvasGroup> rootCanvasGroup;
+    Ref<UiDataStorageNodeButton> tapButton;
+    Ref<UiDataStorageNodeText> titleText, bodyText;
+    Ref<UiDataStorageNodeSelectorToggle> titleSelector, pageSelector;
+    Ref<UiDataStorageNodeNumberText> pageNumber, pageCount;
+};
+
+/// The in-game panel "uiscene_ingame_menu", which keeps room for a banner.
+class UiDataPanelInGame final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelInGame>& type);
+
+    Ref<UiDataStorageNodeSelectorToggle> bannerSelector;
+};
+
+/// The cross-promotion panel "uiscene_crosspromotion": its alpha shows it, its screen position places it, and its
+/// button is the player's tap.
+class UiDataPanelCrossPromotion final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelCrossPromotion>& type);
+
+    Ref<Kelvane::Ui::UiDataStorageNodeCanvasGroup> canvasGroup;
+    Ref<Kelvane::Ui::UiDataStorageNodeScreenPosition> transform;
+    Ref<UiDataStorageNodeButton> button;
+};
+
+namespace Rounds {
+
+/// A panel of the round flow. Closed, it is kept and deactivated; `OnClose` is told so.
+class RoundPanel : public Kelvane::Ui::UiManager::Panel {
+public:
+    using Panel::Panel;
+    virtual void OnClose(bool /*recycle*/) {}
+};
+
+class MainMenuPanel final : public RoundPanel {
+public:
+    using RoundPanel::RoundPanel;
+
+    static constexpr std::string_view SceneName = "uiscene_main_menu",
+                                      GameCountKey = "GameManager_MainMenuPanel_GameCount",
+                                      PromotionCountKey = "GameManager_MainMenuPanel_PromoCount";
+
+    void Setup(bool recycled, TemplateGameManager& owner, TemplateGameManager::MenuState state);
+    void OnClose(bool recycle) override;
+    TemplateGameManager::MenuState MenuState() const { return menuState; }
+    void EnableMusicButton(bool enable);
+    void EnableLogo(bool enable);
+    void ShowSettings(bool show);
+    bool SettingsOpen() const { return settingsPaused; }
+    /// The extra-life offer follows whether an extra life can be had now.
+    void RefreshExtraLife();
+
+    Event<> PanelHasClosed, PanelHasRecycled;
+
+private:
+    UiDataPanelMainMenu& Nodes() const;
+    void ShowCrossPromotion(bool show);
+    void SetupSettings();
+    void FinishClosingSettings();
+
+    Ref<TemplateGameManager> owner;
+    TemplateGameManager::MenuState menuState = TemplateGameManager::MenuState::Launch;
+    bool settingsPaused = false;
+    Connections wiring;
+    Connection markerRegistered, hideOnClose, hideOnRecycle;
+};
+
+/// The continue offer, with its optional countdown that declines by itself and its delay before the decline shows.
+class ContinuePanel final : public RoundPanel {
+public:
+    using RoundPanel::RoundPanel;
+
+    static constexpr std::string_view SceneName = "uiscene_continue";
+
+    struct Data {
+        TemplateGameManager::MenuState state = TemplateGameManager::MenuState::None;
+        int buttons = 0;
+        std::function<void()> onContinue;
+        std::function<void(TemplateGameManager::SkipType)> onSkip;
+        std::function<void()> onBypass;
+        std::string bypassText;
+    };
+
+    void Setup(bool recycled, TemplateGameManager& owner, Data data);
+    void OnClose(bool recycle) override;
+    void Continue();
+    void Skip();
+    void Bypass();
+    void Share();
+
+private:
+    UiDataPanelContinue& Nodes() const;
+    Routine Countdown(float duration);
+    Routine EnableReject(float delay);
+
+    Data continueData;
+    Ref<TemplateGameManager> gameManager;
+    Connections buttons;
+    RoutineHandle countdown, reject;
+};
+
+class BonusPanel final : public RoundPanel {
+public:
+    using RoundPanel::RoundPanel;
+
+    static constexpr std::string_view SceneName = "uiscene_bonus";
+
+    void Setup(bool recycled, TemplateGameManager& owner);
+    void Show(std::function<void()> success, std::function<void()> failure, std::string placement);
+    bool Visible() const;
+
+private:
+    UiDataPanelBonus& Nodes() const;
+    void Close(bool proceed);
+
+    Ref<TemplateGameManager> owner;
+    std::function<void()> successAction, failureAction;
+    std::string placement;
+    Connections wiring;
+};
+
+class TipsPanel final : public RoundPanel {
+public:
+    using RoundPanel::RoundPanel;
+
+    static constexpr std::string_view SceneName = "uiscene_tips";
+
+    struct Tip {
+        std::string title, body;
+    };
+
+    void Setup(bool recycled, TemplateGameManager& owner);
+    /// Throws `ArgumentError` for an empty list.
+    void SetTipList(std::vector<Tip> tips);
+    void ClearTipList();
+    int Count() const { return list ? static_cast<int>(list->size()) : 0; }
+    int Index() const { return tipIndex; }
+    /// Throws `OutOfRangeError` outside the list.
+    void SetIndex(int value);
+    void SetEnabled(bool value);
+    bool Enabled() const { return enabled; }
+
+private:
+    UiDataPanelTips& Nodes() const;
+
+    std::optional<std::vector<Tip>> list;
+    int tipIndex = 0;
+    bool enabled = false;
+    Connections wiring;
+};
+
+class InGamePanel final : public RoundPanel {
+public:
+    using RoundPanel::RoundPanel;
+
+    static constexpr std::string_view SceneName = "uiscene_ingame_menu";
+
+    void Setup(bool recycled, TemplateGameManager& owner);
+
+private:
+    Connection toggled, available;
+};
+
+/// Plays a promoted application at a place of the screen and opens its store page when tapped.
+class CrossPromotionPanel final : public RoundPanel {
+public:
+    using RoundPanel::RoundPanel;
+
+    static constexpr std::string_view SceneName = "uiscene_crosspromotion";
+
+    void Setup(bool recycled, TemplateGameManager& owner);
+    void OnClose(bool recycle) override;
+    void Show(Vector2 position);
+    /// Throws `ArgumentError` for an empty address.
+    void Show(const std::string& videoUrl, std::string link, std::function<void()> impression,
+              std::function<void()> clicked);
+    /// The video is ready to play: the panel shows and the impression counts.
+    void VideoReady();
+    void Hide();
+    bool Showing() const { return showing; }
+    bool Visible() const { return visible; }
+
+private:
+    UiDataPanelCrossPromotion& Nodes() const;
+    void SetVisible(bool value);
+    void Pressed();
+
+    Ref<TemplateGameManager> gameManager;
+    bool showing = false, visible = false;
+    std::string linkUrl;
+    std::function<void()> impressionAction, clickedAction;
+    Connection pressed;
+};
+
+}  // namespace Rounds
+}  // namespace Template

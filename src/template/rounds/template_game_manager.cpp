@@ -1,0 +1,425 @@
+#include "template/rounds/template_game_manager.h"
+
+#include "data/preferences/player_preferences.h"
+#include "data/preferences/preference_store_helper.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/errors.h"
+#include "engine/core/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/settings.h"
+#include "services/adverts/template_advert_manager.h"
+#include "services/experiments/template_experiment_manager.h"
+#include "template/game_managers/busy_panel.h"
+#include "template/rounds/placeholder_game_managers.h"
+#include "template/rounds/round_panels.h"
+#include "template/rounds/template_cross_promotion_manager.h"
+#include "template/startup/base_template_initialiser.h"
+#include "ui/model/input/haptic_feedback.h"
+
+namespace Template {
+
+using Kelvane::HapticFeedback;
+using Kelvane::Helper::PreferenceStoreHelper;
+using Kelvane::Utilities::PlayerPreferences;
+
+float TemplateGameManager::SecondsSinceStartup() {
+    return static_cast<float>(App().Time().RealTime());
+}
+
+bool TemplateGameManager::InEditor() {
+    return App().GetSettings().Flag("developmentRun");
+}
+
+Kelvane::Ui::UiManager& TemplateGameManager::UiManager() const {
+    return Require(GetInitialiser()).GetManager<Kelvane::Ui::UiManager>();
+}
+
+const GameSettingsConfiguration& TemplateGameManager::GameSettings() const {
+    return Require(RuntimeConfiguration().get()).gameSettings;
+}
+
+bool TemplateGameManager::SoundEnabled() const {
+    return PreferenceStoreHelper::GetBoolean(Key("SoundEnabled"), true);
+}
+
+void TemplateGameManager::SetSoundEnabled(bool value) {
+    // Turning sound on gives full volume, not the stored one, as the template always has.
+    if (!Muted()) App().Service<AudioSystem>().SetListenerVolume(value ? 1.f : 0.f);
+    if (mainMenuPanel) mainMenuPanel->EnableMusicButton(value);
+    if (value != SoundEnabled()) PreferenceStoreHelper::SetBoolean(Key("SoundEnabled"), value);
+}
+
+bool TemplateGameManager::MusicEnabled() const {
+    return PreferenceStoreHelper::GetBoolean(Key("MusicEnabled"), true);
+}
+
+void TemplateGameManager::SetMusicEnabled(bool value) {
+    if (value != MusicEnabled()) PreferenceStoreHelper::SetBoolean(Key("MusicEnabled"), value);
+}
+
+float TemplateGameManager::Volume() const {
+    return PlayerPreferences::GetFloatOrSetDefault(Key("Volume"), 1.f);
+}
+
+void TemplateGameManager::SetVolume(float value) {
+    PlayerPreferences::SetFloat(Key("Volume"), value);
+    if (!soundMuted) App().Service<AudioSystem>().SetListenerVolume(value);
+}
+
+void TemplateGameManager::SetMuted(bool value) {
+    soundMuted = value;
+    if (SoundEnabled()) App().Service<AudioSystem>().SetListenerVolume(value ? 0.f : Volume());
+}
+
+bool TemplateGameManager::HapticEnabled() const {
+    return PreferenceStoreHelper::GetBoolean(Key("HapticEnabled"), true);
+}
+
+void TemplateGameManager::SetHapticEnabled(bool value) {
+    HapticFeedback::SetEnabled(value);
+    if (value == HapticEnabled()) return;
+    PreferenceStoreHelper::SetBoolean(Key("HapticEnabled"), value);
+    HapticFeedback::SelectionVibrate();
+}
+
+std::string TemplateGameManager::PlayerName() const {
+    return PlayerPreferences::GetStringOrSetDefault(Key("PlayerName"), DefaultPlayerName());
+}
+
+void TemplateGameManager::SetPlayerName(const std::string& value) {
+    const int maximum = MaximumPlayerNameLength();
+    // Cut by characters, so that a name never ends in half a letter.
+    const std::string_view name = maximum > 0 ? FirstCodePoints(value, maximum) : std::string_view(value);
+    PlayerPreferences::SetString(Key("PlayerName"), name);
+    PlayerPreferences::Save();
+}
+
+bool TemplateGameManager::DebugMarketingMode() const {
+    return PreferenceStoreHelper::GetBoolean(Key("DebugMarketing"), false);
+}
+
+void TemplateGameManager::SetDebugMarketingMode(bool value) {
+    PreferenceStoreHelper::SetBoolean(Key("DebugMarketing"), value);
+    PlayerPreferences::Save();
+}
+
+namespace {
+
+int StoredInt(const std::string& key) {
+    return PlayerPreferences::GetIntOrSetDefault(key, 0);
+}
+
+void SaveInt(const std::string& key, int value) {
+    PlayerPreferences::SetInt(key, value);
+    PlayerPreferences::Save();
+}
+
+}  // namespace
+
+int TemplateGameManager::TotalGamesPlayed() const {
+    return StoredInt(Key("NumberOfPlays"));
+}
+
+void TemplateGameManager::SetTotalGamesPlayed(int value) {
+    SaveInt(Key("NumberOfPlays"), value);
+}
+
+int TemplateGameManager::TotalInterstitialWatched() const {
+    return StoredInt(Key("TotalInterstitialWatched"));
+}
+
+void TemplateGameManager::SetTotalInterstitialWatched(int value) {
+    SaveInt(Key("TotalInterstitialWatched"), value);
+}
+
+int TemplateGameManager::TotalRewardedWatched() const {
+    return StoredInt(Key("TotalRewardedWatched"));
+}
+
+void TemplateGameManager::SetTotalRewardedWatched(int value) {
+    SaveInt(Key("TotalRewardedWatched"), value);
+}
+
+int TemplateGameManager::HighScore() const {
+    return StoredInt(Key("HighScore"));
+}
+
+void TemplateGameManager::SetHighScore(int value) {
+    PlayerPreferences::SetInt(Key("HighScore"), value);
+}
+
+int TemplateGameManager::Level() const {
+    return StoredInt(Key("Level"));
+}
+
+void TemplateGameManager::SetLevel(int value) {
+    PlayerPreferences::SetInt(Key("Level"), value);
+}
+
+void TemplateGameManager::SetScore(int value) {
+    currentScore = value;
+    if (!PlayerPreferences::HasKey(Key("HighScore")) || HighScore() < value) SetHighScore(value);
+}
+
+void TemplateGameManager::SetGameState(State value) {
+    if (activePauseCount > 0 || inactivePauseCount > 0) {
+        throw InvalidOperationError("Cannot change the game state while paused");
+    }
+    gameState = value;
+}
+
+void TemplateGameManager::SetEnableDebugVideoMode(bool value) {
+    if (value) {
+        if (debugVideoMode == DebugVideoMode::Inactive) debugVideoMode = DebugVideoMode::Active;
+        return;
+    }
+    ContinueDebugVideoMode();
+    debugVideoMode = DebugVideoMode::Inactive;
+}
+
+void TemplateGameManager::ContinueDebugVideoMode() {
+    if (debugVideoMode != DebugVideoMode::Failed) return;
+    LoadMainMenu(RecordState(), false, nullptr);
+    debugVideoMode = DebugVideoMode::Inactive;
+}
+
+TemplateGameManager::ContinueLayout TemplateGameManager::ContinueUiLayout() const {
+    return ExperimentManager().ContinueLayout().Value();
+}
+
+float TemplateGameManager::ContinueCountdownDuration() const {
+    return static_cast<float>(ExperimentManager().ContinueCountdownDuration().Value());
+}
+
+float TemplateGameManager::ContinueRejectDelay() const {
+    return static_cast<float>(ExperimentManager().ContinueRejectDelay().Value());
+}
+
+TemplateGameManager::MenuState TemplateGameManager::RecordState() const {
+    return HighScore() > previousHighScore ? MenuState::NewRecord : MenuState::NoRecord;
+}
+
+void TemplateGameManager::OnInitialise() {
+    BaseTemplateGameManager::OnInitialise();
+    SetSoundEnabled(SoundEnabled());
+    SetMusicEnabled(MusicEnabled());
+    SetHapticEnabled(HapticEnabled());
+    Listen<NotificationAdvertLoaded>(this, [this](NotificationAdvertLoaded& loaded) {
+        if (loaded.AdvertType() == AdType::VideoReward && mainMenuPanel) mainMenuPanel->RefreshExtraLife();
+    });
+}
+
+void TemplateGameManager::OnRegister() {
+    BaseTemplateGameManager::OnRegister();
+    crossPromotionManager = &Require(GetInitialiser()).AcquireManager<TemplateCrossPromotionManager>();
+}
+
+void TemplateGameManager::OnActivate(bool firstActivation) {
+    BaseTemplateGameManager::OnActivate(firstActivation);
+    if (firstActivation) InitialiseAdverts();
+    sessionEnded = AnalyticsManager().SessionEnded.Add([this] { OnSessionEnded(); });
+    advertAvailable = AdvertManager().AdvertHasBecomeAvailable.Add(
+        [this](AdType type, bool available) { OnAdvertManagerAdvertAvailable(type, available); });
+}
+
+void TemplateGameManager::OnDeactivate() {
+    advertAvailable.Disconnect();
+    sessionEnded.Disconnect();
+    BaseTemplateGameManager::OnDeactivate();
+}
+
+void TemplateGameManager::OnShutdown() {
+    StopListener(this);
+    BaseTemplateGameManager::OnShutdown();
+}
+
+void TemplateGameManager::OnSessionEnded() {
+    gameCount = 0;
+    gameCountSinceAdvert = 0;
+}
+
+template <std::derived_from<Rounds::RoundPanel> T>
+void TemplateGameManager::LoadPanel(std::string name, std::shared_ptr<T>& slot, std::function<void(T&, bool)> setup,
+                                    Action completion) {
+    if (auto kept = keptPanels.find(name); kept != keptPanels.end()) {
+        auto panel = std::static_pointer_cast<T>(kept->second);
+        panel->SceneSetActive(true);
+        slot = panel;
+        if (setup) setup(*panel, true);
+        if (completion) completion();
+        return;
+    }
+    Ref<TemplateGameManager> self(this);
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<T>>>(
+        [self, name, &slot, setup, completion](std::shared_ptr<T> panel) {
+            if (!self || !panel) return;
+            self->keptPanels[name] = panel;
+            slot = panel;
+            if (setup) setup(*panel, false);
+            if (completion) completion();
+        });
+    UiManager().Load<T>(name, operation);
+}
+
+void TemplateGameManager::ClosePanel(Rounds::RoundPanel& panel) {
+    panel.OnClose(true);
+    panel.SceneSetActive(false);
+}
+
+void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
+    BaseTemplateGameManager::OnLoadSceneAssets(parentHandle);
+    Ref<TemplateGameManager> self(this);
+    auto busy = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<Template::BusyPanel>>>(
+        [self](std::shared_ptr<Template::BusyPanel> panel) {
+            if (!self || !panel) return;
+            panel->Setup();
+            self->busyPanel = std::move(panel);
+        });
+    UiManager().Load<Template::BusyPanel>(Template::BusyPanel::SceneName, busy);
+    LoadPanel<Rounds::TipsPanel>(
+        std::string(Rounds::TipsPanel::SceneName), tipsPanel,
+        [this](Rounds::TipsPanel& panel, bool recycled) { panel.Setup(recycled, *this); }, nullptr);
+    LoadAssets(parentHandle);
+    LoadPanel<Rounds::CrossPromotionPanel>(
+        std::string(Rounds::CrossPromotionPanel::SceneName), crossPromotionPanel,
+        [this](Rounds::CrossPromotionPanel& panel, bool recycled) { panel.Setup(recycled, *this); },
+        [this] { StartRoutine(CheckCrossPromotion()); });
+    if (AllowBonus()) {
+        LoadPanel<Rounds::BonusPanel>(
+            std::string(Rounds::BonusPanel::SceneName), bonusPanel,
+            [this](Rounds::BonusPanel& panel, bool recycled) { panel.Setup(recycled, *this); }, nullptr);
+    }
+}
+
+void TemplateGameManager::OnAssetSceneLoaded(IScene& scene, std::shared_ptr<IAssetHandle> parentHandle) {
+    BaseTemplateGameManager::OnAssetSceneLoaded(scene, parentHandle);
+    LoadAssetsAfterScene(scene, std::move(parentHandle));
+}
+
+void TemplateGameManager::OnAssetLoadingComplete(IScene* scene) {
+    BaseTemplateGameManager::OnAssetLoadingComplete(scene);
+    StartRoutine(WaitForLoadActions(scene));
+}
+
+Routine TemplateGameManager::WaitForLoadActions(IScene* scene) {
+    const float deadline = SecondsSinceStartup() + MaximumAdvertWaitTime;
+    auto& facade = AdvertManager();
+    if (!facade.Available()) {
+        TemplateInitialiser().UnloadLogoSplash();
+        SetupScene(scene);
+        co_return;
+    }
+    while (!facade.Activated() && !facade.Failed() && SecondsSinceStartup() < deadline) co_await NextFrame();
+    RequestAdverts(LaunchBannerVisible());
+    while (facade.RequestCount() > 0 && SecondsSinceStartup() < deadline) co_await NextFrame();
+    TemplateInitialiser().UnloadLogoSplash();
+    SetupScene(scene);
+}
+
+void TemplateGameManager::Startup(Action completion) {
+    sessionStartTime = SecondsSinceStartup();
+    LoadMainMenu(LaunchState(), false, std::move(completion));
+}
+
+void TemplateGameManager::LoadMainMenu(MenuState state, bool submenu, Action completion) {
+    LoadPanel<Rounds::MainMenuPanel>(
+        std::string(Rounds::MainMenuPanel::SceneName), mainMenuPanel,
+        [this, state](Rounds::MainMenuPanel& panel, bool recycled) { panel.Setup(recycled, *this, state); },
+        [this, submenu, completion] {
+            enterMenuTime = SecondsSinceStartup();
+            OnMainMenuLoad();
+            if (completion) completion();
+            if (submenu) PauseGame(false);
+        });
+}
+
+void TemplateGameManager::LoadInGameMenu(MenuState /*state*/, bool submenu, Action completion) {
+    LoadPanel<Rounds::InGamePanel>(
+        std::string(Rounds::InGamePanel::SceneName), inGamePanel,
+        [this](Rounds::InGamePanel& panel, bool recycled) { panel.Setup(recycled, *this); },
+        [this, submenu, completion] {
+            enterMenuTime = SecondsSinceStartup();
+            if (completion) completion();
+            if (submenu) PauseGame(false);
+        });
+}
+
+void TemplateGameManager::LoadContinue(MenuState state, int buttons, Action completion, Action onContinue,
+                                       std::function<void(SkipType)> onSkip, Action onBypass, std::string bypassText) {
+    Rounds::ContinuePanel::Data data{
+        state, buttons, std::move(onContinue), std::move(onSkip), std::move(onBypass), std::move(bypassText)};
+    LoadPanel<Rounds::ContinuePanel>(
+        std::string(Rounds::ContinuePanel::SceneName), continuePanel,
+        [this, data](Rounds::ContinuePanel& panel, bool recycled) { panel.Setup(recycled, *this, data); },
+        std::move(completion));
+}
+
+std::optional<TemplateGameManager::MenuState> TemplateGameManager::CloseMainMenu(bool submenu) {
+    if (!mainMenuPanel) return std::nullopt;
+    const MenuState state = mainMenuPanel->MenuState();
+    // Cleared first: the menu's own handlers may open it again.
+    auto panel = std::exchange(mainMenuPanel, nullptr);
+    ClosePanel(*panel);
+    if (submenu) PauseGame(true);
+    return state;
+}
+
+void TemplateGameManager::CloseContinue() {
+    if (!continuePanel) return;
+    auto panel = std::exchange(continuePanel, nullptr);
+    ClosePanel(*panel);
+}
+
+void TemplateGameManager::HideContinue(bool hide) {
+    if (continuePanel) continuePanel->SceneSetActive(!hide);
+}
+
+void TemplateGameManager::ShowStreakTips() {
+    if (!tipsPanel) return;
+    std::vector<Rounds::TipsPanel::Tip> tips;
+    for (int i = 0; i < 3; ++i) {
+        tips.push_back(
+            {"loc_template_tip_title_" + std::to_string(i), "loc_template_tip_description_" + std::to_string(i)});
+    }
+    tipsPanel->SetTipList(std::move(tips));
+}
+
+bool TemplateGameManager::Busy() const {
+    return busyPanel && busyPanel->Visible();
+}
+
+void TemplateGameManager::SetBusy(bool value) {
+    if (busyPanel) busyPanel->SetVisible(value);
+}
+
+void TemplateGameManager::ShowCrossPromotion(Vector2 position) {
+    if (crossPromotionPanel) {
+        crossPromotionPanel->Show(position);
+    } else {
+        crossPromotionPosition = position;
+    }
+}
+
+void TemplateGameManager::HideCrossPromotion() {
+    if (crossPromotionPanel) {
+        crossPromotionPanel->Hide();
+    } else {
+        crossPromotionPosition.reset();
+    }
+}
+
+Routine TemplateGameManager::CheckCrossPromotion() {
+    co_await NextFrame();
+    if (crossPromotionPosition && crossPromotionPanel) {
+        crossPromotionPanel->Show(*crossPromotionPosition);
+        crossPromotionPosition.reset();
+    }
+}
+
+bool TemplateGameManager::IsTouchOverUi(Vector2 position) const {
+    if (mainMenuPanel) return mainMenuPanel->IsTouchOver(position);
+    if (continuePanel) return continuePanel->IsTouchOver(position);
+    return bonusPanel && bonusPanel->Visible() && bonusPanel->IsTouchOver(position);
+}
+
+}  // namespace Template
