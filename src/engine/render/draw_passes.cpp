@@ -499,6 +499,15 @@ void DrawPasses::EndTarget() {
     BindWorld();
 }
 
+void DrawPasses::ReadTarget(Texture& texture) {
+    const auto found = state->targetDepths.find(texture.gpuHandle);
+    if (found == state->targetDepths.end()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, found->second.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, texture.Pixels().data());
+    BindWorld();
+}
+
 void DrawPasses::BindWorld() {
     glBindFramebuffer(GL_FRAMEBUFFER, antiAliasing == AntiAliasing::Multisample ? state->multisampled.framebuffer
                                                                                 : state->sceneFramebuffer);

@@ -104,6 +104,8 @@ public:
     /// Draws into a texture in place of the output until `EndTarget`.
     void BeginTarget(Texture& texture);
     void EndTarget();
+    /// Copies what a target holds on the GPU into its pixels in memory.
+    void ReadTarget(Texture& texture);
     AntiAliasing GetAntiAliasing() const { return antiAliasing; }
 
     void Clear(const ViewSetup& view);

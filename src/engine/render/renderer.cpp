@@ -385,6 +385,16 @@ void Renderer::DrawNow() {
     stats = passes->Stats();
 }
 
+void Renderer::DrawCameraNow(Camera& camera) {
+    Texture* target = camera.targetTexture.get();
+    if (!passes || !target) return;
+    const Lighting lighting = CurrentLighting();
+    passes->SetSunDirection(lighting.towardsSun);
+    Settle();
+    DrawCamera(camera, lighting);
+    passes->ReadTarget(*target);
+}
+
 std::vector<std::uint32_t> Renderer::ReadPixels() const {
     if (!passes) throw InvalidOperationError("The renderer has no context, so there is no picture to read");
     return passes->ReadPixels();

@@ -51,6 +51,9 @@ public:
     bool drawEveryFrame = true;
     /// Draws the cameras and the interface at once; the picture is then ready for `ReadPixels`.
     void DrawNow();
+    /// Draws one camera into its target texture at once, whether or not it is enabled, and copies the picture into
+    /// the texture's pixels, so that it outlives whatever was drawn. Nothing without a context or a target.
+    void DrawCameraNow(Camera& camera);
     /// The last picture, RGBA with rows from the bottom up. Throws `InvalidOperationError` when not attached.
     std::vector<std::uint32_t> ReadPixels() const;
     void WriteScreenshot(const std::filesystem::path& path) const;

@@ -20,6 +20,7 @@
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/ui_manager.h"
+#include "ui/widgets/render_texture.h"
 
 namespace Template {
 
@@ -50,7 +51,6 @@ void BaseTemplateInitialiser::OnInitialise() {
 }
 
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
-    // Still to come, in its place: the render textures after the keyboard.
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
     AcquireManager<Cache::CacheManager>();
@@ -64,6 +64,7 @@ void BaseTemplateInitialiser::AcquireTemplateManagers() {
     localNotificationManager = &AcquireManager<LocalNotifications::LocalNotificationManager>();
     storeManager = &AcquireManager<Game::GameStoreManager>();
     AcquireManager<KeyboardManager>();
+    AcquireManager<Kelvane::Ui::UiRenderTextureManager>();
     AcquireManager<TouchManager>();
     advertManager = &AcquireManager<TemplateAdvertManager>();
 }

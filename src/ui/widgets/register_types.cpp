@@ -11,6 +11,7 @@
 #include "ui/widgets/list_populators.h"
 #include "ui/widgets/prefab_populators.h"
 #include "ui/widgets/property_populators.h"
+#include "ui/widgets/render_texture.h"
 #include "ui/widgets/scaled_layout.h"
 #include "ui/widgets/screen_fitting.h"
 #include "ui/widgets/scroll_rect.h"
@@ -44,6 +45,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterPrefabPopulators();
     Ui::RegisterTransformPopulators();
     Ui::RegisterResizableLayoutElement();
+    Ui::RegisterRenderTexture();
 }
 
 }  // namespace Kelvane

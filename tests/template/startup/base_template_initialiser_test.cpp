@@ -46,6 +46,7 @@ TEST_F(BaseTemplateInitialiserTest, StartsWithTheSplashAndTheManagersInOrderAndK
                                  "LocalNotificationManager",
                                  "GameStoreManager",
                                  "KeyboardManager",
+                                 "UiRenderTextureManager",
                                  "TouchManager",
                                  "TemplateAdvertManager"};
     std::vector<testing::Matcher<std::string>> inOrder;
