@@ -11,6 +11,7 @@
 #include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
+#include "game/world/stations.h"
 #include "idle/register_types.h"
 
 namespace Game {
@@ -26,6 +27,8 @@ void RegisterGameTypes() {
     Register<IdleTemplateGenericMenu, BuildingMenu, EntranceMenu, ManagementMenu, SoldierClasses>();
     Register<PooledObject, PoolManager, CoinsPopUp, CashUIFeedback>();
     Register<TutorialCondition, TutorialAction, TutorialState, TutorialController, SampleMenuHost>();
+    Register<Weapon, Rifle, Grenade, ShootingActivityEventListener, ShootingActivity, AnimatorActivityEventListener>();
+    Register<AnimatorActivity, NavMeshActivityEventListener, NavMeshActivity>();
 }
 
 }  // namespace Game

@@ -108,6 +108,8 @@ public:
     int AvailableActivities() const;
     bool HasExit() const { return exit != nullptr; }
     Vector3 ExitPosition() const;
+    /// The exit's rotation; none without an exit.
+    Quaternion ExitRotation() const;
     BuildingsController* Controller_() const { return buildingsController; }
     int ProcessingCapacity1() const;
     int ProcessingCapacity2() const;
@@ -373,6 +375,9 @@ public:
     bool AgentActive() const;
     void SetAgentActive(bool value);
     void ResetAgentPosition();
+    /// The agent's top speed; 0 without an agent.
+    float AgentSpeed() const;
+    void SetAgentSpeed(float value);
     void SetVisible(bool visible);
     bool IsVisible() const;
     void SetTrigger(std::string_view name);

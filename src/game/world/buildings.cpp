@@ -219,6 +219,10 @@ Vector3 Building::ExitPosition() const {
     return exit ? exit->GetObject().Position() : Vector3(0);
 }
 
+Quaternion Building::ExitRotation() const {
+    return exit ? exit->GetObject().Rotation() : Quaternion(1, 0, 0, 0);
+}
+
 // Entrance and bus stop
 
 void Entrance::Describe(TypeBuilder<Entrance>& type) {

@@ -72,6 +72,14 @@ void Character::ResetAgentPosition() {
     agent->Warp(GetObject().Position());
 }
 
+float Character::AgentSpeed() const {
+    return agent ? agent->Speed() : 0;
+}
+
+void Character::SetAgentSpeed(float value) {
+    if (agent) agent->SetSpeed(value);
+}
+
 void Character::SetVisible(bool visible) {
     for (const Ref<Component>& renderer : toHide) {
         if (renderer) renderer->SetEnabled(visible);
