@@ -12,6 +12,7 @@
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
 #include "game/world/stations.h"
+#include "game/world/vip_character.h"
 #include "idle/register_types.h"
 
 namespace Game {
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
     Register<TutorialCondition, TutorialAction, TutorialState, TutorialController, SampleMenuHost>();
     Register<Weapon, Rifle, Grenade, ShootingActivityEventListener, ShootingActivity, AnimatorActivityEventListener>();
     Register<AnimatorActivity, NavMeshActivityEventListener, NavMeshActivity>();
+    Register<VIPCharacter, PanCamera, PauseNavmeshAgentStateBehaviour, NavmeshRoot>();
 }
 
 }  // namespace Game

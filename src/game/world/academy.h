@@ -459,6 +459,8 @@ public:
     float spawnDelay = 2;
     std::vector<Ref<SceneObject>> spawnTransforms;
     std::vector<Ref<SceneObject>> characterPrefabs;
+    /// A followed trainee that leaves the first bus first; used once.
+    Ref<SceneObject> vipCharacter;
 
 private:
     Routine SpawnRoutine();

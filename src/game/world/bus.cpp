@@ -14,7 +14,8 @@ void CharacterSpawner::Describe(TypeBuilder<CharacterSpawner>& type) {
         .Field("initialSpawnDelay", &CharacterSpawner::initialSpawnDelay)
         .Field("spawnDelay", &CharacterSpawner::spawnDelay)
         .Field("spawnTransforms", &CharacterSpawner::spawnTransforms)
-        .Field("characterPrefabs", &CharacterSpawner::characterPrefabs);
+        .Field("characterPrefabs", &CharacterSpawner::characterPrefabs)
+        .Field("VIPCharacter", &CharacterSpawner::vipCharacter);
 }
 
 Character& CharacterSpawner::Spawn(const SceneObject& prefab, Vector3 position, Quaternion rotation,
@@ -51,8 +52,13 @@ Routine CharacterSpawner::SpawnRoutine() {
             const std::size_t pick =
                 random ? static_cast<std::size_t>(App().GetRandom().Range(0, static_cast<int>(characterPrefabs.size())))
                        : index % characterPrefabs.size();
-            if (door && characterPrefabs[pick]) {
-                Spawn(*characterPrefabs[pick], door->Position(), door->Rotation(), controller, worldExit,
+            Ref<SceneObject> passenger = characterPrefabs[pick];
+            if (vipCharacter) {
+                passenger = vipCharacter;
+                vipCharacter = nullptr;
+            }
+            if (door && passenger) {
+                Spawn(*passenger, door->Position(), door->Rotation(), controller, worldExit,
                       entrance ? entrance->GetAvailableQueue() : nullptr);
             }
             ++index;

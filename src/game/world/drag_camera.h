@@ -27,6 +27,8 @@ public:
     void FollowTransform(SceneObject& target, bool overwrite);
     /// Takes the own target back, where the followed object stands on the ground.
     void StopFollowing();
+    /// What the virtual camera follows now.
+    SceneObject* Following() const { return vCam ? vCam->Follow() : nullptr; }
 
     Vector2 GetAverageTouchPosition() const;
     Vector2 GetAverageTouchDelta() const;
