@@ -29,7 +29,6 @@ void RegisterTemplateTypes() {
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
              UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager, TemplateUiManager>();
-             UiDataStorageNodeNamedSpriteValue>();
     Register<Incremental::StringsList, Incremental::MetaGameManager, Incremental::IncrementalGameManager,
              Incremental::IncrementalGameTemplateInitialiser, Incremental::UiDataStorageNodeSelectorIncrementalFTUE,
              Incremental::UiDataPanelIncremental, Incremental::UpgradeButton, Incremental::DistancePanel,
