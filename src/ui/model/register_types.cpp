@@ -9,6 +9,7 @@
 #include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/group_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
+#include "ui/model/nodes/media_nodes.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/prefab_nodes.h"
@@ -38,6 +39,7 @@ void RegisterUiModelTypes() {
     RegisterGroupNodes();
     RegisterPrefabNodes();
     RegisterTransformNodes();
+    RegisterMediaNodes();
     Register<TouchManager, KeyboardManager, TouchableObject>();
 }
 

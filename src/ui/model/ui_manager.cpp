@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "data/assets/asset_manager.h"
+#include "data/files/cache_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -76,6 +78,16 @@ void UiManager::OnInitialise() {
     App().GetScenes().KeepAcrossLoads(holder);
     uiEventSystem = &holder.AddComponent<EventSystem>();
     inputModule = &holder.AddComponent<UiInputModuleExtended>();
+}
+
+AssetManagement::AssetManager* UiManager::GetAssetManager() const {
+    const Initialiser* initialiser = GetInitialiser();
+    return initialiser ? initialiser->TryGetManager<AssetManagement::AssetManager>() : nullptr;
+}
+
+Cache::CacheManager* UiManager::GetCacheManager() const {
+    const Initialiser* initialiser = GetInitialiser();
+    return initialiser ? initialiser->TryGetManager<Cache::CacheManager>() : nullptr;
 }
 
 void UiManager::OnDeactivate() {

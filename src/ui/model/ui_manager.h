@@ -16,6 +16,13 @@
 #include "framework/notifications/notification.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 
+namespace Kelvane::AssetManagement {
+class AssetManager;
+}
+namespace Kelvane::Cache {
+class CacheManager;
+}
+
 namespace Kelvane::Ui {
 
 class UiDataStorageNodeList;
@@ -132,6 +139,10 @@ public:
 
     /// Set by the template's manager from its data manager; it must outlive the panels.
     ILocalisationConverter* localisationConverter = nullptr;
+
+    /// The scene's, for nodes that load pictures and templates; null when the scene acquired none.
+    AssetManagement::AssetManager* GetAssetManager() const;
+    Cache::CacheManager* GetCacheManager() const;
 
     EventSystem* GetEventSystem() const { return uiEventSystem.Get(); }
     UiInputModuleExtended* InputModule() const { return inputModule.Get(); }

@@ -1,5 +1,6 @@
 #include "ui/model/nodes/prefab_nodes.h"
 
+#include "data/assets/asset_manager.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/ui_manager.h"
 
@@ -26,6 +27,47 @@ void UiDataStorageNodePrefab::RemapReferences(ReferenceMap& map) {
     for (auto& entry : substitutionList) map.TryRemap(entry);
     for (Progress& entry : progressList) map.TryRemap(entry.data);
     for (Index& entry : indexList) map.TryRemap(entry.data);
+}
+
+void UiDataStorageNodePrefabReference::Describe(TypeBuilder<UiDataStorageNodePrefabReference>& type) {
+    type.Base<UiDataStorageNodePrefab>().Field("prefabReference", &UiDataStorageNodePrefabReference::prefabReference);
+}
+
+void UiDataStorageNodePrefabReference::SetReference(const std::string& name) {
+    if (prefabReference.Assigned() && prefabReference.Value() == name) return;
+    prefabReference.SetValue(name);
+    if (handle) std::exchange(handle, nullptr)->Cancel();
+    AssetManagement::AssetManager& assets = Require(Require(Manager()).GetAssetManager());
+    auto self = std::dynamic_pointer_cast<UiDataStorageNodePrefabReference>(shared_from_this());
+    handle = assets.LoadAsset<SceneObject>(name, self);
+}
+
+void UiDataStorageNodePrefabReference::OnComplete(Ref<SceneObject> loadedPrefab) {
+    handle = nullptr;
+    if (!loadedPrefab) return prefab.Unset();
+    prefab.SetValue(loadedPrefab);
+    onLoaded(*loadedPrefab);
+}
+
+void UiDataStorageNodePrefabReference::OnFailed(std::shared_ptr<IError> error) {
+    if (error) error->Log();
+    prefab.Unset();
+    handle = nullptr;
+}
+
+void UiDataStorageNodePrefabReference::OnException(std::exception_ptr) {
+    prefab.Unset();
+    handle = nullptr;
+}
+
+void UiDataStorageNodePrefabReference::OnCancel() {
+    handle = nullptr;
+}
+
+void UiDataStorageNodePrefabReference::OnShutdown() {
+    onLoaded.Clear();
+    if (handle) std::exchange(handle, nullptr)->Cancel();
+    UiDataStorageNodePrefab::OnShutdown();
 }
 
 void UiDataStorageNodeParticlePrefab::Describe(TypeBuilder<UiDataStorageNodeParticlePrefab>& type) {
@@ -55,7 +97,8 @@ void UiDataStorageNodeParticlePrefab::OnShutdown() {
 }
 
 void RegisterPrefabNodes() {
-    Register<UiDataStorageNodePrefab, UiDataStorageNodeParticlePrefab, UiPrefabInstance>();
+    Register<UiDataStorageNodePrefab, UiDataStorageNodePrefabReference, UiDataStorageNodeParticlePrefab,
+             UiPrefabInstance>();
 }
 
 }  // namespace Kelvane::Ui

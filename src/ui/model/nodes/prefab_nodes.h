@@ -47,6 +47,29 @@ private:
     mutable bool formatting = false;
 };
 
+/// A template node whose object template is loaded by name through the UI manager's asset manager.
+class UiDataStorageNodePrefabReference final : public UiDataStorageNodePrefab,
+                                               public IAsynchronousOperationOf<Ref<SceneObject>> {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodePrefabReference>& type);
+
+    /// Loads the template of that name, unless the holder already names it; a load under way is cancelled first.
+    void SetReference(const std::string& name);
+    bool Loading() const { return static_cast<bool>(handle); }
+
+    void OnComplete(Ref<SceneObject> loadedPrefab) override;
+    void OnFailed(std::shared_ptr<IError> error) override;
+    void OnException(std::exception_ptr exception) override;
+    void OnCancel() override;
+    void OnShutdown() override;
+
+    StringValue prefabReference;
+    Event<SceneObject&> onLoaded;
+
+private:
+    std::shared_ptr<IAssetHandle> handle;
+};
+
 /// An object template of particles, played once each time it is triggered.
 class UiDataStorageNodeParticlePrefab final : public UiDataStorageNodePrefab {
 public:

@@ -77,8 +77,23 @@ void UiDataStorageNodeTransform::OnShutdown() {
     UiDataStorageNode::OnShutdown();
 }
 
+void UiDataStorageNodeRectTransformFollower::Describe(TypeBuilder<UiDataStorageNodeRectTransformFollower>& type) {
+    type.Base<UiDataStorageNode>().Field("followedTransform", &UiDataStorageNodeRectTransformFollower::followedTransform);
+}
+
+Rect UiDataStorageNodeRectTransformFollower::Rectangle() const {
+    const UiDataStorageNodeTransform::Instance* first = Require(followedTransform).FirstInstance();
+    if (!first) throw InvalidOperationError("Sequence contains no elements");
+    return first->rectangle;
+}
+
+void UiDataStorageNodeRectTransformFollower::RemapReferences(ReferenceMap& map) {
+    UiDataStorageNode::RemapReferences(map);
+    map.TryRemap(followedTransform);
+}
+
 void RegisterTransformNodes() {
-    Register<UiDataStorageNodeTransform>();
+    Register<UiDataStorageNodeTransform, UiDataStorageNodeRectTransformFollower>();
 }
 
 }  // namespace Kelvane::Ui

@@ -64,6 +64,20 @@ private:
     Connection followConnection;
 };
 
+/// Follows the rectangle of the first element drawn from a transform node.
+class UiDataStorageNodeRectTransformFollower final : public UiDataStorageNode {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodeRectTransformFollower>& type);
+
+    /// `InvalidOperationError` when the transform has no instance; ask `HasRectangle` first.
+    Rect Rectangle() const;
+    bool HasRectangle() const { return followedTransform && followedTransform->InstanceCount() > 0; }
+
+    void RemapReferences(ReferenceMap& map) override;
+
+    Ref<UiDataStorageNodeTransform> followedTransform;
+};
+
 void RegisterTransformNodes();
 
 }  // namespace Kelvane::Ui

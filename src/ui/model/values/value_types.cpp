@@ -39,7 +39,8 @@ void RegisterValueTypes() {
              UiDataStorageNodeRectangleValue, UiDataStorageNodeVector2Value, UiDataStorageNodeVector3Value,
              UiDataStorageNodeSpriteValue, UiDataStorageNodeSpriteArrayValue, UiDataStorageNodeTextureValue,
              UiDataStorageNodeMaterialValue, UiDataStorageNodeFontValue, UiDataStorageNodeTextAnchorValue,
-             UiDataStorageNodeAspectModeValue, UiDataStorageNodeFontStyleValue, UiDataStorageNodePrefabValue>();
+             UiDataStorageNodeAspectModeValue, UiDataStorageNodeFontStyleValue, UiDataStorageNodePrefabValue,
+             UiDataStorageNodeMeshTextFontValue, UiDataStorageNodeMeshTextFontStyleValue>();
 }
 
 }  // namespace Kelvane::Ui

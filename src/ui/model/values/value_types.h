@@ -63,6 +63,12 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 BOOST_DESCRIBE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic)
 
 class UiDataStorageNodeFontStyleValue final : public UiDataStorageNodeEnumerationValue<FontStyle> {};
+/// The style flags of the mesh text renderer, which draws with the same fonts as the plain one.
+enum class MeshTextFontStyle { Normal = 0, Bold = 1, Italic = 2, Underline = 4, Strikethrough = 8 };
+BOOST_DESCRIBE_ENUM(MeshTextFontStyle, Normal, Bold, Italic, Underline, Strikethrough)
+
+class UiDataStorageNodeMeshTextFontValue final : public UiDataStorageNodeValue<std::shared_ptr<Font>> {};
+class UiDataStorageNodeMeshTextFontStyleValue final : public UiDataStorageNodeEnumerationValue<MeshTextFontStyle> {};
 class UiDataStorageNodeAspectModeValue final : public UiDataStorageNodeEnumerationValue<AspectRatioFitter::Mode> {};
 class UiDataStorageNodePrefabValue final : public UiDataStorageNodeValue<Ref<SceneObject>> {};
 
@@ -83,6 +89,9 @@ class MaterialValue final : public DataValue<std::shared_ptr<UiMaterial>, UiData
 class FontValue final : public DataValue<std::shared_ptr<Font>, UiDataStorageNodeFontValue> {};
 class TextAnchorValue final : public EnumerationValue<TextAnchor, UiDataStorageNodeTextAnchorValue> {};
 class FontStyleValue final : public EnumerationValue<FontStyle, UiDataStorageNodeFontStyleValue> {};
+class MeshTextFontValue final : public DataValue<std::shared_ptr<Font>, UiDataStorageNodeMeshTextFontValue> {};
+class MeshTextFontStyleValue final
+    : public EnumerationValue<MeshTextFontStyle, UiDataStorageNodeMeshTextFontStyleValue> {};
 class AspectModeValue final : public EnumerationValue<AspectRatioFitter::Mode, UiDataStorageNodeAspectModeValue> {};
 class PrefabValue final : public DataValue<Ref<SceneObject>, UiDataStorageNodePrefabValue> {};
 
