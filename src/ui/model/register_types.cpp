@@ -5,6 +5,7 @@
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/input/touchable_object.h"
 #include "ui/model/input/ui_input.h"
+#include "ui/model/loading_screen.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
 #include "ui/model/nodes/group_nodes.h"
@@ -41,6 +42,7 @@ void RegisterUiModelTypes() {
     RegisterTransformNodes();
     RegisterMediaNodes();
     Register<TouchManager, KeyboardManager, TouchableObject>();
+    Register<UiDataPanelLoadingScreen, LoadingScreen>();
 }
 
 }  // namespace Kelvane
