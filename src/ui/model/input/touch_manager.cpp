@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/scenes/scene_notifications.h"
 #include "engine/canvas/event_system.h"
 #include "engine/scene/scenes.h"
 #include "framework/hierarchy/initialiser.h"
@@ -66,6 +67,12 @@ int NotificationTouchedLifted::RemainingActiveTouchesCount() const {
 
 void TouchManager::OnInitialise() {
     Manager::OnInitialise();
+    // The touchables of each asset scene join as it lands; an unloaded one takes its own with it.
+    Listen<NotificationAssetSceneLoaded>(this, std::function([this](NotificationAssetSceneLoaded& notification) {
+                                             for (SceneObject* root : notification.loadedScene.RootSceneObjectList())
+                                                 RegisterAsset(*root);
+                                         }));
+    Listen<NotificationAssetSceneUnloaded>(this, std::function([](NotificationAssetSceneUnloaded&) {}));
     touches = {};
     ResetTouchOffset();
     initialised = true;

@@ -1,4 +1,5 @@
 #include "ui/model/input/touchable_object.h"
+#include "data/scenes/scene_notifications.h"
 #include "engine/platform/input.h"
 #include "ui/model/ui_manager_test.h"
 
@@ -109,6 +110,39 @@ TEST_F(TouchableObjectTest, ABehaviourHearsThroughItsInterfaceAndATouchableWitho
     EXPECT_THAT(heard, ElementsAre("tap on object"));
     Tap(At({0, 5, 0}));
     EXPECT_THAT(heard, ElementsAre("tap on object", "tap"));
+}
+
+/// An asset scene of one root.
+struct OneRootScene final : IScene {
+    explicit OneRootScene(SceneObject& root) : root(&root) {}
+    std::string Name() const override { return "Annex"; }
+    std::vector<SceneObject*> RootSceneObjectList() const override { return {root}; }
+    void TransferRootSceneObjects(std::span<SceneObject* const>) override {}
+    SceneObject& CreateSceneObject(std::string) override { return *root; }
+    void Unload(bool) override {}
+    void Persist() override {}
+    void SetActive(bool) override {}
+    SceneObject* root;
+};
+
+TEST_F(TouchableObjectTest, TheTouchablesOfAnAssetSceneJoinAsItLands) {
+    SceneObject& annex = Build(R"(
+name: Annex
+children:
+  - name: Post
+    position: [0, -4, 0]
+    components:
+      BoxCollider: { size: [2, 2, 2] }
+      TouchLamp: {}
+      TouchableObject: { linkedBehaviour: ., colliders: [.] }
+)");
+    Tap(At({0, -4, 0}));
+    EXPECT_THAT(heard, ElementsAre("tap")) << "not yet registered";
+    heard.clear();
+    OneRootScene scene(annex);
+    touch->Trigger(NotificationAssetSceneLoaded(scene));
+    Tap(At({0, -4, 0}));
+    EXPECT_THAT(heard, ElementsAre("down on Post", "touched Post", "tap on object"));
 }
 
 }  // namespace
