@@ -9,8 +9,8 @@
 namespace Kelvane::Ui {
 
 void UiDataStorageNode::Describe(TypeBuilder<UiDataStorageNode>& type) {
-    type.Base<EngineDataAsset>()
-        .Field("identifier", &UiDataStorageNode::identifier)
+    type.Base<DataManagement::DataStorageNode>()
+        .Field("identifier", &UiDataStorageNode::identifier, DataManagement::DataStorageNodeIdentifierAttribute())
         .Field("animatorList", &UiDataStorageNode::animatorList);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/data_storage_node.h"
 #include "engine/core/event.h"
 #include "engine/core/ordered_map.h"
 #include "foundation/engine_names.h"
@@ -27,11 +28,12 @@ class UiManager;
 struct Remapped : Marker {};
 
 /// The base of every UI node: a small data object that describes one element of a panel, or a value that panels share.
-/// Its asset owns it. Game code writes a node's values and subscribes to its events; the populators read it.
+/// It is a row of the data layer, filed in a node asset, which owns it; `DataStorageAsset` names that asset. Game code
+/// writes a node's values and subscribes to its events; the populators read it.
 ///
 /// A subclass lists its stored fields in its `Describe`, which serves content, cloning (`UiDataStorageAsset::AddNode`)
 /// and, through `Remapped`, reference fix-up; everything else starts fresh in a clone.
-class UiDataStorageNode : public EngineDataAsset {
+class UiDataStorageNode : public DataManagement::DataStorageNode {
 public:
     enum class ActionState { Continue, Stop };
     BOOST_DESCRIBE_NESTED_ENUM(ActionState, Continue, Stop)
@@ -44,11 +46,16 @@ public:
     /// written.
     const std::string& Identifier() const { return identifier; }
     void SetIdentifier(std::string value) { identifier = std::move(value); }
-    const std::string& StorageIdentifier() const { return identifier; }
+    std::string StorageIdentifier() const override { return identifier; }
     /// The run-time identifier of a clone; none on authored nodes.
     const std::optional<std::string>& CustomIdentifier() const { return customIdentifier; }
     /// "title", or "title[7]" for its clone made as "7".
     std::string GetDisplayName() const;
+    /// The same, whatever its place among other rows.
+    std::string GetDisplayName(int /*index*/,
+                               const std::vector<std::shared_ptr<DataStorageNode>>& /*nodeList*/) const override {
+        return GetDisplayName();
+    }
     bool Matches(const UiDataStorageNode& other) const { return identifier == other.identifier; }
 
     /// Null when the node is not in an asset.

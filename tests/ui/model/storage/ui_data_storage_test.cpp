@@ -101,6 +101,9 @@ TEST_F(UiDataStorageTest, ACloneCopiesStoredStateStartsFreshAndRemapsMarkedRefer
     EXPECT_THAT(Journal(), ElementsAre("initialise price[7] from price", "initialise tag[7] from tag"));
     EXPECT_EQ(priceClone.GetDisplayName(), "price[7]");
     EXPECT_EQ(clone.GetDisplayName(), "row[7]");
+    const DataManagement::DataStorageNode& asRow = priceClone;
+    EXPECT_EQ(asRow.GetDisplayName(0, {}), "price[7]") << "a node is a row of the data layer";
+    EXPECT_EQ(asRow.StorageIdentifier(), "price");
     EXPECT_EQ(priceClone.text.Value(), "12.50") << "the run-time value is stored state";
     EXPECT_TRUE(priceClone.text.AcquireChanged()) << "a clone always refreshes first";
     EXPECT_EQ(priceClone.text.GetReference(), price.text.GetReference());
