@@ -222,7 +222,7 @@ void BasicTemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> p
     LoadBusy(std::move(parentHandle));
 }
 
-void BasicTemplateGameManager::LoadBusy(std::shared_ptr<IAssetHandle> /*parentHandle*/) {
+void BasicTemplateGameManager::LoadBusy(std::shared_ptr<IAssetHandle> parentHandle) {
     Kelvane::Ui::UiManager* ui = UiManager();
     if (!ui) return;
     Ref<BasicTemplateGameManager> self(this);
@@ -232,7 +232,7 @@ void BasicTemplateGameManager::LoadBusy(std::shared_ptr<IAssetHandle> /*parentHa
             panel->Setup();
             self->SetBusyPanel(std::move(panel));
         });
-    ui->Load<Template::BusyPanel>(Template::BusyPanel::SceneName, operation);
+    ui->Load<Template::BusyPanel>(Template::BusyPanel::SceneName, operation, false, std::move(parentHandle));
 }
 
 Kelvane::Ui::UiManager* BasicTemplateGameManager::UiManager() const {

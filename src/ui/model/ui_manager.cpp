@@ -122,20 +122,57 @@ void UiManager::EndSharedAsset(UiDataStorageAsset& asset) {
     asset.Unload();
 }
 
-void UiManager::StartLoad(std::string name, bool persistLoadedScene, PanelFactory create,
-                          std::function<void(std::shared_ptr<Panel>)> complete,
-                          std::shared_ptr<IAsynchronousOperationFailure> failure) {
+std::shared_ptr<IAssetHandle> UiManager::StartLoad(std::string name, bool persistLoadedScene,
+                                                   std::shared_ptr<IAssetHandle> parentHandle, PanelFactory create,
+                                                   std::function<void(std::shared_ptr<Panel>)> complete,
+                                                   std::shared_ptr<IAsynchronousOperationFailure> failure) {
     if (panels.Contains(name)) throw DuplicateKeyError("The panel '" + name + "' is open already");
     auto block = std::make_shared<InputBlocker>(BlockInput());
     const std::string sceneName = name + PanelSuffix();
-    const std::shared_ptr<SceneLoad> load = App().GetScenes().LoadAsync(sceneName);
-    const auto fail = [failure, this](const std::string& message) {
-        Log::Error(message);
-        if (failure) failure->OnFailed(std::make_shared<LogError>(*this, message));
-    };
-    if (!load) return fail("There is no panel scene: " + sceneName);
-
     const Ref<UiManager> self = this;
+    const auto fail = [failure, self, block](const std::string& message) {
+        Log::Error(message);
+        if (!block->Disposed()) block->Dispose();
+        if (failure && self) failure->OnFailed(std::make_shared<LogError>(*self, message));
+    };
+
+    if (AssetManagement::AssetManager* assets = GetAssetManager()) {
+        auto sceneOperation = std::make_shared<DefaultAsynchronousOperationOf<IScene*>>(
+            [self, name, persistLoadedScene, create, complete, failure, block, fail](IScene* loaded) {
+                if (!self) return;
+                const std::vector<SceneObject*> roots =
+                    loaded ? loaded->RootSceneObjectList() : std::vector<SceneObject*>();
+                if (roots.empty()) {
+                    if (loaded) loaded->Unload(true);
+                    return fail("Could not find the UiPanel object in the scene: " + name);
+                }
+                self->OpenPanel(name, roots.front()->GetScene(), persistLoadedScene, create, complete, failure,
+                                std::move(*block), loaded);
+            });
+        // The block is let go of however the load ends.
+        const auto release = [block] {
+            if (!block->Disposed()) block->Dispose();
+        };
+        sceneOperation->failedAction.Add([failure, release](std::shared_ptr<IError> error) {
+            release();
+            if (failure) failure->OnFailed(std::move(error));
+        });
+        sceneOperation->exceptionAction.Add([failure, release](std::exception_ptr exception) {
+            release();
+            if (failure) failure->OnException(std::move(exception));
+        });
+        sceneOperation->cancelAction.Add([failure, release] {
+            release();
+            if (failure) failure->OnCancel();
+        });
+        return assets->LoadAssetScene(sceneName, sceneOperation, std::move(parentHandle), {}, persistLoadedScene);
+    }
+
+    const std::shared_ptr<SceneLoad> load = App().GetScenes().LoadAsync(sceneName);
+    if (!load) {
+        fail("There is no panel scene: " + sceneName);
+        return nullptr;
+    }
     // Weak, since the load keeps its handlers.
     const std::weak_ptr<SceneLoad> loading = load;
     load->Completed
@@ -146,11 +183,13 @@ void UiManager::StartLoad(std::string name, bool persistLoadedScene, PanelFactor
             self->OpenPanel(name, *done->scene, persistLoadedScene, create, complete, failure, std::move(*block));
         })
         .Detach();
+    return nullptr;
 }
 
 void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoadedScene, const PanelFactory& create,
                           const std::function<void(std::shared_ptr<Panel>)>& complete,
-                          const std::shared_ptr<IAsynchronousOperationFailure>& failure, InputBlocker block) {
+                          const std::shared_ptr<IAsynchronousOperationFailure>& failure, InputBlocker block,
+                          IScene* managed) {
     // Everything is checked before anything changes, so that a refused panel leaves nothing behind.
     UiPanel* root = nullptr;
     for (SceneObject* object : std::vector(scene.Roots().begin(), scene.Roots().end())) {
@@ -169,7 +208,11 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
         problem = "The panel is open already: ";
     }
     if (!problem.empty()) {
-        App().GetScenes().Unload(scene);
+        if (managed) {
+            managed->Unload(true);
+        } else {
+            App().GetScenes().Unload(scene);
+        }
         problem += name;
         Log::Error(problem);
         if (failure) failure->OnFailed(std::make_shared<LogError>(*this, problem));
@@ -203,6 +246,7 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
     complete(panel);
     if (panel->closed) return;
     if (persistLoadedScene) PersistManagedObject(*panel);
+    if (persistLoadedScene && managed) managed->Persist();
     if (TryReachableBus()) Trigger(NotificationUiPanel(*panel, NotificationUiPanel::State::Opened));
 }
 

@@ -77,11 +77,17 @@ public:
     /// Opens the panel whose scene is `name` + `PanelSuffix`, and completes `operation` with its handle once its nodes
     /// live. Input stays blocked from now until a frame after that. A name that is open already is refused at once;
     /// a scene without a proper `UiPanel` fails the operation, and is unloaded again.
+    ///
+    /// When the scene acquired an asset manager, the scene comes through it, under `parentHandle`, and the handle of
+    /// that load is returned; a persistent panel's scene then outlasts the scene manager's deactivation. Otherwise the
+    /// engine loads it, and the answer is null.
     template <std::derived_from<Panel> TPanel = Panel>
-    void Load(std::string name, std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<TPanel>>> operation,
-              bool persistLoadedScene = false) {
-        StartLoad(
-            std::move(name), persistLoadedScene,
+    std::shared_ptr<IAssetHandle> Load(std::string name,
+                                       std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<TPanel>>> operation,
+                                       bool persistLoadedScene = false,
+                                       std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
+        return StartLoad(
+            std::move(name), persistLoadedScene, std::move(parentHandle),
             [](Ref<Scene> scene, UiDataStorage& data, std::vector<Ref<UiDataStorage>> secondary) {
                 return std::static_pointer_cast<Panel>(
                     std::make_shared<TPanel>(std::move(scene), data, std::move(secondary)));
@@ -154,12 +160,15 @@ private:
     using PanelFactory =
         std::function<std::shared_ptr<Panel>(Ref<Scene>, UiDataStorage&, std::vector<Ref<UiDataStorage>>)>;
 
-    void StartLoad(std::string name, bool persistLoadedScene, PanelFactory create,
-                   std::function<void(std::shared_ptr<Panel>)> complete,
-                   std::shared_ptr<IAsynchronousOperationFailure> failure);
+    std::shared_ptr<IAssetHandle> StartLoad(std::string name, bool persistLoadedScene,
+                                            std::shared_ptr<IAssetHandle> parentHandle, PanelFactory create,
+                                            std::function<void(std::shared_ptr<Panel>)> complete,
+                                            std::shared_ptr<IAsynchronousOperationFailure> failure);
+    /// `managed` is the scene manager's scene, when it loaded it.
     void OpenPanel(const std::string& name, Scene& scene, bool persistLoadedScene, const PanelFactory& create,
                    const std::function<void(std::shared_ptr<Panel>)>& complete,
-                   const std::shared_ptr<IAsynchronousOperationFailure>& failure, InputBlocker block);
+                   const std::shared_ptr<IAsynchronousOperationFailure>& failure, InputBlocker block,
+                   IScene* managed = nullptr);
     void PanelClosed(Panel& panel);
     void Unblock();
     void SetInputBlocked(bool blocked);

@@ -1,4 +1,6 @@
 #include "ui/model/ui_manager_test.h"
+#include "data/assets/asset_manager.h"
+#include "data/scenes/scene_manager.h"
 #include "ui/model/nodes/interactive_nodes.h"
 
 namespace Kelvane::Ui::Testing {
@@ -148,6 +150,61 @@ TEST_F(UiManagerTest, APanelClosesFromInsideItsOwnButtonsHandler) {
     EXPECT_EQ(shared, 1) << "the press finishes on a node that lives to the end of the frame";
     Step(2);
     EXPECT_FALSE(manager->InputBlocked());
+}
+
+}  // namespace
+}  // namespace Kelvane::Ui::Testing
+
+namespace Kelvane::Ui::Testing {
+namespace {
+
+TEST_F(UiManagerTest, WithAnAssetManagerPanelsComeThroughItAndPersistentOnesOutlastTheScene) {
+    AddFile("ui/other.yaml", R"(
+name: Other
+components:
+  UiPanel: { dataStorage: ., eventSystem: Events }
+  UiDataStorage: ui/shop_nodes
+children:
+  - { name: Events, components: { EventSystem: {} } }
+)");
+    const auto startScene = [this](const std::string& name) {
+        Scene& scene = app->GetScenes().Create(name);
+        app->GetScenes().SetActive(scene);
+        auto& initialiser = SceneObject::Create("Initialiser", scene).AddComponent<Kelvane::Testing::TestInitialiser>();
+        initialiser.acquire = [](Initialiser& acquirer) {
+            acquirer.AcquireManager<SceneManager>();
+            acquirer.AcquireManager<AssetManagement::AssetManager>();
+            acquirer.AcquireManager<UiManager>();
+        };
+        Step();
+    };
+    startScene("Loading");
+    AssetManagement::AssetManager& assets = Require(manager->GetAssetManager());
+    const auto group = assets.CreateAssetLoadGroup(nullptr);
+
+    const std::shared_ptr<IAssetHandle> shop = manager->Load<ShopPanel>("ui/shop", recorder.Operation(), true, group);
+    const std::shared_ptr<IAssetHandle> other = manager->Load<ShopPanel>("ui/other", recorder.Operation());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(manager->InputBlocked());
+    ASSERT_TRUE(StepUntil([&] { return manager->IsOpen("ui/shop") && manager->IsOpen("ui/other"); }, 1));
+    EXPECT_TRUE(StepUntil([&] { return group->Finalised(); }, 1)) << "the panel's load hangs under the group";
+    Step(2);
+    EXPECT_FALSE(manager->InputBlocked());
+
+    const Ref<Scene> shopScene = manager->GetPanelByName("ui/shop").GetScene();
+    const Ref<Scene> otherScene = manager->GetPanelByName("ui/other").GetScene();
+    recorder.lines.clear();
+    startScene("Next");
+    Step();
+    EXPECT_TRUE(manager->IsOpen("ui/shop"));
+    EXPECT_TRUE(shopScene) << "kept across the scene manager's deactivation";
+    EXPECT_FALSE(manager->IsOpen("ui/other"));
+    EXPECT_FALSE(otherScene);
+
+    manager->Load<ShopPanel>("ui/none", recorder.Operation());
+    ASSERT_TRUE(StepUntil([&] { return !manager->InputBlocked(); }, 1)) << "a failed load lets go of its block";
+    EXPECT_EQ(recorder.lines.back().rfind("failed", 0), 0u) << recorder.lines.back();
+    ::Testing::TakeErrors();
 }
 
 }  // namespace
