@@ -178,7 +178,7 @@ void FilePathAsynchronousOperation::OnComplete() {
     if (successAction) successAction();
 }
 
-void FilePathAsynchronousOperation::Fail() {
+void FilePathAsynchronousOperationFailure::Fail() {
     if (filePath) filePath->Dispose();
     if (failureAction) failureAction();
 }

@@ -97,27 +97,61 @@ private:
     std::weak_ptr<FilePath> queueFilePath;
 };
 
-/// Callbacks that let go of a held file when the work on it ends: on success when asked, on any failure always.
-class FilePathAsynchronousOperation final : public IAsynchronousOperation {
+/// Failure callbacks that let go of a held file: on failure, exception or cancel it is let go of, then the failure
+/// action runs.
+class FilePathAsynchronousOperationFailure : public virtual IAsynchronousOperationFailure {
 public:
-    FilePathAsynchronousOperation(std::shared_ptr<CacheManager::IFilePath> disposeFilePath,
-                                  std::function<void()> onSuccess, std::function<void()> onFailure,
-                                  bool disposeOnSuccess = true)
-        : filePath(std::move(disposeFilePath)),
-          successAction(std::move(onSuccess)),
-          failureAction(std::move(onFailure)),
-          dispose(disposeOnSuccess) {}
+    FilePathAsynchronousOperationFailure(std::shared_ptr<CacheManager::IFilePath> disposeFilePath,
+                                         std::function<void()> onFailure)
+        : filePath(std::move(disposeFilePath)), failureAction(std::move(onFailure)) {}
 
-    void OnComplete() override;
     void OnFailed(std::shared_ptr<IError>) override { Fail(); }
     void OnException(std::exception_ptr) override { Fail(); }
     void OnCancel() override { Fail(); }
 
-private:
+protected:
     void Fail();
 
     std::shared_ptr<CacheManager::IFilePath> filePath;
-    std::function<void()> successAction, failureAction;
+    std::function<void()> failureAction;
+};
+
+/// The same, letting go of the file on success too when asked, before the success action.
+class FilePathAsynchronousOperation final : public FilePathAsynchronousOperationFailure, public IAsynchronousOperation {
+public:
+    FilePathAsynchronousOperation(std::shared_ptr<CacheManager::IFilePath> disposeFilePath,
+                                  std::function<void()> onSuccess, std::function<void()> onFailure,
+                                  bool disposeOnSuccess = true)
+        : FilePathAsynchronousOperationFailure(std::move(disposeFilePath), std::move(onFailure)),
+          successAction(std::move(onSuccess)),
+          dispose(disposeOnSuccess) {}
+
+    void OnComplete() override;
+
+private:
+    std::function<void()> successAction;
+    bool dispose;
+};
+
+/// The same for work with a result, which the success action receives.
+template <class T>
+class FilePathAsynchronousOperationOf final : public FilePathAsynchronousOperationFailure,
+                                              public IAsynchronousOperationOf<T> {
+public:
+    FilePathAsynchronousOperationOf(std::shared_ptr<CacheManager::IFilePath> disposeFilePath,
+                                    std::function<void(T)> onSuccess, std::function<void()> onFailure,
+                                    bool disposeOnSuccess = true)
+        : FilePathAsynchronousOperationFailure(std::move(disposeFilePath), std::move(onFailure)),
+          successAction(std::move(onSuccess)),
+          dispose(disposeOnSuccess) {}
+
+    void OnComplete(T result) override {
+        if (dispose && filePath) filePath->Dispose();
+        if (successAction) successAction(std::move(result));
+    }
+
+private:
+    std::function<void(T)> successAction;
     bool dispose;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/tables/data_storage_node.h"
+#include "foundation/helpers/bit_field.h"
 
 namespace Kelvane::DataManagement {
 
@@ -18,7 +19,9 @@ namespace Kelvane::DataManagement {
 class DataStorageAsset : public EngineDataAsset {
 public:
     static void Describe(TypeBuilder<DataStorageAsset>& type) {
-        type.Base<EngineDataAsset>().Field("dataStorageTypeList", &DataStorageAsset::dataStorageTypeList, NonPublic());
+        type.Base<EngineDataAsset>()
+            .Field("filterBitFieldMask", &DataStorageAsset::filterBitFieldMask, NonPublic())
+            .Field("dataStorageTypeList", &DataStorageAsset::dataStorageTypeList, NonPublic());
     }
 
     using NodeList = std::vector<std::shared_ptr<DataStorageNode>>;
@@ -65,6 +68,8 @@ public:
     const NodeList& GetSpecificDataStorage(std::string_view shortClassName) const;
 
     const std::vector<std::string>& DataStorageTypes() const { return dataStorageTypeList; }
+    /// The authoring tools' filter of row classes; nothing reads it at run time.
+    const BitField& FilterBitFieldMask() const { return filterBitFieldMask; }
     const OrderedMap<std::string, NodeList>& NodeMap() const { return nodeMap; }
 
     /// Releases the rows and the asset; neither may be used afterwards. A second time throws.
@@ -76,6 +81,7 @@ public:
 private:
     OrderedMap<std::string, NodeList> nodeMap;
     std::optional<NodeList> originalNodeAssetList;
+    BitField filterBitFieldMask;
     std::vector<std::string> dataStorageTypeList;
     std::vector<Entry> mapEntryList;
 };

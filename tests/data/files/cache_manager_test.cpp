@@ -79,6 +79,41 @@ TEST_F(CacheManagerTest, AWriteLetsGoWhenItEnds) {
     held["b"]->Dispose();
 }
 
+TEST_F(CacheManagerTest, AdaptorsLetGoOfTheFileAsTheWorkEnds) {
+    // Each case: what ends the work, whether success lets go, and what the next asker then sees.
+    struct Case {
+        std::function<void(IAsynchronousOperationOf<int>&)> end;
+        bool disposeOnSuccess;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {[](auto& operation) { operation.OnComplete(7); }, true, {"b served", "success 7"}},
+        {[](auto& operation) { operation.OnComplete(7); }, false, {"success 7"}},
+        {[](auto& operation) { operation.OnFailed(nullptr); }, false, {"b served", "failure"}},
+        {[](auto& operation) { operation.OnException(nullptr); }, false, {"b served", "failure"}},
+        {[](auto& operation) { operation.OnCancel(); }, false, {"b served", "failure"}},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        held.clear();
+        Ask("a");
+        Ask("b");
+        TheJournal().Take();
+        Cache::FilePathAsynchronousOperationOf<int> operation(
+            held["a"], [](int result) { TheJournal().Write("success " + std::to_string(result)); },
+            [] { TheJournal().Write("failure"); }, cases[index].disposeOnSuccess);
+        cases[index].end(operation);
+        EXPECT_EQ(TheJournal().Take(), cases[index].expected) << "case " << index;
+        if (!held.contains("b")) held["a"]->Dispose();
+        held["b"]->Dispose();
+    }
+
+    Ask("a");
+    Cache::FilePathAsynchronousOperation plain(
+        held["a"], [] { TheJournal().Write("done"); }, nullptr);
+    plain.OnComplete();
+    EXPECT_EQ(cache->HeldCount(), 0);
+}
+
 TEST_F(CacheManagerTest, KeepsDownloadsUnderTheirCategoryAndId) {
     const CacheUrl clip("https://example.com/v/clip.mp4?size=big", "Videos", "Intro1");
     EXPECT_EQ(clip.Extension(), ".mp4");
