@@ -1,5 +1,8 @@
 #include "data/files/cache_manager.h"
 
+#include "engine/content/content_node.h"
+#include "engine/content/content_reader.h"
+
 #include "data/helpers/email_helper.h"
 #include "engine/core/text.h"
 #include "engine/platform/md5.h"
@@ -186,6 +189,21 @@ void FilePathAsynchronousOperationFailure::Fail() {
 // CacheUrl -----------------------------------------------------------------------------------------------------------
 
 CacheUrl::CacheUrl(std::string_view url) : CacheUrl(url, "Internal", GetId(url)) {}
+
+bool CacheUrl::ReadContent(CacheUrl& cacheUrl, const ContentNode& node, ContentReader& content) {
+    if (!node.IsMap()) {
+        cacheUrl = CacheUrl(content.Read<std::string>(node));
+        return true;
+    }
+    const ContentNode* url = node.Find("url");
+    const std::string text = url ? content.Read<std::string>(*url) : std::string();
+    const ContentNode* category = node.Find("category");
+    const ContentNode* id = node.Find("id");
+    cacheUrl = category || id ? CacheUrl(text, category ? content.Read<std::string>(*category) : "Internal",
+                                         id ? content.Read<std::string>(*id) : GetId(text))
+                              : CacheUrl(text);
+    return true;
+}
 
 CacheUrl::CacheUrl(std::string_view url, std::string category, std::string id) {
     if (url.empty()) return;

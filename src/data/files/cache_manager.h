@@ -167,6 +167,9 @@ public:
     /// (`ArgumentError`), and the URL absolute (`FormatError`).
     CacheUrl(std::string_view url, std::string category, std::string id);
 
+    /// In content, its URL, `https://example.com/a.mp4`, or `{ url: ..., category: Videos, id: intro }`.
+    static void Describe(TypeBuilder<CacheUrl>& type) { type.Reads(&CacheUrl::ReadContent); }
+
     static std::string GetId(std::string_view url) { return CacheManager::GetFilename(url); }
     static bool Valid(const CacheUrl* cacheUrl) { return cacheUrl && !cacheUrl->Empty(); }
 
@@ -187,7 +190,13 @@ public:
     const std::string& Category() const { return category; }
     const std::string& Id() const { return id; }
 
+    bool operator==(const CacheUrl& other) const {
+        return Url() == other.Url() && category == other.category && id == other.id;
+    }
+
 private:
+    static bool ReadContent(CacheUrl& cacheUrl, const ContentNode& node, ContentReader& content);
+
     std::optional<Uri> uri;
     std::string category, id;
 };

@@ -27,22 +27,14 @@ void LoadingScreen::Setup(IInitialiser& initialiser, UiManager& manager, std::st
             self->loading = false;
             self->OnMainPanelLoaded(std::move(loaded));
             if (operation) operation->OnComplete(self);
-        });
+        },
+        operation);
     const auto ended = [weak] {
         if (const auto self = weak.lock()) self->loading = false;
     };
-    load->failedAction.Add([operation, ended](std::shared_ptr<IError> error) {
-        ended();
-        if (operation) operation->OnFailed(std::move(error));
-    });
-    load->exceptionAction.Add([operation, ended](std::exception_ptr exception) {
-        ended();
-        if (operation) operation->OnException(std::move(exception));
-    });
-    load->cancelAction.Add([operation, ended] {
-        ended();
-        if (operation) operation->OnCancel();
-    });
+    load->failedAction.Add([ended](const std::shared_ptr<IError>&) { ended(); });
+    load->exceptionAction.Add([ended](const std::exception_ptr&) { ended(); });
+    load->cancelAction.Add(ended);
     manager.Load<UiManager::Panel>(screenName, load, true);
 }
 

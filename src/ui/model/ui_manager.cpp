@@ -148,23 +148,15 @@ std::shared_ptr<IAssetHandle> UiManager::StartLoad(std::string name, bool persis
                 }
                 self->OpenPanel(name, roots.front()->GetScene(), persistLoadedScene, create, complete, failure,
                                 std::move(*block), loaded);
-            });
-        // The block is let go of however the load ends.
+            },
+            failure);
+        // The caller hears how the load failed; then the block is let go of.
         const auto release = [block] {
             if (!block->Disposed()) block->Dispose();
         };
-        sceneOperation->failedAction.Add([failure, release](std::shared_ptr<IError> error) {
-            release();
-            if (failure) failure->OnFailed(std::move(error));
-        });
-        sceneOperation->exceptionAction.Add([failure, release](std::exception_ptr exception) {
-            release();
-            if (failure) failure->OnException(std::move(exception));
-        });
-        sceneOperation->cancelAction.Add([failure, release] {
-            release();
-            if (failure) failure->OnCancel();
-        });
+        sceneOperation->failedAction.Add([release](const std::shared_ptr<IError>&) { release(); });
+        sceneOperation->exceptionAction.Add([release](const std::exception_ptr&) { release(); });
+        sceneOperation->cancelAction.Add(release);
         return assets->LoadAssetScene(sceneName, sceneOperation, std::move(parentHandle), {}, persistLoadedScene);
     }
 

@@ -51,6 +51,7 @@ TEST_F(UiManagerTest, ClosingShutsTheNodesDownWhileSharedOnesLiveOn) {
     ShopPanel& panel = Open();
     auto& price = Require(panel.FindDataStorageNode<UiDataStorageNodeLabel>("price"));
     const Ref<UiDataStorageNode> old = &price;
+    const Ref<Scene> scene = panel.GetScene();
     Journal().clear();
     manager->Close(panel);
     EXPECT_THAT(recorder.lines, ElementsAre("complete ui/shop", "opened ui/shop", "closed ui/shop"));
@@ -58,7 +59,7 @@ TEST_F(UiManagerTest, ClosingShutsTheNodesDownWhileSharedOnesLiveOn) {
     EXPECT_FALSE(manager->IsOpen("ui/shop"));
     Step();
     EXPECT_FALSE(old) << "its nodes went with it";
-    EXPECT_EQ(app->GetScenes().Find("Shop"), nullptr);
+    EXPECT_FALSE(scene);
 
     ShopPanel& again = Open();
     EXPECT_TRUE(Require(again.FindDataStorageNode<UiDataStorageNodeLabel>("price")).IsLive());
@@ -84,7 +85,7 @@ TEST_F(UiManagerTest, AFaultyPanelIsRefusedAndLeavesNothingBehind) {
     EXPECT_FALSE(manager->InputBlocked());
     EXPECT_THAT(Journal(), ElementsAre()) << "no node came to life";
     Step();
-    EXPECT_EQ(app->GetScenes().Find("Bare"), nullptr);
+    EXPECT_EQ(app->GetScenes().Find("ui/bare"), nullptr);
 
     Open();
     Step();

@@ -151,7 +151,9 @@ void UiDataStorageNodeImageReference::OnShutdown() {
 }
 
 void UiDataStorageNodeVideoPlayer::Describe(TypeBuilder<UiDataStorageNodeVideoPlayer>& type) {
-    type.Base<UiDataStorageNode>().Field("url", &UiDataStorageNodeVideoPlayer::url);
+    type.Base<UiDataStorageNode>()
+        .Field("url", &UiDataStorageNodeVideoPlayer::url)
+        .Field("cacheUrl", &UiDataStorageNodeVideoPlayer::cacheUrl);
 }
 
 void RegisterMediaNodes() {

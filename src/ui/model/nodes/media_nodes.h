@@ -83,6 +83,7 @@ public:
     void OnVideoEndReached() { VideoClipHasReachedEnd(); }
 
     StringValue url;
+    CacheUrlValue cacheUrl;
     Event<> VideoClipIsReady;
     Event<> VideoClipHasReachedEnd;
 };

@@ -40,7 +40,8 @@ void RegisterValueTypes() {
              UiDataStorageNodeSpriteValue, UiDataStorageNodeSpriteArrayValue, UiDataStorageNodeTextureValue,
              UiDataStorageNodeMaterialValue, UiDataStorageNodeFontValue, UiDataStorageNodeTextAnchorValue,
              UiDataStorageNodeAspectModeValue, UiDataStorageNodeFontStyleValue, UiDataStorageNodePrefabValue,
-             UiDataStorageNodeMeshTextFontValue, UiDataStorageNodeMeshTextFontStyleValue>();
+             UiDataStorageNodeMeshTextFontValue, UiDataStorageNodeMeshTextFontStyleValue,
+             UiDataStorageNodeCacheUrlValue>();
 }
 
 }  // namespace Kelvane::Ui

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/files/cache_manager.h"
 #include "data/localisation/localisation_string.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/layout_groups.h"
@@ -71,6 +72,8 @@ class UiDataStorageNodeMeshTextFontValue final : public UiDataStorageNodeValue<s
 class UiDataStorageNodeMeshTextFontStyleValue final : public UiDataStorageNodeEnumerationValue<MeshTextFontStyle> {};
 class UiDataStorageNodeAspectModeValue final : public UiDataStorageNodeEnumerationValue<AspectRatioFitter::Mode> {};
 class UiDataStorageNodePrefabValue final : public UiDataStorageNodeValue<Ref<SceneObject>> {};
+/// A file of the downloaded-file cache: `intro: !CacheUrlValue https://example.com/intro.mp4`.
+class UiDataStorageNodeCacheUrlValue final : public UiDataStorageNodeValue<Cache::CacheUrl> {};
 
 class BooleanValue final : public DataValue<bool, UiDataStorageNodeBooleanValue> {};
 class IntegerValue final : public DataValue<int, UiDataStorageNodeIntegerValue> {};
@@ -94,6 +97,7 @@ class MeshTextFontStyleValue final
     : public EnumerationValue<MeshTextFontStyle, UiDataStorageNodeMeshTextFontStyleValue> {};
 class AspectModeValue final : public EnumerationValue<AspectRatioFitter::Mode, UiDataStorageNodeAspectModeValue> {};
 class PrefabValue final : public DataValue<Ref<SceneObject>, UiDataStorageNodePrefabValue> {};
+class CacheUrlValue final : public DataValue<Cache::CacheUrl, UiDataStorageNodeCacheUrlValue> {};
 
 /// A localisable text. Writing one takes its key into the holder's own string, which therefore never counts as a
 /// change; those who show it follow `onAssigned`.

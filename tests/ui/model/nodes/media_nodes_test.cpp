@@ -137,6 +137,32 @@ rows:
     ::Testing::TakeErrors();
 }
 
+TEST_F(MediaNodesTest, AVideoPlayerCarriesItsCacheEntryAndRelaysItsEvents) {
+    auto asset = Live(R"(
+!UiDataStorageAsset
+rows:
+  intro: !CacheUrlValue https://example.com/b.mp4
+  video: !VideoPlayer { cacheUrl: { url: "https://example.com/a.mp4", category: Videos, id: intro } }
+  linked: !VideoPlayer { cacheUrl: { referenceValue: intro } }
+)");
+    auto& video = Node<UiDataStorageNodeVideoPlayer>(*asset, "video");
+    const Cache::CacheUrl entry = video.cacheUrl.Value();
+    EXPECT_EQ(entry.Category(), "Videos");
+    EXPECT_EQ(entry.Path().filename(), "intro.mp4");
+    EXPECT_EQ(Node<UiDataStorageNodeVideoPlayer>(*asset, "linked").cacheUrl.Value().Url(), "https://example.com/b.mp4");
+    video.cacheUrl.SetValue(entry);
+    EXPECT_TRUE(video.cacheUrl.AcquireChanged()) << "the first read";
+    video.cacheUrl.SetValue(entry);
+    EXPECT_FALSE(video.cacheUrl.AcquireChanged()) << "an equal entry is no change";
+
+    std::vector<std::string> heard;
+    Connection ready = video.VideoClipIsReady.Add([&] { heard.push_back("ready"); });
+    Connection ended = video.VideoClipHasReachedEnd.Add([&] { heard.push_back("end"); });
+    video.OnVideoClipReady();
+    video.OnVideoEndReached();
+    EXPECT_EQ(heard, (std::vector<std::string>{"ready", "end"}));
+}
+
 /// Serves a small picture, a page that is not one, and a picture that takes its time.
 class PictureServer {
 public:
