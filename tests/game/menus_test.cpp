@@ -223,7 +223,7 @@ TEST_F(MenusTest, HoldingBuyRepeatsAndClosingLetsGo) {
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 0.04) << i;
     Wait(2);
     const int released = level();
-    EXPECT_EQ(released, 10 + 0);
+    EXPECT_EQ(released, 10);
 
     pay.OnPointerDown();
     Close(*building);
@@ -268,6 +268,13 @@ TEST_F(MenusTest, TheGateMenuBuildsGatesUntilTheCap) {
     EXPECT_EQ(static_cast<int>(menu.Cells().size()), cap);
     EXPECT_EQ(manager.GetUpgradeLevel(IdleUpgrade::Input3Modifier), cap - 1);
     EXPECT_FALSE(menu.BuyPressed(*menu.Cells()[0], {}, IdleUpgrade::Input3Modifier));
+
+    // Opened without a building, as by the menu buttons, it shows the entrance all the same.
+    Close(*gates);
+    manager.OpenPanel(std::string_view("Management"));
+    Open<EntranceMenu>(*gates);
+    EXPECT_EQ(TextOf(menu.titleText), "Gatehouse");
+    EXPECT_EQ(static_cast<int>(menu.Cells().size()), cap);
 }
 
 // The area list: a row per building but the entrance, in the economy's order; an open area is gold and a press on
@@ -374,7 +381,7 @@ TEST_F(MenusTest, StatLinesFollowTheirKind) {
 }
 
 // The shipped academy: layer 14 holds a tap collider per building, plus the headquarters' and, under the soldier
-// classes' object, the barracks', and nothing else; a tap on each opens its menu.
+// classes' object, the barracks', and nothing else.
 TEST_F(MenusTest, TheAcademyHasATapColliderPerBuildingAndList) {
     IdleGameManager& manager = Start();
     std::vector<std::string> targets;

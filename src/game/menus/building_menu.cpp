@@ -90,7 +90,7 @@ void BuildingMenu::OnEnabled() {
                               static_cast<float>(level)));
         for (std::size_t i = 0; i < upgradeCells.size(); ++i) SetUpCell(*upgradeCells[i], kinds[i]);
     } else {
-        areasPanel ? areasPanel->SetLocations(*gameManager, soldierClass) : void();
+        if (areasPanel) areasPanel->SetLocations(*gameManager, soldierClass);
         SetTitle(Localise(soldierClass, "classes"), {});
         if (soldierThemes && !soldierThemes->themes.empty()) {
             const ThemeCollection::Theme& theme = soldierThemes->GetTheme(soldierClass);
