@@ -11,6 +11,7 @@
 #include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
+#include "game/world/progress_meter.h"
 #include "game/world/stations.h"
 #include "game/world/vip_character.h"
 #include "idle/register_types.h"
@@ -30,7 +31,7 @@ void RegisterGameTypes() {
     Register<TutorialCondition, TutorialAction, TutorialState, TutorialController, SampleMenuHost>();
     Register<Weapon, Rifle, Grenade, ShootingActivityEventListener, ShootingActivity, AnimatorActivityEventListener>();
     Register<AnimatorActivity, NavMeshActivityEventListener, NavMeshActivity>();
-    Register<VIPCharacter, PanCamera, PauseNavmeshAgentStateBehaviour, NavmeshRoot>();
+    Register<VIPCharacter, PanCamera, PauseNavmeshAgentStateBehaviour, NavmeshRoot, ProgressMeter>();
 }
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
+#include "game/world/progress_meter.h"
 #include "game/world/stations.h"
 #include "support/engine_test.h"
 
@@ -262,6 +263,38 @@ TEST_F(StationsTest, AWalkerPausesTurnsToATargetInFrontStopsAndFiresAndWalksFast
     ASSERT_TRUE(StepUntil([&] { return !station.Busy(); }, 5));
     Step();
     EXPECT_EQ(walker.GetObject().GetComponent<NavMeshActivityEventListener>(), nullptr);
+}
+
+TEST_F(StationsTest, ATraineesMeterFillsAboveItWhileItTrainsAndPopsItsPayWithCoinsThatDoNotPileUp) {
+    economy.Set("ProcessingRate", 1);
+    auto& station = Station<AnimationTriggerActivity>("AnimationTriggerActivity: { activityDuration: 1 }");
+    Build("{ name: Main Camera, tag: MainCamera, rotation: [40, 45, 0], components: { Camera: {} } }");
+    Character& trainee = CharacterSpawner::Spawn(*app->GetResources().Load<SceneObject>("people/trainee_a"), {0, 0, 0},
+                                                 Quaternion(1, 0, 0, 0), controller, nullptr, nullptr);
+    Step();
+    ProgressMeter* meter = trainee.GetProgressMeter();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_FALSE(meter->GetObject().IsChildOf(trainee.GetObject()));
+    EXPECT_FALSE(meter->GetObject().ActiveSelf()) << "hidden until used";
+    Run(station, {&trainee});
+    Wait(0.5);
+    EXPECT_TRUE(meter->GetObject().ActiveSelf());
+    EXPECT_NEAR(meter->Progress(), 0.5f, 0.05f);
+    EXPECT_NEAR(meter->GetObject().Position().y, trainee.GetObject().Position().y + 2.05f, 0.01f)
+        << "as high above as authored";
+    ASSERT_TRUE(StepUntil([&] { return trainee.CurrentState() != Character::State::Training; }, 2));
+    EXPECT_EQ(meter->coins->GetText(), "$10");
+    EXPECT_TRUE(meter->animation->GetObject().ActiveSelf());
+    const auto bursts = [&] { return ProgressMeter::ProgressRoot().ChildCount() - 1; };
+    EXPECT_EQ(bursts(), 1);
+    Wait(2);
+    EXPECT_EQ(bursts(), 0);
+    EXPECT_FALSE(meter->animation->GetObject().ActiveSelf()) << "the pop is over";
+    // The meter goes with its trainee.
+    Ref<SceneObject> kept = &meter->GetObject();
+    Destroy(trainee.GetObject());
+    Step();
+    EXPECT_FALSE(kept);
 }
 
 }  // namespace

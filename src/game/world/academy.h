@@ -26,6 +26,7 @@ class Activity;
 class Building;
 class BuildingsController;
 class Character;
+class ProgressMeter;
 class Queue;
 class WorldExitController;
 
@@ -384,6 +385,10 @@ public:
     void ResetTrigger(std::string_view name);
     void SetBool(std::string_view name, bool value);
     void SetAnimationSpeedMultiplier(float value);
+    /// Shows the share done on the meter above; none without a meter.
+    void UpdateActivityProgress(float progress);
+    void SetProgressExtraOffset(float value);
+    ProgressMeter* GetProgressMeter() const { return progressMeter; }
 
     void SetBuildingsController(BuildingsController& controller);
     BuildingsController* GetBuildingsController() const { return buildingsController; }
@@ -422,6 +427,7 @@ protected:
     BuildingsController* buildingsController = nullptr;
     Animator* controller = nullptr;
     NavAgent* agent = nullptr;
+    ProgressMeter* progressMeter = nullptr;
     Queue* targetQueue = nullptr;
     Activity* targetActivity = nullptr;
     double graduationMoney = 0;
@@ -486,6 +492,8 @@ public:
     float waitDelay = 20;
     Ref<SceneObject> startPosition, stopPosition, endPosition;
     Curve accelerationCurve;
+    /// Shows how long until the next bus.
+    Ref<ProgressMeter> progressMeter;
 
 private:
     State state = State::Waiting;

@@ -78,10 +78,17 @@ void Activity::StartActivity() {
 }
 
 void Activity::UpdateActivity() {
+    const float progress = std::clamp(currentTime / currentDuration, 0.f, 1.f);
+    for (Character* character : currentCharacters) {
+        if (character == FirstCharacter() || (!solo && character->IsVisible())) {
+            character->UpdateActivityProgress(progress);
+        }
+    }
     currentTime += Time().DeltaTime();
 }
 
 void Activity::EndActivity() {
+    if (Character* first = FirstCharacter()) first->UpdateActivityProgress(1);
     SetEnabled(false);
     // The trainees may leave for good while they are told, so walk a copy.
     const std::vector<Character*> finished = currentCharacters;
@@ -137,6 +144,7 @@ void VehicleActivity::StartActivity() {
     for (Character* character : currentCharacters) {
         character->SetVisible(false);
         character->SetAgentActive(false);
+        character->SetProgressExtraOffset(progressMeterExtraOffset);
     }
     const float duration = currentDuration;
     currentSpeed = 0;

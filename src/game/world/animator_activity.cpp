@@ -70,6 +70,7 @@ void AnimatorActivity::StartActivity() {
         rider->SetVisible(false);
         rider->SetAgentActive(false);
         rider->GetObject().SetPosition(held);
+        rider->SetProgressExtraOffset(progressMeterExtraOffset);
     }
     if (!animator) return;
     const auto parameters = animator->Parameters();

@@ -4,6 +4,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/world/academy.h"
+#include "game/world/progress_meter.h"
 
 namespace Game {
 
@@ -79,7 +80,8 @@ void Bus::Describe(TypeBuilder<Bus>& type) {
         .Field("startPosition", &Bus::startPosition)
         .Field("stopPosition", &Bus::stopPosition)
         .Field("endPosition", &Bus::endPosition)
-        .Field("accelerationCurve", &Bus::accelerationCurve);
+        .Field("accelerationCurve", &Bus::accelerationCurve)
+        .Field("progressMeter", &Bus::progressMeter);
 }
 
 void Bus::OnWake() {
@@ -120,6 +122,8 @@ void Bus::EngineFrame() {
     switch (state) {
         case State::Waiting:
             time += deltaTime;
+            if (progressMeter)
+                progressMeter->SetProgress(time < waitDelay ? std::clamp(time / waitDelay, 0.f, 1.f) : 0);
             if (time >= waitDelay) {
                 time = 0;
                 travelTime = glm::distance(start, stop) / speed;
@@ -138,6 +142,7 @@ void Bus::EngineFrame() {
             time += deltaTime;
             break;
         case State::Unloading:
+            if (progressMeter) progressMeter->SetProgress(0);
             if (characterSpawner && characterSpawner->Spawning()) break;
             travelTime = glm::distance(stop, end) / speed;
             state = State::Leaving;

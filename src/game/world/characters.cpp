@@ -4,6 +4,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/world/academy.h"
+#include "game/world/progress_meter.h"
+#include "ui/model/ui_manager.h"
 
 namespace Game {
 
@@ -26,6 +28,8 @@ void Character::OnWake() {
     GetObject().SetParent(&CharactersRoot(), Keep::WorldPose);
     controller = GetComponentInChildren<Animator>();
     agent = GetComponent<NavAgent>();
+    // Found while it is still below: its own waking moves it to the meters' root.
+    progressMeter = GetComponentInChildren<ProgressMeter>(true);
     if (controller && controller->HasParameter("IdleBlend")) {
         controller->SetFloat("IdleBlend", static_cast<float>(App().GetRandom().Range(0, 6)));
     }
@@ -33,6 +37,7 @@ void Character::OnWake() {
 }
 
 void Character::OnDestroyed() {
+    if (progressMeter && !progressMeter->IsDestroyed()) Destroy(progressMeter->GetObject());
     // Whoever still counts on this character lets go of it.
     if (targetQueue) targetQueue->Forget(*this);
     for (Queue* queue : FindComponents<Queue>()) queue->Forget(*this);
@@ -104,6 +109,14 @@ void Character::SetBool(std::string_view name, bool value) {
 
 void Character::SetAnimationSpeedMultiplier(float value) {
     if (controller && controller->HasParameter("Speed Multiplier")) controller->SetFloat("Speed Multiplier", value);
+}
+
+void Character::UpdateActivityProgress(float progress) {
+    if (progressMeter) progressMeter->SetProgress(progress);
+}
+
+void Character::SetProgressExtraOffset(float value) {
+    if (progressMeter) progressMeter->SetExtraOffset(value);
 }
 
 void Character::SetBuildingsController(BuildingsController& owner) {
@@ -191,9 +204,16 @@ void Character::FinishedActivity(Building& building, Activity&) {
     targetActivity = nullptr;
     SetTrigger("Idle");
     SetVisible(true);
+    if (progressMeter) {
+        progressMeter->SetProgress(0);
+        progressMeter->GetObject().SetActive(false);
+    }
     if (building.Initialised()) {
         const double paid = building.Controller_()->GameManager()->ProcessProduct(building.GetAreaId());
         AddGraduationMoney(paid);
+        if (progressMeter) progressMeter->CollectMoney("$" + Kelvane::Ui::UiManager::ShortValue(paid));
+    } else if (progressMeter) {
+        progressMeter->CollectMoney("$100");
     }
     StartRoutine(FinishedActivityRoutine(&building));
 }
@@ -226,7 +246,9 @@ void Character::JoinWorldExit() {
 void Character::CollectGraduationMoney(double value) {
     if (!buildingsController || !buildingsController->GameManager()) return;
     IWorldEconomy& economy = *buildingsController->GameManager();
-    economy.AddCurrency(economy.GraduationEarnMultiplier() * value);
+    const double paid = economy.GraduationEarnMultiplier() * value;
+    if (progressMeter) progressMeter->CollectMoney(economy.CurrencyPrefix() + Kelvane::Ui::UiManager::ShortValue(paid));
+    economy.AddCurrency(paid);
 }
 
 void Character::EngineFrame() {

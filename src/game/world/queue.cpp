@@ -110,6 +110,7 @@ void Queue::EngineFrame() {
         if (glm::distance(head->GetObject().Position(), GetObject().Position()) < inPlace) {
             if (time < waitTime) {
                 time += Time().DeltaTime();
+                head->UpdateActivityProgress(std::clamp(time / waitTime, 0.f, 1.f));
             } else if (onWaitDone && onWaitDone(*this, head)) {
                 Dequeue();
                 time = 0;

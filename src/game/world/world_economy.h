@@ -34,6 +34,8 @@ public:
     virtual double ProcessProduct(AreaId area) = 0;
     virtual double GraduationEarnMultiplier() const = 0;
     virtual void AddCurrency(double value) = 0;
+    /// What money shows before its amount in the world being played.
+    virtual std::string CurrencyPrefix() const { return "$"; }
     /// A text of a table in the player's language; empty when there is none.
     virtual std::string Localise(const std::string& key, const std::string& table) const = 0;
 
