@@ -6,6 +6,7 @@
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
 #include "game/world/academy.h"
+#include "game/world/stations.h"
 #include "support/engine_test.h"
 
 namespace Testing {
@@ -113,6 +114,39 @@ TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentTha
     EXPECT_GE(economy.currency, runs * economy.productValue + 15 * economy.productValue * 2 - 1e-9);
 }
 
+// What the stations' code takes for granted of the shipped academy.
+TEST_F(WorldTest, TheAcademysStationsAreAuthoredAsTheirKindsNeed) {
+    ASSERT_NE(app->GetScenes().Load("academy"), nullptr);
+    Step(2);
+    int kinds = 0;
+    for (Activity* station : FindComponents<Activity>(true)) {
+        SCOPED_TRACE(station->GetObject().Path());
+        if (auto* show = dynamic_cast<AnimatorActivity*>(station)) {
+            ASSERT_TRUE(show->animator && show->characterPosition);
+            const auto parameters = show->animator->Parameters();
+            ASSERT_FALSE(parameters.empty());
+            EXPECT_EQ(parameters.front().type, AnimatorParameterType::Trigger) << "the first parameter starts the show";
+            EXPECT_GE(show->characterPosition->ChildCount(), station->NumberOfCharactersRequired());
+            kinds |= 1;
+        } else if (auto* vehicle = dynamic_cast<VehicleActivity*>(station)) {
+            ASSERT_TRUE(vehicle->path && vehicle->vehicle);
+            EXPECT_TRUE(vehicle->path->Loops());
+            kinds |= 2;
+        } else if (auto* walking = dynamic_cast<NavMeshActivity*>(station)) {
+            EXPECT_TRUE(walking->movementArea);
+            kinds |= 4;
+        } else {
+            EXPECT_TRUE(station->IsSolo()) << "plain, trigger and shooting stations take one trainee";
+            if (auto* shooting = dynamic_cast<ShootingActivity*>(station)) {
+                ASSERT_TRUE(shooting->weaponPrefab);
+                EXPECT_NE(shooting->weaponPrefab->GetComponent<Weapon>(), nullptr);
+                kinds |= 8;
+            }
+        }
+    }
+    EXPECT_EQ(kinds, 15) << "every kind of station is in the academy";
+}
+
 TEST_F(WorldTest, TraineePlacesAreSharedOutOverTheStationsShown) {
     struct Case {
         std::vector<std::string> stations;
@@ -211,6 +245,41 @@ TEST_F(WorldTest, AFormationOfOneRowOrOneColumnStandsOnItsCentreLine) {
     EXPECT_NEAR(glm::length(only), 0, 1e-5);
     regiment.columns = 4;
     EXPECT_NEAR(regiment.GetPosition(3).z, 0, 1e-5);
+}
+
+TEST_F(WorldTest, TheMostAvailableBuildingHasAFreeStationAndAStationsIconIsTheFirstWordOfItsName) {
+    BuildingsController& controller = Area({"solo", "solo"});
+    Building& dojo = *controller.Buildings().front();
+    EXPECT_EQ(controller.GetMostAvailableBuilding({}, {}), &dojo);
+    EXPECT_EQ(controller.GetMostAvailableBuilding({AreaId::Area_Dojo}, {}), nullptr);
+    EXPECT_EQ(controller.GetMostAvailableBuilding({}, {AreaId::Area_Golf}), nullptr);
+    for (Activity* station : dojo.Activities()) station->CharacterEngaged(Trainee({0, 0, 0}, &controller));
+    EXPECT_EQ(controller.GetMostAvailableBuilding({}, {}), nullptr) << "every station is taken";
+
+    for (auto [name, icon] : std::vector<std::pair<std::string, std::string>>{
+             {"Bench_02 (1)", "Bench"}, {"Mat", "Mat"}, {"Punch bag_3", "Punch"}, {"_x", ""}}) {
+        dojo.Activities().front()->GetObject().SetName(name);
+        EXPECT_EQ(dojo.Activities().front()->GetIconName(), icon) << name;
+    }
+}
+
+TEST_F(WorldTest, AGraduatingRegimentSendsItsFalloutAnimatorGo) {
+    SceneObject& object = SceneObject::Create("Regiment");
+    auto& regiment = object.AddComponent<Regiment>();
+    regiment.rows = regiment.columns = 1;
+    SceneObject& flags = SceneObject::Create("Flags");
+    auto& fallout = flags.AddComponent<Animator>();
+    auto controller = MakeAsset<AnimatorController>();
+    controller->parameters = {{"go", AnimatorParameterType::Trigger}};
+    controller->states = {{.name = "Still"}};
+    fallout.SetController(controller);
+    regiment.falloutAnimator = &fallout;
+    Character& trainee = Trainee({0, 0, 0}, nullptr);
+    regiment.Add(trainee);
+    regiment.March();
+    Step();
+    EXPECT_TRUE(regiment.Marching());
+    EXPECT_TRUE(fallout.GetBool("go"));
 }
 
 TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {

@@ -183,6 +183,9 @@ public:
 
     Building* GetNextAvailableBuilding(const std::vector<AreaId>& excludeList, const std::vector<AreaId>& areasToVisit);
     Building* GetRandomBuilding(const std::vector<AreaId>& excludeList, const std::vector<AreaId>& areasToVisit);
+    /// The eligible unlocked building with the most free stations, at least one; the earlier on a tie.
+    Building* GetMostAvailableBuilding(const std::vector<AreaId>& excludeList,
+                                       const std::vector<AreaId>& areasToVisit) const;
     Building* GetBuildingWithQueueSpaces(const std::vector<AreaId>& excludeList,
                                          const std::vector<AreaId>& areasToVisit) const;
     Building* GetBuildingById(AreaId areaId) const;
@@ -287,6 +290,8 @@ public:
     virtual void EndActivity();
     virtual void BecameAvailable() {}
     void BecomeAvailable();
+    /// The object's name up to its first blank, then up to its first "_": "Bench_02 (1)" gives "Bench".
+    virtual std::string GetIconName() const;
     /// Drops a trainee that is gone, so that the station does not wait for it for ever.
     void Forget(Character& character);
 
@@ -398,6 +403,8 @@ public:
     void RetryBuildingSearch();
     void FinishedWaiting(Building* building);
     void EngageInActivity(Activity* activity);
+    /// While queueing, the station it is likely to get.
+    void OverrideActivity(Activity& activity);
     virtual void StartActivity(Activity& activity);
     virtual void FinishedActivity(Building& building, Activity& activity);
     void JoinWorldExit();
@@ -535,6 +542,8 @@ public:
     float spacing = 1.5f;
     float speed = 1;
     Ref<SplinePath> path;
+    /// Gets the trigger "go" as the regiment graduates; may be absent.
+    Ref<Animator> falloutAnimator;
     IWorldEconomy* economy = nullptr;
 
 private:
@@ -561,6 +570,7 @@ public:
     float spacing = 1.5f;
     float speed = 1;
     Ref<SplinePath> path;
+    Ref<Animator> falloutAnimator;
 
 private:
     Ref<Regiment> currentRegiment;

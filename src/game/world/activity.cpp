@@ -101,6 +101,12 @@ void Activity::EndActivity() {
     CallAfter(restSeconds, [this] { BecomeAvailable(); });
 }
 
+std::string Activity::GetIconName() const {
+    std::string name = GetObject().Name();
+    name = name.substr(0, name.find(' '));
+    return name.substr(0, name.find('_'));
+}
+
 void Activity::BecomeAvailable() {
     busy = false;
     BecameAvailable();

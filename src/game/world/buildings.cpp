@@ -400,6 +400,18 @@ Building* BuildingsController::GetRandomBuilding(const std::vector<AreaId>& excl
     return nullptr;
 }
 
+Building* BuildingsController::GetMostAvailableBuilding(const std::vector<AreaId>& excludeList,
+                                                        const std::vector<AreaId>& areasToVisit) const {
+    Building* best = nullptr;
+    for (Building* building : unlockedBuildings) {
+        if (!excludeList.empty() && Contains(excludeList, building->GetAreaId())) continue;
+        if (!areasToVisit.empty() && !Contains(areasToVisit, building->GetAreaId())) continue;
+        const int free = building->AvailableActivities();
+        if (free >= 1 && (!best || free > best->AvailableActivities())) best = building;
+    }
+    return best;
+}
+
 Building* BuildingsController::GetBuildingWithQueueSpaces(const std::vector<AreaId>& excludeList,
                                                           const std::vector<AreaId>& areasToVisit) const {
     for (Building* building : unlockedBuildings) {

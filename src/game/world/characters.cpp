@@ -195,6 +195,10 @@ void Character::EngageInActivity(Activity* activity) {
     activity->CharacterEngaged(*this);
 }
 
+void Character::OverrideActivity(Activity& activity) {
+    if (state == State::Queueing) targetActivity = &activity;
+}
+
 void Character::StartActivity(Activity& activity) {
     state = State::Training;
     if (activity.GetBuilding()) areasVisited.push_back(activity.GetBuilding()->GetAreaId());

@@ -22,7 +22,8 @@ void RegimentController::Describe(TypeBuilder<RegimentController>& type) {
         .Field("columns", &RegimentController::columns)
         .Field("spacing", &RegimentController::spacing)
         .Field("speed", &RegimentController::speed)
-        .Field("path", &RegimentController::path);
+        .Field("path", &RegimentController::path)
+        .Field("falloutAnimator", &RegimentController::falloutAnimator);
 }
 
 void RegimentController::Add(Character& character) {
@@ -40,6 +41,7 @@ void RegimentController::CreateRegiment() {
     regiment.spacing = spacing;
     regiment.speed = speed;
     regiment.path = path;
+    regiment.falloutAnimator = falloutAnimator;
     regiment.economy = manager;
     currentRegiment = &regiment;
 }
@@ -73,7 +75,8 @@ void Regiment::Describe(TypeBuilder<Regiment>& type) {
         .Field("columns", &Regiment::columns)
         .Field("spacing", &Regiment::spacing)
         .Field("speed", &Regiment::speed)
-        .Field("path", &Regiment::path);
+        .Field("path", &Regiment::path)
+        .Field("falloutAnimator", &Regiment::falloutAnimator);
 }
 
 void Regiment::OnWake() {
@@ -129,6 +132,7 @@ void Regiment::EngineFrame() {
             sum += character.GetGraduationMoney();
         }
         characterSlots[characterSlots.size() / 2].character->CollectGraduationMoney(sum);
+        if (Animator* fallout = falloutAnimator.Get()) fallout->SetTrigger("go");
         return;
     }
     if (!path) {
