@@ -4,7 +4,9 @@
 
 #include <ctime>
 
+#include "data/files/cache_manager.h"
 #include "engine/core/text.h"
+#include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/settings.h"
 #include "framework/hierarchy/initialiser.h"
@@ -138,7 +140,50 @@ void CrossPromotionManager::OnDeactivate() {
     deepLinks = {};
     // Its requests end through their cancel actions, which then find no client.
     if (std::shared_ptr<RestClient> released = std::exchange(client, nullptr)) released->Release();
+    for (auto& [url, download] : std::exchange(downloads, {})) {
+        if (download.transfer) download.transfer->Abort();
+        Cache::CacheUrl(url).ClearIncomplete();
+    }
     Manager::OnDeactivate();
+}
+
+void CrossPromotionManager::DownloadVideo(const VideoPointer& video, DownloadAction done) {
+    // Only a valid video has a web address that makes a cache entry.
+    if (!video || !video->Valid()) {
+        if (done) done(nullptr);
+        return;
+    }
+    const Cache::CacheUrl cached(video->Url);
+    if (cached.Complete()) {
+        if (done) done(&cached);
+        return;
+    }
+    if (auto found = downloads.find(video->Url); found != downloads.end()) {
+        found->second.waiting.push_back(std::move(done));
+        return;
+    }
+    Download& download = downloads[video->Url];
+    download.waiting.push_back(std::move(done));
+    cached.ClearIncomplete();
+    Engine::HttpRequest request;
+    request.url = video->Url;
+    request.file = cached.DownloadPath();
+    const Ref<CrossPromotionManager> self = this;
+    download.transfer = App().Service<Engine::HttpClient>().Send(
+        std::move(request), [self, url = video->Url](const Engine::HttpResponse& response) {
+            CrossPromotionManager* manager = self.Get();
+            if (!manager) return;
+            const auto found = manager->downloads.find(url);
+            if (found == manager->downloads.end()) return;
+            const std::vector<DownloadAction> waiting = std::move(found->second.waiting);
+            manager->downloads.erase(found);
+            const Cache::CacheUrl entry(url);
+            const bool complete = response.Succeeded() && entry.MarkComplete() && entry.Complete();
+            if (!complete) entry.ClearIncomplete();
+            for (const DownloadAction& action : waiting) {
+                if (action) action(complete ? &entry : nullptr);
+            }
+        });
 }
 
 void CrossPromotionManager::OnPause(bool paused) {

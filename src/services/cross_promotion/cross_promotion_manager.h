@@ -10,6 +10,14 @@
 #include "framework/manager.h"
 #include "services/startup/template_startup.h"
 
+namespace Engine {
+class HttpTransfer;
+}
+
+namespace Kelvane::Cache {
+class CacheUrl;
+}
+
 namespace Kelvane::Networking {
 class RestClient;
 class RestManager;
@@ -74,6 +82,14 @@ public:
     /// Local days since 1970: the day changes at local midnight.
     static int CurrentDay();
 
+    using DownloadAction = std::function<void(const Kelvane::Cache::CacheUrl* video)>;
+    /// Brings the video's file into the download cache, once, and then gives its entry to `done`, or null when the
+    /// video is not valid or could not be downloaded; a half download is removed. A file cached already is given at
+    /// once. Requests for a video on its way join it. What is on its way when the manager deactivates is dropped,
+    /// and `done` is not called.
+    void DownloadVideo(const VideoPointer& video, DownloadAction done);
+    std::size_t DownloadsInFlight() const { return downloads.size(); }
+
 protected:
     /// The next candidate of the rotation: false, with none, when there is no list, promotion is blocked, or the
     /// entry looked at is invalid or installed; each call looks at one entry.
@@ -104,6 +120,12 @@ private:
     std::shared_ptr<Kelvane::Networking::RestClient> client;
     std::shared_ptr<Kelvane::Networking::RestRequest> fetchVideoListRequest, pushInstallRequest, pushMetricsRequest;
     Connection deepLinks;
+
+    struct Download {
+        std::shared_ptr<Engine::HttpTransfer> transfer;
+        std::vector<DownloadAction> waiting;
+    };
+    std::map<std::string, Download> downloads;
 };
 
 }  // namespace Template

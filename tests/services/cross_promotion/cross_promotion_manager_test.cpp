@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "data/files/cache_manager.h"
 #include "engine/scene/settings.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "services/services_test.h"
@@ -34,10 +35,10 @@ public:
     PromotionServer(const std::filesystem::path& certificate, const std::filesystem::path& key)
         : server(certificate.c_str(), key.c_str()) {
         server.set_keep_alive_max_count(1);
-        server.Get("/waterfall/test", [](const httplib::Request&, httplib::Response& response) {
+        server.Get("/waterfall/test", [this](const httplib::Request&, httplib::Response& response) {
             const Json videos = Json::array({
                 {{"creative", 3},
-                 {"url", "https://cdn.example/a.mp4"},
+                 {"url", Url() + "/videos/a.mp4"},
                  {"store_link", "https://store.example/a"},
                  {"android_bundle_id", "com.example.a"},
                  {"to_app", "A"}},
@@ -60,6 +61,23 @@ public:
             });
             response.set_content(videos.dump(), "application/json");
         });
+        server.Get("/videos/a.mp4", [this](const httplib::Request&, httplib::Response& response) {
+            ++videoDownloads;
+            response.set_content(std::string(100000, 'v'), "video/mp4");
+        });
+        server.Get("/videos/missing.mp4", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("gone", "text/plain");
+        });
+        server.Get("/videos/elsewhere.mp4", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/passwd");
+        });
+        server.Get("/videos/slow.mp4", [this](const httplib::Request&, httplib::Response& response) {
+            for (int step = 0; step < 300 && !stopping; ++step) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            response.set_content("late", "video/mp4");
+        });
         for (const char* path : {"/v2/install", "/metrics"}) {
             server.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
                 std::lock_guard lock(mutex);
@@ -72,6 +90,7 @@ public:
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~PromotionServer() {
+        stopping = true;
         server.stop();
         thread.join();
     }
@@ -81,7 +100,8 @@ public:
         return posts;
     }
 
-    std::atomic<bool> failPosts = false;
+    std::atomic<bool> failPosts = false, stopping = false;
+    std::atomic<int> videoDownloads = 0;
 
 private:
     httplib::SSLServer server;
@@ -189,6 +209,70 @@ TEST_F(CrossPromotionManagerTest, WithoutAServerOrWithDamagedStoredStateItShowsN
     EXPECT_TRUE(promotion.VideoList().empty());
     ASSERT_EQ(promotion.Metrics().size(), 1u);
     EXPECT_EQ(promotion.Metrics()[0].CreativeId, 0);
+}
+
+TEST_F(CrossPromotionManagerTest, AListedVideoIsDownloadedOnceIntoTheCacheAndCounted) {
+    PromotionServer server(certificate, key);
+    app->GetSettings().Set("serverUrl", server.Url());
+    TestCrossPromotion& promotion = Start();
+    ASSERT_TRUE(StepUntilReally([&] { return promotion.VideoList().size() == 5; }));
+    Wait(121);
+    CrossPromotionManager::VideoPointer video;
+    ASSERT_TRUE(promotion.GetNext(video));
+
+    std::vector<std::filesystem::path> cached;
+    const auto keep = [&](const Cache::CacheUrl* entry) { cached.push_back(entry ? entry->Path() : ""); };
+    promotion.DownloadVideo(video, keep);
+    promotion.DownloadVideo(video, keep);  // Joins the one on its way.
+    ASSERT_TRUE(StepUntilReally([&] { return cached.size() == 2; }));
+    ASSERT_FALSE(cached[0].empty());
+    EXPECT_EQ(cached[0], cached[1]);
+    EXPECT_EQ(std::filesystem::file_size(cached[0]), 100000u);
+    promotion.DownloadVideo(video, keep);
+    EXPECT_EQ(cached.size(), 3u);  // From the cache, at once.
+    EXPECT_EQ(server.videoDownloads, 1);
+
+    promotion.Show(video);
+    video->ImpressionAction();
+    ASSERT_EQ(promotion.Metrics().size(), 1u);
+    EXPECT_EQ(promotion.Metrics()[0].Impressions, 1);
+}
+
+TEST_F(CrossPromotionManagerTest, AVideoThatCannotBeDownloadedLeavesNothingInTheCache) {
+    PromotionServer server(certificate, key);
+    TestCrossPromotion& promotion = Start();
+    const auto make = [&](std::string url) {
+        auto video = std::make_shared<CrossPromotionManager::Video>();
+        video->CreativeId = 1;
+        video->Url = std::move(url);
+        video->LinkUrl = "https://store.example/a";
+        video->ApplicationIdentifier = "com.example.a";
+        video->DestinationId = "A";
+        return video;
+    };
+    std::vector<std::string> heard;
+    for (const char* path : {"/videos/missing.mp4", "/videos/elsewhere.mp4", "/videos/none.mp4"}) {
+        const std::string url = server.Url() + path;
+        promotion.DownloadVideo(make(url), [&, url](const Cache::CacheUrl* entry) {
+            heard.push_back(entry ? "cached" : "failed");
+            EXPECT_FALSE(Cache::CacheUrl(url).Complete());
+            EXPECT_FALSE(Cache::CacheUrl(url).Incomplete());
+        });
+    }
+    ASSERT_TRUE(StepUntilReally([&] { return heard.size() == 3; }));
+    EXPECT_THAT(heard, testing::Each("failed"));
+
+    promotion.DownloadVideo(make("ftp://cdn.example/a.mp4"),
+                            [&](const Cache::CacheUrl* entry) { heard.push_back(entry ? "cached" : "refused"); });
+    EXPECT_EQ(heard.back(), "refused");
+
+    bool called = false;
+    promotion.DownloadVideo(make(server.Url() + "/videos/slow.mp4"), [&](const Cache::CacheUrl*) { called = true; });
+    EXPECT_EQ(promotion.DownloadsInFlight(), 1u);
+    promotion.OnDeactivate();
+    Step(3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(promotion.DownloadsInFlight(), 0u);
 }
 
 }  // namespace
