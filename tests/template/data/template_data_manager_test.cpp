@@ -54,5 +54,13 @@ TEST_F(TemplateDataManagerTest, TheDevicesLanguageIsUsedOnlyWhereTheGameSupports
     }
 }
 
+TEST_F(TemplateDataManagerTest, AMissingGameTableIsReportedByNameAndKeysComeBackAsTheyAre) {
+    AddFile("data_game_localisation.yaml", "name: Game\n");
+    TemplateDataManager& data = Data();
+    Step(3);
+    EXPECT_EQ(::Testing::TakeErrors("data_game_localisation"), 1);
+    EXPECT_EQ(data.ConvertLocalisationText("VideoReward"), "VideoReward");
+}
+
 }  // namespace
 }  // namespace Kelvane::Testing
