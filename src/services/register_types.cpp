@@ -4,6 +4,7 @@
 #include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "services/networking/command_session_manager.h"
 #include "services/networking/rest_manager.h"
 #include "services/notifications/local_notification_manager.h"
 #include "services/social/social_manager.h"
