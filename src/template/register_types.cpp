@@ -28,7 +28,8 @@ void RegisterTemplateTypes() {
     RegisterBounceTypes();
     Register<RuntimeConfiguration, TemplateConfiguration, BaseTemplateInitialiser, Game::GameExperimentManager,
              IdleTemplateInitialiserData, IdleTemplateInitialiser, LogoSplash, PlatformSplashSelector, UiDataPanelBusy,
-             UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager, TemplateUiManager>();
+             UiDataStorageNodeNamedSpriteValue, TemplateStoreManager, Game::GameStoreManager, TemplateUiManager,
+             WebView, UiDataPanelGdprBanner, UiConfigurationDataStorageAsset, UiConfigurationDataStorage>();
     Register<Incremental::StringsList, Incremental::MetaGameManager, Incremental::IncrementalGameManager,
              Incremental::IncrementalGameTemplateInitialiser, Incremental::UiDataStorageNodeSelectorIncrementalFTUE,
              Incremental::UiDataPanelIncremental, Incremental::UpgradeButton, Incremental::DistancePanel,

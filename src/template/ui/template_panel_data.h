@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
+#include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/values/value_types.h"
 
 namespace Template {
@@ -32,6 +34,35 @@ public:
     std::string GetDisplayName() const { return UiDataStorageNode::GetDisplayName() + " (" + spriteName + ")"; }
 
     std::string spriteName;
+};
+
+/// The root node of the consent banner.
+class UiDataPanelGdprBanner final : public Kelvane::Ui::UiDataStorageNodePanel {
+public:
+    static void Describe(TypeBuilder<UiDataPanelGdprBanner>& type) {
+        type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+            .Field("closeButton", &UiDataPanelGdprBanner::closeButton)
+            .Field("settingsButton", &UiDataPanelGdprBanner::settingsButton);
+    }
+    Ref<Kelvane::Ui::UiDataStorageNodeButton> closeButton, settingsButton;
+};
+
+/// A node asset of template-wide UI configuration.
+class UiConfigurationDataStorageAsset final : public Kelvane::Ui::UiDataStorageAsset {
+public:
+    static void Describe(TypeBuilder<UiConfigurationDataStorageAsset>& type) {
+        type.Base<Kelvane::Ui::UiDataStorageAsset>();
+    }
+};
+
+/// The component that holds a `UiConfigurationDataStorageAsset`.
+class UiConfigurationDataStorage final : public Kelvane::Ui::UiDataStorage {
+public:
+    static void Describe(TypeBuilder<UiConfigurationDataStorage>& type) { type.Base<Kelvane::Ui::UiDataStorage>(); }
+    /// Null when it holds another kind of node asset, or none.
+    UiConfigurationDataStorageAsset* ConfigurationAsset() const {
+        return dynamic_cast<UiConfigurationDataStorageAsset*>(asset.get());
+    }
 };
 
 }  // namespace Template

@@ -27,5 +27,26 @@ rows:
     EXPECT_EQ(shared.Value(), LoadResource<Sprite>("ui/sprites#star"));
 }
 
+TEST_F(TemplatePanelDataTest, TheUiConfigurationIsANodeAssetOfItsOwnKindOnItsComponent) {
+    AddFile("testing/ui_configuration_nodes.yaml", R"(
+!UiConfigurationDataStorageAsset
+rows:
+  banner: !UiDataPanelGdprBanner { closeButton: close, settingsButton: settings }
+  close: !Button {}
+  settings: !Button {}
+)");
+    SceneObject& object =
+        Build("name: Configuration\ncomponents: { UiConfigurationDataStorage: testing/ui_configuration_nodes }\n");
+    auto* storage = object.GetComponent<Template::UiConfigurationDataStorage>();
+    ASSERT_NE(storage, nullptr);
+    ASSERT_NE(storage->ConfigurationAsset(), nullptr);
+    auto& banner = dynamic_cast<Template::UiDataPanelGdprBanner&>(Require(storage->UiAsset()->FindRow("banner")));
+    EXPECT_EQ(banner.settingsButton.Get(), storage->UiAsset()->FindRow("settings"));
+
+    AddFile("testing/plain_nodes.yaml", "!UiDataStorageAsset\nrows: { close: !Button {} }\n");
+    SceneObject& plain = Build("name: Plain\ncomponents: { UiConfigurationDataStorage: testing/plain_nodes }\n");
+    EXPECT_EQ(plain.GetComponent<Template::UiConfigurationDataStorage>()->ConfigurationAsset(), nullptr);
+}
+
 }  // namespace
 }  // namespace Kelvane::Testing
