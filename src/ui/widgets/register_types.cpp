@@ -5,9 +5,12 @@
 #include "ui/widgets/animated_selector_populators.h"
 #include "ui/widgets/button_populators.h"
 #include "ui/widgets/canvas_group_populators.h"
+#include "ui/widgets/control_populators.h"
 #include "ui/widgets/image_populators.h"
+#include "ui/widgets/image_variants.h"
 #include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/list_populators.h"
+#include "ui/widgets/notch_adjustments.h"
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/prefab_populators.h"
 #include "ui/widgets/property_populators.h"
@@ -36,6 +39,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterAnimatedSelectorPopulators();
     Ui::RegisterTextSelectorPopulators();
     Ui::RegisterKelvaneImage();
+    Ui::RegisterImageVariants();
     Ui::RegisterScreenFitting();
     Ui::RegisterScaledLayout();
     Ui::RegisterScrollRect();
@@ -46,6 +50,8 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterTransformPopulators();
     Ui::RegisterResizableLayoutElement();
     Ui::RegisterRenderTexture();
+    Ui::RegisterNotchAdjustments();
+    Ui::RegisterControlPopulators();
 }
 
 }  // namespace Kelvane
