@@ -43,6 +43,7 @@
 #include "engine/scene/data_asset.h"
 #include "engine/text/font.h"
 #include "engine/timeline/timeline.h"
+#include "engine/video/video_player.h"
 
 namespace Engine {
 
@@ -65,6 +66,7 @@ void RegisterTypes() {
     Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
              Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
     Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker, Crowd>();
+    Register<VideoClip, VideoPlayer>();
 }
 
 }  // namespace Engine
