@@ -24,6 +24,7 @@
 #include "ui/widgets/text_populators.h"
 #include "ui/widgets/text_selector_populators.h"
 #include "ui/widgets/transform_populators.h"
+#include "ui/widgets/video_player_populator.h"
 
 namespace Kelvane {
 
@@ -52,6 +53,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterRenderTexture();
     Ui::RegisterNotchAdjustments();
     Ui::RegisterControlPopulators();
+    Ui::RegisterVideoPlayerPopulator();
 }
 
 }  // namespace Kelvane
