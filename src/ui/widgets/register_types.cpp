@@ -10,6 +10,7 @@
 #include "ui/widgets/image_variants.h"
 #include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/list_populators.h"
+#include "ui/widgets/mesh_populators.h"
 #include "ui/widgets/notch_adjustments.h"
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/prefab_populators.h"
@@ -54,6 +55,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterNotchAdjustments();
     Ui::RegisterControlPopulators();
     Ui::RegisterVideoPlayerPopulator();
+    Ui::RegisterMeshPopulators();
 }
 
 }  // namespace Kelvane
