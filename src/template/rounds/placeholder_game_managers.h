@@ -61,8 +61,6 @@ public:
         return Template::TemplateGameManager::GameExperimentManager();
     }
     void StopGame(StopGameReason reason, const std::string& description) override;
-
-protected:
     void AddExtraLife() override;
     bool ContinueGameAllowed() override;
     void LoadAssets(std::shared_ptr<IAssetHandle> parentHandle) override;

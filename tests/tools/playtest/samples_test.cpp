@@ -19,9 +19,9 @@ struct Played {
 
 /// Plays a sample through the playtest program by real taps, as CI does.
 Played Play(const std::string& scene, const std::string& script, const std::string& options = {}) {
-    const Testing::ProgramRun run = Testing::RunProgram(
-        (Testing::ProgramFolder() / "playtest").string() + " --scene " + scene + " --epoch 1800000000 " + options + " -",
-        script);
+    const Testing::ProgramRun run = Testing::RunProgram((Testing::ProgramFolder() / "playtest").string() + " --scene " +
+                                                            scene + " --epoch 1800000000 " + options + " -",
+                                                        script);
     EXPECT_EQ(run.status, 0) << run.err;
     Played played;
     std::istringstream lines(run.out);

@@ -1,0 +1,204 @@
+#include "template/rounds/template_game_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "data/preferences/player_preferences.h"
+#include "engine/scene/settings.h"
+#include "template/rounds/placeholder_game_managers.h"
+#include "template/rounds/round_panels.h"
+#include "template/rounds/sample_game_manager.h"
+#include "template/template_test.h"
+
+namespace {
+
+using Kelvane::Utilities::PlayerPreferences;
+using Template::TemplateGameManager;
+using testing::Contains;
+using Testing::Fails;
+using testing::HasSubstr;
+using State = TemplateGameManager::State;
+using StopGameReason = TemplateGameManager::StopGameReason;
+using MenuState = TemplateGameManager::MenuState;
+
+/// The round-based sample, started and on its main menu; adverts are simulated when `simulated`.
+class TemplateGameManagerTest : public Kelvane::Testing::TemplateTest {
+protected:
+    Game::SampleGameManager& Start(bool simulated = true) {
+        app->GetSettings().Set("developmentRun", simulated ? "true" : "false");
+        app->GetScenes().SetActive(Engine::Require(app->GetScenes().Load("rounds")));
+        const auto ready = [] {
+            auto* found = Engine::FindComponent<Game::SampleGameManager>();
+            return found && found->GetMainMenuPanel() && found->GetTipsPanel();
+        };
+        EXPECT_TRUE(StepUntil(ready, 10));
+        game = Engine::FindComponent<Game::SampleGameManager>();
+        return *game;
+    }
+
+    /// A round from the menu that scores `score` and ends for `reason`.
+    void Round(int score, StopGameReason reason = StopGameReason::Failed) {
+        game->CloseMainMenu(false);
+        game->HandleStartGame(TemplateGameManager::StartGameReason::NewGame);
+        game->SetScore(score);
+        game->StopGame(reason, "test");
+        Step();
+    }
+
+    Game::SampleGameManager* game = nullptr;
+};
+
+TEST_F(TemplateGameManagerTest, AFirstLaunchHasEverySettingOnAndNothingPlayed) {
+    Start();
+    EXPECT_TRUE(game->SoundEnabled());
+    EXPECT_TRUE(game->MusicEnabled());
+    EXPECT_TRUE(game->HapticEnabled());
+    EXPECT_EQ(game->Volume(), 1.f);
+    EXPECT_EQ(game->PlayerName(), "");
+    EXPECT_TRUE(game->FirstPlay());
+    EXPECT_EQ(game->HighScore(), 0);
+    EXPECT_EQ(game->GetMainMenuPanel()->MenuState(), MenuState::FirstLaunch);
+    EXPECT_EQ(game->GameState(), State::Reset);
+}
+
+TEST_F(TemplateGameManagerTest, AFailedRoundOffersAContinueByRuleAndAContinuedRoundKeepsGoing) {
+    Start();
+    TakeEvents();
+    // The first round has no best to be near, and is not the third: no offer.
+    Round(40);
+    EXPECT_EQ(game->GameState(), State::Reset);
+    EXPECT_EQ(game->GetMainMenuPanel()->MenuState(), MenuState::NewRecord);
+    EXPECT_EQ(game->HighScore(), 40);
+    EXPECT_EQ(game->TotalGamesPlayed(), 1);
+
+    // A quarter of the best is near enough.
+    Round(10);
+    ASSERT_TRUE(game->GetContinuePanel());
+    EXPECT_EQ(game->GameState(), State::Stopped);
+    EXPECT_EQ(game->GetContinueReason(), TemplateGameManager::ContinueReason::Score);
+    EXPECT_THAT(TakeEvents(), Contains(HasSubstr("Continue_Offered")));
+
+    game->GetContinuePanel()->Continue();
+    EXPECT_FALSE(game->GetContinuePanel());
+    // The simulated advert shows for five seconds, with the game paused.
+    EXPECT_TRUE(game->Busy());
+    Wait(5.5);
+    EXPECT_FALSE(game->Busy());
+    EXPECT_EQ(game->GameState(), State::Started);
+    EXPECT_EQ(game->ContinueCount(), 1);
+    EXPECT_EQ(game->GameCount(), 2);
+    EXPECT_THAT(TakeEvents(), Contains(HasSubstr("Continue_Claimed")));
+
+    // One continue a round.
+    game->StopGame(StopGameReason::Failed, "again");
+    Step();
+    EXPECT_FALSE(game->GetContinuePanel());
+    EXPECT_EQ(game->GameState(), State::Reset);
+    EXPECT_EQ(game->GetMainMenuPanel()->MenuState(), MenuState::NoRecord);
+}
+
+TEST_F(TemplateGameManagerTest, WithoutARewardedAdvertNoContinueIsOffered) {
+    Start(false);
+    Round(40);
+    Round(30);
+    EXPECT_FALSE(game->GetContinuePanel());
+    EXPECT_EQ(game->GameState(), State::Reset);
+}
+
+TEST_F(TemplateGameManagerTest, TheContinueRulesFollowTheRoundIntervalAndTheScoreShare) {
+    Start();
+    struct Case {
+        int gameCount, previousBest, score;
+        bool interval, scoreValid;
+    };
+    for (const Case& c : {Case{1, 0, 5, false, false}, Case{2, 200, 50, false, true}, Case{2, 200, 49, false, false},
+                          Case{3, 0, 1, true, false}, Case{6, 100, 30, true, true},
+                          Case{4, 2'000'000'000, 1'999'999'999, false, true}}) {
+        SCOPED_TRACE(c.gameCount);
+        game->SetGameCount(c.gameCount);
+        game->SetPreviousHighScore(c.previousBest);
+        game->SetScore(c.score);
+        EXPECT_EQ(game->ContinueGameRegularInterval(), c.interval);
+        EXPECT_EQ(game->ContinueGameScoreValid(), c.scoreValid);
+        EXPECT_EQ(game->ContinueGameConditionsMet(), c.interval || c.scoreValid);
+    }
+    game->SetGameCount(1);
+    game->SetPreviousHighScore(0);
+    EXPECT_THAT([&] { game->StoreContinueReason(); },
+                Fails<Engine::InvalidOperationError>("There was no reason for the continue"));
+}
+
+TEST_F(TemplateGameManagerTest, PausesNestAndAResumeWithoutAPauseIsIgnored) {
+    Start();
+    game->PauseGame(false);
+    game->PauseGame(true);
+    EXPECT_EQ(app->Time().TimeScale(), 0.f);
+    game->PauseGame(true);
+    game->PauseGame(false);
+    EXPECT_EQ(app->Time().TimeScale(), 0.f);
+    game->PauseGame(false);
+    EXPECT_EQ(app->Time().TimeScale(), 1.f);
+    EXPECT_FALSE(game->PausedInactive());
+
+    // While paused no round starts, and nothing is counted for the try.
+    game->PauseGame(true);
+    EXPECT_THAT([&] { game->HandleStartGame(TemplateGameManager::StartGameReason::NewGame); },
+                Fails<Engine::InvalidOperationError>("Cannot change the game state while paused"));
+    EXPECT_EQ(game->GameCount(), 0);
+    game->PauseGame(false);
+}
+
+TEST_F(TemplateGameManagerTest, ARefusedDelayedRestartLeavesNoWaitBehind) {
+    Start();
+    Round(40);
+    // Neither the setting nor a finished level allows it.
+    EXPECT_FALSE(game->CanAutoRestartGame());
+    game->AutoRestartGame(2.5f);
+    EXPECT_FALSE(game->WaitingForAutoRestart());
+    game->AutoRestartGame(2.5f);
+
+    Round(40, StopGameReason::LevelComplete);
+    game->AutoRestartGame(1);
+    EXPECT_TRUE(game->WaitingForAutoRestart());
+    Wait(1.5);
+    EXPECT_EQ(game->GameState(), State::Started);
+    EXPECT_THAT(
+        [&] { game->AutoStartGame(); },
+        Fails<Engine::InvalidOperationError>("AutoStartGame cannot be called while the game is in state: Started"));
+}
+
+TEST_F(TemplateGameManagerTest, StoppingOutsideARoundIsRefused) {
+    Start();
+    EXPECT_THAT([&] { game->StopGame(StopGameReason::Failed, ""); },
+                Fails<Engine::InvalidOperationError>("Game cannot be stopped in the: Reset: state"));
+}
+
+TEST_F(TemplateGameManagerTest, TipsPageOnATapAndABadIndexChangesNothing) {
+    Start();
+    auto& tips = Engine::Require(game->GetTipsPanel());
+    // The first launch shows the template's three tips.
+    EXPECT_TRUE(tips.Enabled());
+    EXPECT_EQ(tips.Count(), 3);
+    tips.SetIndex(1);
+    EXPECT_THAT([&] { tips.SetIndex(3); }, Fails<Engine::OutOfRangeError>());
+    EXPECT_EQ(tips.Index(), 1);
+    EXPECT_THAT([&] { tips.SetTipList({}); }, Fails<Engine::ArgumentError>("Invalid tip list"));
+    tips.ClearTipList();
+    EXPECT_FALSE(tips.Enabled());
+}
+
+TEST_F(TemplateGameManagerTest, TheExperimentIsDrawnByWeightOnceAndNothingToDrawIsNone) {
+    Start();
+    auto& startup = *Engine::FindComponent<Game::SampleTemplateInitialiser>();
+    auto data = Engine::MakeAsset<Template::TemplateInitialiserData>();
+    data->experimentList = {{Game::ExperimentMode::None, 0}};
+    startup.SetData(data);
+    EXPECT_FALSE(startup.SelectExperiment());
+    PlayerPreferences::DeleteKey(Template::TemplateInitialiser::TemplateInitialiserExperimentKey);
+    EXPECT_FALSE(startup.CurrentExperiment());
+
+    data->experimentList = {{Game::ExperimentMode::None, 100}};
+    EXPECT_EQ(Engine::Require(startup.CurrentExperiment()).mode, Game::ExperimentMode::None);
+    EXPECT_EQ(PlayerPreferences::GetString(Template::TemplateInitialiser::TemplateInitialiserExperimentKey), "None");
+}
+
+}  // namespace
