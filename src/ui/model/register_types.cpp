@@ -18,7 +18,6 @@
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/nodes/time_nodes.h"
 #include "ui/model/nodes/transform_nodes.h"
-#include "ui/model/nodes/video_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
 #include "ui/model/values/value_types.h"
@@ -42,7 +41,6 @@ void RegisterUiModelTypes() {
     RegisterPrefabNodes();
     RegisterTransformNodes();
     RegisterMediaNodes();
-    RegisterVideoNodes();
     Register<TouchManager, KeyboardManager, TouchableObject>();
     Register<UiDataPanelLoadingScreen, LoadingScreen>();
 }

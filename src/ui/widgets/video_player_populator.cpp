@@ -15,7 +15,7 @@ bool UiVideoPlayerPopulator::Setup() {
     VideoPlayer* player = videoPlayer.Get();
     if (!data || !player) return false;
     url = {*data, data->url, player->Url()};
-    cacheUrl = {*data, data->cacheUrl, CacheUrlEntry{player->Url(), {}, {}}};
+    cacheUrl = {*data, data->cacheUrl, Cache::CacheUrl(player->Url(), {}, {})};
     videoClip = {*data, data->videoClip, player->Clip()};
     endReached = player->loopPointReached.Add([this] {
         if (UiDataStorageNodeVideoPlayer* owner = node.Get()) owner->OnVideoEndReached();
@@ -84,7 +84,7 @@ void UiVideoPlayerPopulator::OnCacheUrlChanged() {
     if (!player) return;
     Cache::CacheUrl entry;
     try {
-        entry = cacheUrl.Value().Entry();
+        entry = cacheUrl.Value();
     } catch (const Error& error) {
         Log::Warning(std::string("A video's cache entry is not usable: ") + error.what());
     }

@@ -4,7 +4,7 @@
 
 #include "engine/platform/http.h"
 #include "engine/video/video_player.h"
-#include "ui/model/nodes/video_nodes.h"
+#include "ui/model/nodes/media_nodes.h"
 #include "ui/widgets/populator.h"
 
 namespace Kelvane::Ui {

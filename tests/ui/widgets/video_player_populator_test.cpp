@@ -94,14 +94,14 @@ TEST_F(VideoPlayerPopulatorTest, AnAddressPlaysAndTheNodeHearsTheStartAndTheEnd)
 
 TEST_F(VideoPlayerPopulatorTest, ACacheEntryIsFetchedOnceThenPlayedFromDisk) {
     VideoServer server(ReadAll(file));
-    const CacheUrlEntry entry{server.Url("/intro.mp4"), "Promotion", "intro"};
+    const Cache::CacheUrl entry{server.Url("/intro.mp4"), "Promotion", "intro"};
     data->cacheUrl.SetValue(entry);
     EXPECT_TRUE(populator->Downloading());
     ASSERT_TRUE(StepUntilReally([&] { return ready == 1; }));
-    EXPECT_TRUE(entry.Entry().Complete());
+    EXPECT_TRUE(entry.Complete());
     EXPECT_EQ(server.requests, 1);
 
-    data->cacheUrl.SetValue(CacheUrlEntry{});
+    data->cacheUrl.SetValue(Cache::CacheUrl{});
     EXPECT_FALSE(player->IsPlaying()) << "an empty entry stops the player";
     data->cacheUrl.SetValue(entry);
     EXPECT_FALSE(populator->Downloading()) << "on disk already";
@@ -112,31 +112,31 @@ TEST_F(VideoPlayerPopulatorTest, ACacheEntryIsFetchedOnceThenPlayedFromDisk) {
 
 TEST_F(VideoPlayerPopulatorTest, TheNewestEntryWinsAndOnlyWebAddressesAreFetched) {
     VideoServer server(ReadAll(file));
-    const CacheUrlEntry held{server.Url("/held.mp4"), "Promotion", "held"};
+    const Cache::CacheUrl held{server.Url("/held.mp4"), "Promotion", "held"};
     data->cacheUrl.SetValue(held);
     ASSERT_TRUE(StepUntilReally([&] { return server.requests == 1; }));
-    data->cacheUrl.SetValue(CacheUrlEntry{server.Url("/intro.mp4"), "Promotion", "second"});
+    data->cacheUrl.SetValue(Cache::CacheUrl(server.Url("/intro.mp4"), "Promotion", "second"));
     server.release = true;
     ASSERT_TRUE(StepUntilReally([&] { return ready == 1; }));
     Step(10);
-    EXPECT_FALSE(held.Entry().Complete()) << "the superseded download never completes";
-    EXPECT_EQ(player->Url(), CacheUrlEntry(server.Url("/intro.mp4"), "Promotion", "second").Entry().Path().string());
+    EXPECT_FALSE(held.Complete()) << "the superseded download never completes";
+    EXPECT_EQ(player->Url(), Cache::CacheUrl(server.Url("/intro.mp4"), "Promotion", "second").Path().string());
 
-    data->cacheUrl.SetValue(CacheUrlEntry{"ftp://127.0.0.1/intro.mp4", "Promotion", "ftp"});
+    data->cacheUrl.SetValue(Cache::CacheUrl("ftp://127.0.0.1/intro.mp4", "Promotion", "ftp"));
     EXPECT_FALSE(populator->Downloading());
     EXPECT_EQ(::Testing::TakeWarnings("only fetched over http or https"), 1);
 }
 
 TEST_F(VideoPlayerPopulatorTest, EndingThePopulatorEndsItsDownload) {
     VideoServer server(ReadAll(file));
-    const CacheUrlEntry held{server.Url("/held.mp4"), "Promotion", "held"};
+    const Cache::CacheUrl held{server.Url("/held.mp4"), "Promotion", "held"};
     data->cacheUrl.SetValue(held);
     ASSERT_TRUE(StepUntilReally([&] { return server.requests == 1; }));
     Destroy(*populator);
     Step();
     server.release = true;
     Step(30);
-    EXPECT_FALSE(held.Entry().Complete()) << "the download ended with the populator";
+    EXPECT_FALSE(held.Complete()) << "the download ended with the populator";
 }
 
 }  // namespace

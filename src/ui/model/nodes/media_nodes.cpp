@@ -153,11 +153,13 @@ void UiDataStorageNodeImageReference::OnShutdown() {
 void UiDataStorageNodeVideoPlayer::Describe(TypeBuilder<UiDataStorageNodeVideoPlayer>& type) {
     type.Base<UiDataStorageNode>()
         .Field("url", &UiDataStorageNodeVideoPlayer::url)
-        .Field("cacheUrl", &UiDataStorageNodeVideoPlayer::cacheUrl);
+        .Field("cacheUrl", &UiDataStorageNodeVideoPlayer::cacheUrl)
+        .Field("videoClip", &UiDataStorageNodeVideoPlayer::videoClip);
 }
 
 void RegisterMediaNodes() {
-    Register<UiDataStorageNodeImageUrl, UiDataStorageNodeImageReference, UiDataStorageNodeVideoPlayer>();
+    Register<UiDataStorageNodeImageUrl, UiDataStorageNodeImageReference, UiDataStorageNodeVideoClipValue,
+             UiDataStorageNodeVideoPlayer>();
 }
 
 }  // namespace Kelvane::Ui

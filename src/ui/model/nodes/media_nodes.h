@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/files/cache_manager.h"
+#include "engine/video/video_player.h"
 #include "foundation/async/async_operation.h"
 #include "ui/model/nodes/plain_nodes.h"
 
@@ -74,7 +75,11 @@ private:
     std::shared_ptr<IAssetHandle> handle;
 };
 
-/// A video, whose populator reports when it is ready and when it has played to its end.
+class UiDataStorageNodeVideoClipValue final : public UiDataStorageNodeValue<std::shared_ptr<VideoClip>> {};
+class VideoClipValue final : public DataValue<std::shared_ptr<VideoClip>, UiDataStorageNodeVideoClipValue> {};
+
+/// What a video player shows: a streamed address, a clip, or a file fetched once into the cache and played from
+/// there; its populator reports when it is ready and when it has played to its end.
 class UiDataStorageNodeVideoPlayer final : public UiDataStorageNode {
 public:
     static void Describe(TypeBuilder<UiDataStorageNodeVideoPlayer>& type);
@@ -84,6 +89,7 @@ public:
 
     StringValue url;
     CacheUrlValue cacheUrl;
+    VideoClipValue videoClip;
     Event<> VideoClipIsReady;
     Event<> VideoClipHasReachedEnd;
 };

@@ -78,7 +78,8 @@ void UiDataStorageNodeTransform::OnShutdown() {
 }
 
 void UiDataStorageNodeRectTransformFollower::Describe(TypeBuilder<UiDataStorageNodeRectTransformFollower>& type) {
-    type.Base<UiDataStorageNode>().Field("followedTransform", &UiDataStorageNodeRectTransformFollower::followedTransform);
+    type.Base<UiDataStorageNode>().Field("followedTransform",
+                                         &UiDataStorageNodeRectTransformFollower::followedTransform);
 }
 
 Rect UiDataStorageNodeRectTransformFollower::Rectangle() const {
