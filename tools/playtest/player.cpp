@@ -21,6 +21,8 @@ constexpr IdleUpgrade classUpgrades[] = {IdleUpgrade::SoldierClassValue, IdleUpg
 
 // How often an autoplaying player looks at the game.
 constexpr double autoplayGlance = 1.0;
+// While saving for the next area, an autoplaying player buys only upgrades that cost at most this share of it.
+constexpr double savingShare = 0.25;
 
 void AddUpgrade(std::vector<Purchase>& list, const Game::IdleGameManager& manager, IdleUpgrade upgrade,
                 std::string item) {
@@ -121,13 +123,20 @@ void Autoplay(Driver& driver, Game::IdleGameManager& manager, double seconds) {
         for (bool bought = true; bought;) {
             bought = false;
             std::vector<Purchase> list = Catalogue(manager);
-            // Areas first: they pay the most. Then the cheapest upgrade.
-            std::stable_sort(list.begin(), list.end(), [](const Purchase& a, const Purchase& b) {
-                if (a.kind != b.kind) return a.kind == Purchase::Kind::Unlock;
-                return a.cost < b.cost;
-            });
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Purchase& a, const Purchase& b) { return a.cost < b.cost; });
+            // The next area comes first: it pays the most. While it is out of reach, only upgrades that cost a
+            // small share of it are worth the delay.
+            const auto area = std::find_if(list.begin(), list.end(),
+                                           [](const Purchase& one) { return one.kind == Purchase::Kind::Unlock; });
+            if (area != list.end() && area->cost <= manager.Currency()) {
+                bought = Buy(manager, *area);
+                continue;
+            }
             for (const Purchase& purchase : list) {
-                if (purchase.cost > manager.Currency()) continue;
+                if (purchase.kind == Purchase::Kind::Unlock) continue;
+                if (purchase.cost > manager.Currency()) break;
+                if (area != list.end() && purchase.cost > savingShare * area->cost) break;
                 bought = Buy(manager, purchase);
                 if (bought) break;
             }

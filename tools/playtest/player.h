@@ -36,7 +36,8 @@ bool Buy(Game::IdleGameManager& manager, const Purchase& purchase);
 void BuyEverything(Game::IdleGameManager& manager);
 
 /// Plays as an eager, sensible player would for that many seconds of frames: collects what a dialogue offers, levels
-/// up, and keeps buying the cheapest thing it can afford, areas first. No gifts, no adverts.
+/// up, unlocks the next area as soon as it can, and meanwhile buys the cheapest upgrades that cost only a small share
+/// of that area. No gifts, no adverts.
 void Autoplay(Driver& driver, Game::IdleGameManager& manager, double seconds);
 
 /// Random taps, holds, drags, pinches, back keys and short absences for that many seconds, from the seed.
