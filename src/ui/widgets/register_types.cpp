@@ -26,6 +26,7 @@
 #include "ui/widgets/text_selector_populators.h"
 #include "ui/widgets/transform_populators.h"
 #include "ui/widgets/video_player_populator.h"
+#include "ui/widgets/widgets_sample.h"
 
 namespace Kelvane {
 
@@ -56,6 +57,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterControlPopulators();
     Ui::RegisterVideoPlayerPopulator();
     Ui::RegisterMeshPopulators();
+    Ui::RegisterWidgetsSample();
 }
 
 }  // namespace Kelvane

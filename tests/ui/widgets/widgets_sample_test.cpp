@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/controls.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/scenes.h"
 #include "support/canvas_test.h"
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/register_types.h"
+#include "ui/widgets/resizable_layout_element.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
@@ -37,6 +39,42 @@ TEST_F(WidgetsSampleTest, ThePagedSectionOpensWhereItsNodeSaysAndSnapsToWhereThe
     Wait(2);
     EXPECT_EQ(snap.ActivePage(), 2);
     EXPECT_TRUE(snap.finished);
+}
+
+TEST_F(WidgetsSampleTest, ItsButtonsDriveTheNodesThatItsPopulatorsShow) {
+    Scene* scene = App().GetScenes().Load("widgets");
+    ASSERT_NE(scene, nullptr);
+    SceneObject* canvas = nullptr;
+    for (SceneObject* root : scene->Roots()) canvas = root->Name() == "Canvas" ? root : canvas;
+    ASSERT_NE(canvas, nullptr);
+    auto find = [&](const std::string& path) -> SceneObject& { return Require(canvas->Find(path)); };
+    auto textOf = [&](const std::string& path) { return Require(find(path).GetComponent<Text>()).GetText(); };
+    // A press reaches the node in the late pass, and what shows it in the next frame.
+    auto press = [&](const std::string& path) {
+        Tap(CentreOf(find(path)));
+        Step(2);
+    };
+    Step(3);
+    EXPECT_EQ(textOf("Panel/Controls/Next/Label"), "Tab 2/3");
+    EXPECT_TRUE(find("Panel/Stage/Slides/Two").ActiveSelf());
+
+    press("Panel/Controls/Next");
+    EXPECT_EQ(textOf("Panel/Controls/Next/Label"), "Tab 3/3");
+    EXPECT_EQ(find("Panel/Stage/Slot").Children().size(), 1u) << "the third tab's badge";
+    press("Panel/Controls/Add");
+    Wait(0.5);
+    press("Panel/Controls/Add");
+    EXPECT_EQ(find("Panel/Rows").Children().size(), 3u) << "two rows beside the hidden template";
+    EXPECT_EQ(textOf("Panel/Rows/Row/Name"), "Dojo") << "in list order, the template after them";
+
+    auto& promotion = Require(find("Panel/Stage/Promotion").GetComponent<ResizableLayoutElement>());
+    Wait(0.5);
+    EXPECT_EQ(promotion.Expansion(), 0) << "folded by its node";
+    const Vector3 closed = find("Panel/Stage/Popup").LocalScale();
+    press("Panel/Controls/Open");
+    Wait(1);
+    EXPECT_EQ(promotion.Expansion(), 1);
+    EXPECT_GT(find("Panel/Stage/Popup").LocalScale().x, closed.x);
 }
 
 }  // namespace
