@@ -9,6 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/scene/application.h"
 #include "engine/scene/resources.h"
+#include "ui/widgets/screen_fitting.h"
 
 namespace Kelvane::Ui {
 
@@ -84,8 +85,15 @@ void UiInteractablePopulator::ShowLook(Look<TGraphic>& look, bool interactable) 
     if (!graphic) return;
     if (imageChangeFlags & Colour)
         graphic->SetColour(interactable ? look.colourValue.Value() : look.disabledColourValue.Value());
-    if (imageChangeFlags & Material)
-        graphic->SetMaterial(interactable ? look.materialValue.Peek() : look.disabledMaterialValue.Peek());
+    if (!(imageChangeFlags & Material)) return;
+    const std::shared_ptr<UiMaterial>& material =
+        interactable ? look.materialValue.Peek() : look.disabledMaterialValue.Peek();
+    // Our own texts take it as their override, which leaves their own material as it is.
+    if (auto* text = dynamic_cast<KelvaneMeshText*>(graphic)) {
+        text->SetOverrideMaterial(material);
+    } else {
+        graphic->SetMaterial(material);
+    }
 }
 
 void UiInteractablePopulator::Refresh() {

@@ -24,12 +24,13 @@ void ShowSprite(Image& image, const std::shared_ptr<Sprite>& sprite) {
 void UiImagePopulator::Describe(TypeBuilder<UiImagePopulator>& type) {
     type.Base<UiPopulatorOf<UiDataStorageNodeImage>>()
         .Field("imageData", &UiImagePopulator::node)
-        .Field("image", &UiImagePopulator::image);
+        .Field("image", &UiImagePopulator::image)
+        .Field("kelvaneImage", &UiImagePopulator::kelvaneImage);
 }
 
 bool UiImagePopulator::Setup() {
     UiDataStorageNodeImage* data = node.Get();
-    Image* target = image.Get();
+    Image* target = Target();
     if (!data || !target) return false;
     sprite = {*data, data->sprite, target->GetSprite()};
     colour = {*data, data->colour, target->GetColour()};
@@ -56,7 +57,7 @@ void UiImagePopulator::UnregisterObservers() {
 }
 
 void UiImagePopulator::Refresh() {
-    Image* target = image.Get();
+    Image* target = Target();
     if (!target) return;
     ShowSprite(*target, sprite.Peek());
     ShowLook(*target, colour.Value(), disabled.Value());
@@ -67,12 +68,13 @@ void UiImagePopulator::Refresh() {
 void UiImageSequencePopulator::Describe(TypeBuilder<UiImageSequencePopulator>& type) {
     type.Base<UiPopulatorOf<UiDataStorageNodeImageSequence>>()
         .Field("imageSequenceData", &UiImageSequencePopulator::node)
-        .Field("image", &UiImageSequencePopulator::image);
+        .Field("image", &UiImageSequencePopulator::image)
+        .Field("kelvaneImage", &UiImageSequencePopulator::kelvaneImage);
 }
 
 bool UiImageSequencePopulator::Setup() {
     UiDataStorageNodeImageSequence* data = node.Get();
-    Image* target = image.Get();
+    Image* target = Target();
     if (!data || !target) return false;
     ownSprite = target->GetSprite();
     spriteArray = {*data, data->spriteArray, {ownSprite}};
@@ -90,7 +92,7 @@ std::size_t UiImageSequencePopulator::FrameAt(double seconds, double speed, std:
 }
 
 void UiImageSequencePopulator::Refresh() {
-    Image* target = image.Get();
+    Image* target = Target();
     if (!target) return;
     const auto& sprites = spriteArray.Peek();
     ShowSprite(*target,

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/image.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/populator.h"
 
 namespace Kelvane::Ui {
@@ -16,8 +17,11 @@ public:
 
     bool UseObservers() const override { return true; }
     void Refresh() override;
+    /// `kelvaneImage` when it is set, else `image`.
+    Image* Target() const { return kelvaneImage ? kelvaneImage.Get() : image.Get(); }
 
     Ref<Image> image;
+    Ref<KelvaneImage> kelvaneImage;
 
 protected:
     bool Setup() override;
@@ -41,8 +45,11 @@ public:
     void Refresh() override;
     /// The frame of `count` shown `seconds` after start-up, wrapped into the array whatever the sign of the speed.
     static std::size_t FrameAt(double seconds, double speed, std::size_t count);
+    /// `kelvaneImage` when it is set, else `image`.
+    Image* Target() const { return kelvaneImage ? kelvaneImage.Get() : image.Get(); }
 
     Ref<Image> image;
+    Ref<KelvaneImage> kelvaneImage;
 
 protected:
     bool Setup() override;

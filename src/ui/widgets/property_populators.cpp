@@ -186,23 +186,31 @@ void UIMaterialPopulator::Shutdown() {
 void UiProgressPopulator::Describe(TypeBuilder<UiProgressPopulator>& type) {
     type.Base<UiPopulatorOf<UiDataStorageNodeProgress>>()
         .Field("progressData", &UiProgressPopulator::node)
+        .Field("progressBar", &UiProgressPopulator::progressBar)
         .Field("filledImage", &UiProgressPopulator::filledImage)
+        .Field("filledKelvaneImage", &UiProgressPopulator::filledKelvaneImage)
         .Field("inverted", &UiProgressPopulator::inverted)
         .Field("smoothing", &UiProgressPopulator::smoothing)
         .Field("smoothingDirection", &UiProgressPopulator::smoothingDirection);
 }
 
 bool UiProgressPopulator::Setup() {
-    Image* image = filledImage.Get();
-    if (!node.Get() || !image) return false;
-    currentProgress = image->FillAmount();
+    if (!node.Get()) return false;
+    if (const ProgressBarScaler* bar = progressBar.Get()) {
+        currentProgress = bar->progress;
+    } else if (const Image* image = filledImage.Get()) {
+        currentProgress = image->FillAmount();
+    } else if (const KelvaneImage* image = filledKelvaneImage.Get()) {
+        currentProgress = image->FillAmount();
+    } else {
+        return false;
+    }
     return true;
 }
 
 void UiProgressPopulator::Refresh() {
     const UiDataStorageNodeProgress* data = node.Get();
-    Image* image = filledImage.Get();
-    if (!data || !image) return;
+    if (!data) return;
     float target = data->Progress();
     if (inverted) target = 1 - target;
     const bool rising = target >= currentProgress;
@@ -215,7 +223,9 @@ void UiProgressPopulator::Refresh() {
     } else {
         currentProgress = target;
     }
-    image->SetFillAmount(currentProgress);
+    if (ProgressBarScaler* bar = progressBar.Get()) bar->progress = currentProgress;
+    if (Image* image = filledImage.Get()) image->SetFillAmount(currentProgress);
+    if (KelvaneImage* image = filledKelvaneImage.Get()) image->SetFillAmount(currentProgress);
 }
 
 void UiOnboardingPopulator::Describe(TypeBuilder<UiOnboardingPopulator>& type) {

@@ -6,7 +6,9 @@
 #include "engine/canvas/ui_particles.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/populator.h"
+#include "ui/widgets/screen_fitting.h"
 
 namespace Kelvane::Ui {
 
@@ -136,7 +138,7 @@ private:
 };
 
 /// A fill that follows the node's progress, eased towards it when `smoothing` is above 0: the share of the distance
-/// still left after a second.
+/// still left after a second. It drives whichever of its bar, image and our image are given.
 class UiProgressPopulator final : public UiPopulatorOf<UiDataStorageNodeProgress> {
 public:
     enum class SmoothingDirection { Both, Positive, Negative };
@@ -147,7 +149,9 @@ public:
 
     float CurrentProgress() const { return currentProgress; }
 
+    Ref<ProgressBarScaler> progressBar;
     Ref<Image> filledImage;
+    Ref<KelvaneImage> filledKelvaneImage;
     bool inverted = false;
     float smoothing = 0;
     SmoothingDirection smoothingDirection = SmoothingDirection::Both;

@@ -28,6 +28,7 @@ void ResizableLayoutElement::Describe(TypeBuilder<ResizableLayoutElement>& type)
         .Field("layoutPriority", &Self::layoutPriority)
         .Field("disableWhenContacted", &Self::disableWhenContacted)
         .Field("moveSpeed", &Self::moveSpeed);
+    LayoutScale::DescribeFields(type);
 }
 
 void ResizableLayoutElement::SetPreferredSize(Vector2 value) {

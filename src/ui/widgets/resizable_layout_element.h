@@ -5,22 +5,27 @@
 #include "engine/canvas/layout.h"
 #include "ui/model/nodes/group_nodes.h"
 #include "ui/widgets/populator.h"
+#include "ui/widgets/scaled_layout.h"
 
 namespace Kelvane::Ui {
 
 /// A layout element that folds open and shut: every size it gives is multiplied by an expansion that moves between 0
 /// (folded) and 1 (open) at `moveSpeed` a second, so that its layout group animates the room it takes. Its children
 /// are hidden once it is folded, and shown as it starts to open. An unfold always grows from nothing, even one that
-/// interrupts a fold. Unset sizes (below 0) stay unset.
-class ResizableLayoutElement final : public Component, public ILayoutElement, public ILayoutIgnorer {
+/// interrupts a fold. Its minimum and preferred sizes are also scaled as a scaled layout element's are; unset sizes
+/// (below 0) stay unset.
+class ResizableLayoutElement final : public Component,
+                                     public ILayoutElement,
+                                     public ILayoutIgnorer,
+                                     public LayoutScale {
 public:
     static void Describe(TypeBuilder<ResizableLayoutElement>& type);
 
     bool IgnoreLayout() const override { return ignoreLayout; }
-    float MinWidth() const override { return Folded(minWidth); }
-    float MinHeight() const override { return Folded(minHeight); }
-    float PreferredWidth() const override { return Folded(preferredWidth); }
-    float PreferredHeight() const override { return Folded(preferredHeight); }
+    float MinWidth() const override { return Folded(minWidth * Scale()); }
+    float MinHeight() const override { return Folded(minHeight * Scale()); }
+    float PreferredWidth() const override { return Folded(preferredWidth * Scale()); }
+    float PreferredHeight() const override { return Folded(preferredHeight * Scale()); }
     float FlexibleWidth() const override { return Folded(flexibleWidth); }
     float FlexibleHeight() const override { return Folded(flexibleHeight); }
     int LayoutPriority() const override { return layoutPriority; }
@@ -51,6 +56,7 @@ public:
     float moveSpeed = 3;
 
 private:
+    /// A negative or NaN size is unset.
     float Folded(float size) const { return size >= 0 ? size * expansion : -1; }
     void SetDirty();
 

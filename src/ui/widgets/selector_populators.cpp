@@ -66,7 +66,7 @@ void UiSelectorPopulatorEnable::ReplaceAllInstancesOfSceneObjectWith(const Scene
 }
 
 bool UiSelectorPopulatorImage::Setup() {
-    Image* target = image.Get();
+    Image* target = Target();
     if (!UiSelectorPopulator::Setup() || !target || stateList.empty()) return false;
     defaultSprite = target->GetSprite();
     defaultColour = target->GetColour();
@@ -80,7 +80,7 @@ bool UiSelectorPopulatorImage::Setup() {
 }
 
 void UiSelectorPopulatorImage::Refresh() {
-    Image* target = image.Get();
+    Image* target = Target();
     const UiDataStorageNodeSelector* data = node.Get();
     if (!target || !data) return;
     const Entry* entry = FindEntry(stateList, data->CurrentStateString());

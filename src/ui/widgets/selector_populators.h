@@ -8,6 +8,7 @@
 #include "engine/canvas/ui_particles.h"
 #include "engine/render/particle_system.h"
 #include "ui/model/nodes/selector_nodes.h"
+#include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/populator.h"
 
 namespace Kelvane::Ui {
@@ -83,13 +84,17 @@ public:
     static void Describe(TypeBuilder<UiSelectorPopulatorImage>& type) {
         type.Base<UiSelectorPopulator>()
             .Field("image", &UiSelectorPopulatorImage::image)
+            .Field("kelvaneImage", &UiSelectorPopulatorImage::kelvaneImage)
             .Field("stateList", &UiSelectorPopulatorImage::stateList);
     }
 
     void Refresh() override;
     std::vector<std::string> StateNameList() const;
+    /// `kelvaneImage` when it is set, else `image`.
+    Image* Target() const { return kelvaneImage ? kelvaneImage.Get() : image.Get(); }
 
     Ref<Image> image;
+    Ref<KelvaneImage> kelvaneImage;
     std::vector<Entry> stateList;
 
 protected:

@@ -5,6 +5,7 @@
 #include "engine/canvas/text.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/widgets/populator.h"
+#include "ui/widgets/scaled_layout.h"
 
 namespace Kelvane::Ui {
 
@@ -31,18 +32,32 @@ protected:
         Initialise(*data, *target);
         colourValue = {*data, data->colour, target->GetColour()};
         fontValue = {*data, data->font, target->GetFont()};
-        fontSize = {*data, data->fontSize, target->FontSize()};
+        fontSize = {*data, data->fontSize, TargetFontSize(*target)};
         return true;
     }
     /// Builds the text's own element value.
     virtual void Initialise(TNodeText& data, TText& target) = 0;
 
-    /// Font, colour and size: the size is truncated to whole units.
+    /// Font, colour and size: the size is truncated to whole units. A scaled text takes it as its target size, which
+    /// it scales itself.
     void ShowLook(TText& target) {
         if (const auto& font = fontValue.Peek(); target.GetFont() != font) target.SetFont(font);
         if (const Colour colour = colourValue.Value(); target.GetColour() != colour) target.SetColour(colour);
         const float size = std::trunc(fontSize.Value() * fontScale.Value());
-        if (target.FontSize() != size) target.SetFontSize(size);
+        if (auto* scaled = dynamic_cast<ScaledText*>(&target)) {
+            scaled->targetFontSize = static_cast<int>(size);
+        } else if (auto* scaledMesh = dynamic_cast<ScaledMeshText*>(&target)) {
+            scaledMesh->targetFontSize = size;
+        } else if (target.FontSize() != size) {
+            target.SetFontSize(size);
+        }
+    }
+    /// The size it is authored to show: a scaled text's target, else its size.
+    static float TargetFontSize(const TText& target) {
+        if (const auto* scaled = dynamic_cast<const ScaledText*>(&target))
+            return static_cast<float>(scaled->targetFontSize);
+        if (const auto* scaledMesh = dynamic_cast<const ScaledMeshText*>(&target)) return scaledMesh->targetFontSize;
+        return target.FontSize();
     }
     /// Only a real change, so that a label that stays the same is not laid out again.
     static void SetText(TText& target, std::string shown) {

@@ -8,6 +8,7 @@
 #include "engine/canvas/text.h"
 #include "support/engine_test.h"
 #include "ui/widgets/register_types.h"
+#include "ui/widgets/screen_fitting.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
@@ -165,8 +166,11 @@ TEST_F(ButtonPopulatorTest, MaterialsSwapOnTheButtonAndOnEveryListedImageAndText
     populator.imageChangeFlags = UiInteractablePopulator::Material;
     populator.imageList.resize(1);
     populator.imageList[0].graphic = &icon;
-    populator.textList.resize(1);
+    auto& ours = Build("name: Ours").AddComponent<KelvaneMeshText>();
+    const UiMaterial* original = ours.OriginalMaterial();
+    populator.textList.resize(2);
     populator.textList[0].graphic = &label;
+    populator.textList[1].graphic = &ours;
     Step();
     EXPECT_EQ(face.GetMaterial(), plain.get());
     EXPECT_EQ(icon.GetMaterial(), nullptr);
@@ -176,6 +180,8 @@ TEST_F(ButtonPopulatorTest, MaterialsSwapOnTheButtonAndOnEveryListedImageAndText
     EXPECT_EQ(face.GetMaterial(), greyed.get());
     EXPECT_EQ(icon.GetMaterial(), greyed.get());
     EXPECT_EQ(label.GetMaterial(), dimmed.get()) << "texts take the text materials";
+    EXPECT_EQ(ours.GetMaterial(), dimmed.get());
+    EXPECT_EQ(ours.OriginalMaterial(), original) << "as an override, over its own";
     node->pressEnabled.SetValue(true);
     Step();
     EXPECT_EQ(face.GetMaterial(), plain.get()) << "each its own material back";

@@ -13,6 +13,8 @@
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/register_types.h"
+#include "ui/widgets/scaled_layout.h"
+#include "ui/widgets/screen_fitting.h"
 #include "ui/widgets/set_property_utility.h"
 
 namespace Kelvane::Ui::Testing {
@@ -323,6 +325,26 @@ TEST_F(PopulatorTest, AProgressFillEasesOnlyTheWayItIsToldTo) {
         Step(60);
         EXPECT_NEAR(image.FillAmount(), test.afterOneSecond, 0.01f);
     }
+
+    SceneObject& object = Build("name: Both\nchildren: [{ name: Bar }]");
+    auto& bar = Add<ProgressBarScaler>(Require(object.Find("Bar")));
+    bar.progress = 0.5f;
+    auto& ours = Add<KelvaneImage>(object);
+    auto progress = MakeAsset<UiDataStorageNodeProgress>();
+    auto& populator = Add<UiProgressPopulator>(object);
+    populator.node = progress.get();
+    populator.progressBar = &bar;
+    populator.filledKelvaneImage = &ours;
+    Step();
+    EXPECT_EQ(bar.progress, 0) << "the node's authored progress";
+    progress->SetProgress(0.4f);
+    Step();
+    EXPECT_EQ(bar.progress, 0.4f) << "every target given";
+    EXPECT_EQ(ours.FillAmount(), 0.4f);
+    auto& none = Add<UiProgressPopulator>(Build("name: None"));
+    none.node = progress.get();
+    Step();
+    EXPECT_FALSE(none.WasSetup()) << "nothing to fill";
 }
 
 TEST_F(PopulatorTest, AnOnboardingElementKeepsItsAuthoredIdUntilANodeIsRegistered) {
@@ -367,6 +389,16 @@ TEST_F(PopulatorTest, AnImageFollowsItsNodeAndPutsBackItsOwnLookOnUnset) {
 
     icon->sprite.Unset();
     EXPECT_EQ(image.GetSprite(), own) << "the authored sprite, once the unset is done";
+
+    icon->sprite.SetValue(coin);
+    auto& ours = Add<KelvaneImage>(Build("name: Ours"));
+    auto& drawn = Add<UiImagePopulator>(ours.GetObject());
+    drawn.node = icon.get();
+    drawn.image = &image;
+    drawn.kelvaneImage = &ours;
+    Step();
+    EXPECT_EQ(ours.GetSprite(), coin) << "our image, when given, in place of the engine's";
+    icon->sprite.Unset();
 
     auto grey = MakeAsset<UiMaterial>();
     icon->material.SetValue(grey);
@@ -434,6 +466,14 @@ TEST_F(PopulatorTest, ARawTextShowsItsNodeFormattedAtItsScaledSize) {
     price->bypassFormatting = true;
     Step();
     EXPECT_EQ(text.GetText(), "250");
+
+    auto& scaled = Add<ScaledText>(Build("name: Scaled"));
+    scaled.targetFontSize = 21;
+    auto& scaledPopulator = Add<UiRawTextPopulator>(scaled.GetObject());
+    scaledPopulator.node = price.get();
+    scaledPopulator.text = &scaled;
+    Step();
+    EXPECT_EQ(scaled.targetFontSize, 31) << "a scaled text's target, scaled by the node";
 
     auto& outlined = Add<DistanceFieldText>(Build("name: Outlined"));
     outlined.SetFontSize(40);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/canvas/rect_transform.h"
 #include "support/engine_test.h"
 #include "ui/widgets/register_types.h"
 
@@ -44,6 +45,18 @@ TEST_F(ResizableLayoutElementTest, ANewElementWhoseNodeSaysFoldedFoldsInAThirdOf
     EXPECT_EQ(element.FlexibleWidth(), 0) << "no flexible room while folded";
     EXPECT_FALSE(element.GetObject().Children()[0]->ActiveSelf()) << "its children hide";
     EXPECT_EQ(heard, std::vector{false});
+}
+
+TEST_F(ResizableLayoutElementTest, ItsSizesAreScaledAsAScaledLayoutElementsAre) {
+    ResizableLayoutElement& element = MakeElement();
+    auto& reference = Build("name: Reference").AddComponent<RectTransform>();
+    reference.SetSizeDelta({200, 100});
+    element.referenceTransform = &reference;
+    element.mode = LayoutScale::Mode::Width;
+    element.targetSize = 100;
+    Step(10);
+    EXPECT_NEAR(element.PreferredWidth(), 100, 4) << "100 at scale 2, half folded";
+    EXPECT_NEAR(element.FlexibleWidth(), 0.5f, 0.02f) << "flexible room is not scaled";
 }
 
 TEST_F(ResizableLayoutElementTest, AnUnfoldGrowsFromNothingEvenHalfWayThroughAFold) {

@@ -2,9 +2,13 @@
 
 #include "allocations/allocations.h"
 #include "support/engine_test.h"
+#include "ui/widgets/animate_populators.h"
 #include "ui/widgets/image_populators.h"
+#include "ui/widgets/list_populators.h"
+#include "ui/widgets/prefab_populators.h"
 #include "ui/widgets/register_types.h"
 #include "ui/widgets/text_populators.h"
+#include "ui/widgets/text_selector_populators.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
@@ -147,14 +151,32 @@ TEST_F(SelectorPopulatorTest, PollingPopulatorsWhoseValuesStayTheSameAllocateNot
     auto& text = shared.AddComponent<UiRawTextPopulator>();
     text.node = price.get();
     text.text = &label;
+    auto& caption = shared.AddComponent<UiSelectorPopulatorRawText>();
+    caption.node = selector.get();
+    caption.text = &label;
+    caption.stateList.emplace_back().state = "A";
+    caption.stateList.back().textData = price.get();
+    auto animate = MakeAsset<UiDataStorageNodeAnimate>();
+    auto& fade = b.AddComponent<UiAnimatePopulatorAlpha>();
+    fade.node = animate.get();
+    fade.canvasGroup = &b.AddComponent<CanvasGroup>();
+    fade.curve = Curve::Linear(0, 0, 1, 1);
+    auto rows = MakeAsset<UiDataStorageNodeList>();
+    SceneObject& holder = Build("name: Holder");
+    auto& list = holder.AddComponent<UiListPopulator>();
+    list.listData = rows.get();
+    list.element = &Build("name: Row").AddComponent<UiCellPopulator>();
+    auto badge = MakeAsset<UiDataStorageNodePrefab>();
+    badge->prefab.SetValue(&Build("name: Badge"));
+    auto& prefab = holder.AddComponent<UiPrefabPopulator>();
+    prefab.node = badge.get();
     Step();
-    ASSERT_TRUE(sequence.WasSetup() && enable.WasSetup() && text.WasSetup());
+    std::vector<UiPopulator*> polling{&sequence, &enable, &text, &caption, &fade, &list, &prefab};
+    for (UiPopulator* populator : polling) ASSERT_TRUE(populator->WasSetup()) << populator->GetType().name;
 
     const std::uint64_t before = Tools::ThreadAllocations();
     for (int frame = 0; frame < 100; ++frame) {
-        sequence.Refresh();
-        enable.Refresh();
-        text.Refresh();
+        for (UiPopulator* populator : polling) populator->OnFrame();
     }
     EXPECT_EQ(Tools::ThreadAllocations() - before, 0u);
 }

@@ -68,6 +68,14 @@ TEST_F(TransformPopulatorTest, IgnoringMovementOnlyReportsAndAnEmptyIdReportsNot
     EXPECT_EQ(node->InstanceCount(), 1);
 }
 
+TEST_F(TransformPopulatorTest, AnOffsetThatLooksLikeNothingScalesByTheMultiplierAlone) {
+    node->scaleCamera = &Build("name: Camera").AddComponent<Camera>();
+    node->scaleMultiplier = 2;
+    UiTransformPopulator& populator = Marker();
+    Step();
+    EXPECT_EQ(populator.GetObject().LocalScale(), Vector3(2, 2, 1)) << "no distance, where one over it is infinite";
+}
+
 TEST_F(TransformPopulatorTest, AFollowingNodeTakesThePositionOfTheInstanceItFollows) {
     Marker();
     auto follower = MakeAsset<UiDataStorageNodeTransform>();
