@@ -22,9 +22,11 @@ protected:
     MetaGameManager& Start() {
         app->Service<Engine::Input>().SetScreen({540, 960}, 160);
         app->GetScenes().SetActive(Engine::Require(app->GetScenes().Load("incremental")));
+        // Ready, and the round let go of in the frame after, however the panel's load lined up with the frame.
         const auto ready = [] {
             auto* found = Engine::FindComponent<MetaGameManager>();
-            return found && found->Ready();
+            auto* round = Engine::FindComponent<IncrementalGameManager>();
+            return found && found->Ready() && round && round->Enabled();
         };
         EXPECT_TRUE(StepUntil(ready, 10));
         meta = Engine::FindComponent<MetaGameManager>();
