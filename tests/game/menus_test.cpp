@@ -72,6 +72,24 @@ children:
     SceneObject *management = nullptr, *building = nullptr, *gates = nullptr, *barracks = nullptr;
 };
 
+// Made from its template by a populator, a menu is initialised with the UI manager, through whose start-up it finds
+// the game's manager, and shows itself: its first opening already has the cached texts.
+TEST_F(MenusTest, AMenuInitialisedByAPopulatorFindsTheGameThroughItsUiManager) {
+    IdleGameManager& manager = Start();
+    auto& ui = Require(FindComponent<Kelvane::Ui::UiManager>(true));
+    manager.OpenPanel(AreaId::Area_Dojo);
+    SceneObject& made = Instantiate(*LoadResource<SceneObject>("menus/building_menu"), building->Parent());
+    auto& menu = Require(made.GetComponent<BuildingMenu>());
+    ASSERT_FALSE(made.ActiveSelf());
+    menu.Initialise(&ui);
+    EXPECT_TRUE(made.ActiveSelf());
+    EXPECT_EQ(menu.GameManager(), &manager);
+    ASSERT_EQ(menu.InfoTexts().size(), 4u);
+    EXPECT_THAT(menu.InfoTexts()[1]->GetText(), testing::EndsWith(" s"));
+    menu.Initialise(&ui);
+    EXPECT_EQ(menu.Cells().size(), 4u);
+}
+
 // A building's menu: a row and a stat line per kind of the building, texts cached before its first opening, a
 // purchase through the economy that adds a station to the area, and rows matched to the next building's kinds.
 TEST_F(MenusTest, ABuildingMenuShowsItsKindsAndBuysThroughTheEconomy) {

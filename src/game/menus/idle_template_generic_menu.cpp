@@ -27,7 +27,7 @@ void UpgradeTheme::Describe(TypeBuilder<UpgradeTheme>& type) {
 }
 
 void IdleTemplateGenericMenu::Describe(TypeBuilder<IdleTemplateGenericMenu>& type) {
-    type.Base<Component>()
+    type.Base<Kelvane::Ui::UiPrefabInstance>()
         .Field("buyVFX", &IdleTemplateGenericMenu::buyVFX)
         .Field("themedPanels", &IdleTemplateGenericMenu::themedPanels)
         .Field("themedVFX", &IdleTemplateGenericMenu::themedVFX)
@@ -46,7 +46,10 @@ void IdleTemplateGenericMenu::OnWake() {
 void IdleTemplateGenericMenu::OnInitialise() {
     if (initialised) return;
     initialised = true;
-    gameManager = FindComponent<IdleGameManager>(true);
+    // The game's manager is acquired beside the UI manager; a menu placed without one finds it in the scene.
+    Kelvane::Hierarchy::Initialiser* startup = Manager() ? Manager()->GetInitialiser() : nullptr;
+    gameManager = startup ? startup->TryGetManager<IdleGameManager>() : nullptr;
+    if (!gameManager) gameManager = FindComponent<IdleGameManager>(true);
     if (PoolManager* pools = PoolManager::Instance(); pools && buyVFX) pools->CreatePool(*buyVFX, 3, &GetObject());
     if (!topPanelColourChanger) topPanelColourChanger = FindComponent<TopPanelColourChanger>(true);
     upgradeCells.clear();

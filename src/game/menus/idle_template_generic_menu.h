@@ -9,6 +9,7 @@
 #include "game/menus/menu_themes.h"
 #include "game/world/academy.h"
 #include "idle/idle_identifiers.h"
+#include "ui/model/nodes/prefab_nodes.h"
 
 namespace Engine {
 class Button;
@@ -33,15 +34,15 @@ struct UpgradeTheme {
 };
 
 /// The base of the full-screen upgrade menus. The main-menu panel makes each menu from its template and initialises
-/// it once; showing and hiding the menu's object opens and closes it. While open it refreshes its rows every second
-/// of real time. It holds the rows, the texts, the themed images and effects, the pooled buy effect and the stat
-/// prefixes and suffixes, which it caches before it first opens.
-class IdleTemplateGenericMenu : public Component {
+/// it once with its UI manager; showing and hiding the menu's object opens and closes it. While open it refreshes its
+/// rows every second of real time. It holds the rows, the texts, the themed images and effects, the pooled buy effect
+/// and the stat prefixes and suffixes, which it caches before it first opens.
+class IdleTemplateGenericMenu : public Kelvane::Ui::UiPrefabInstance {
 public:
     static void Describe(TypeBuilder<IdleTemplateGenericMenu>& type);
 
     /// Once, after the menu is made; a menu placed straight into a scene initialises itself when it wakes.
-    virtual void OnInitialise();
+    void OnInitialise() override;
     bool Initialised() const { return initialised; }
     void OnWake() override;
     /// Each opening: starts the refresh every second.
