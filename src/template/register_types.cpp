@@ -8,6 +8,7 @@
 #include "template/incremental/incremental_game_manager.h"
 #include "template/incremental/sample_meta_game_manager.h"
 #include "template/rounds/placeholder_game_managers.h"
+#include "template/rounds/publisher_components.h"
 #include "template/rounds/round_panels.h"
 #include "template/rounds/sample_game_manager.h"
 #include "template/rounds/template_cross_promotion_manager.h"
@@ -40,7 +41,7 @@ void RegisterTemplateTypes() {
              StandaloneTemplateGameManager, Game::StandaloneGameManager, Game::GameManager,
              Game::GameTemplateInitialiser, UiDataStorageNodeSelectorMenuState, UiDataPanelMainMenu,
              UiDataPanelContinue, UiDataPanelBonus, UiDataPanelTips, UiDataPanelInGame, UiDataPanelCrossPromotion,
-             Game::SampleGameManager, Game::SampleTemplateInitialiser>();
+             Game::SampleGameManager, Game::SampleTemplateInitialiser, PellagonCrossPromo, ZinteraLoader>();
 }
 
 }  // namespace Template

@@ -118,7 +118,9 @@ UiDataPanelMainMenu& MainMenuPanel::Nodes() const {
     return RequireNode(GetPanelData<UiDataPanelMainMenu>(), SceneName);
 }
 
-void MainMenuPanel::Setup(bool recycled, TemplateGameManager& manager, Menu state) {
+void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainMenuPanelData data) {
+    TemplateGameManager& manager = Require(gameManager);
+    const Menu state = data.State;
     owner = &manager;
     menuState = state;
     UiDataPanelMainMenu& nodes = Nodes();
@@ -288,7 +290,8 @@ UiDataPanelContinue& ContinuePanel::Nodes() const {
     return RequireNode(GetPanelData<UiDataPanelContinue>(), SceneName);
 }
 
-void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager& owner, Data data) {
+void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager* manager, Data data) {
+    TemplateGameManager& owner = Require(manager);
     UiDataPanelContinue& nodes = Nodes();
     continueData = std::move(data);
     gameManager = &owner;
@@ -367,9 +370,9 @@ UiDataPanelBonus& BonusPanel::Nodes() const {
     return RequireNode(GetPanelData<UiDataPanelBonus>(), SceneName);
 }
 
-void BonusPanel::Setup(bool recycled, TemplateGameManager& manager) {
+void BonusPanel::Setup(bool recycled, TemplateGameManager* manager) {
     if (recycled) return;
-    owner = &manager;
+    owner = manager;
     UiDataPanelBonus& nodes = Nodes();
     if (nodes.rootCanvas) nodes.rootCanvas->disabled.SetValue(true);
     if (nodes.bonusAnimate) {
@@ -414,7 +417,7 @@ UiDataPanelTips& TipsPanel::Nodes() const {
     return RequireNode(GetPanelData<UiDataPanelTips>(), SceneName);
 }
 
-void TipsPanel::Setup(bool recycled, TemplateGameManager& /*owner*/) {
+void TipsPanel::Setup(bool recycled, TemplateGameManager* /*owner*/) {
     SetEnabled(false);
     if (recycled) return;
     if (auto* tap = Nodes().tapButton.Get()) {
@@ -465,9 +468,10 @@ void TipsPanel::ClearTipList() {
     SetEnabled(false);
 }
 
-void InGamePanel::Setup(bool recycled, TemplateGameManager& owner) {
+void InGamePanel::Setup(bool recycled, TemplateGameManager* gameManager, InGamePanelData /*data*/) {
     // Subscribed once: the panel is set up again at every banner that loads.
     if (recycled) return;
+    TemplateGameManager& owner = Require(gameManager);
     auto* nodes = GetPanelData<UiDataPanelInGame>();
     if (!nodes) return;
     Ref<UiDataPanelInGame> data(nodes);
@@ -487,8 +491,8 @@ UiDataPanelCrossPromotion& CrossPromotionPanel::Nodes() const {
     return RequireNode(GetPanelData<UiDataPanelCrossPromotion>(), SceneName);
 }
 
-void CrossPromotionPanel::Setup(bool /*recycled*/, TemplateGameManager& owner) {
-    gameManager = &owner;
+void CrossPromotionPanel::Setup(bool /*recycled*/, TemplateGameManager* owner) {
+    gameManager = owner;
     if (auto* button = Nodes().button.Get()) pressed = button->pressedAction.Add([this] { Pressed(); });
     SetVisible(false);
 }

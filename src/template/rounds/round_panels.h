@@ -7,6 +7,7 @@
 
 #include "engine/scene/routine.h"
 #include "template/rounds/template_game_manager.h"
+#include "template/ui/template_ui_manager.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/group_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
@@ -102,22 +103,21 @@ public:
 
 namespace Rounds {
 
-/// A panel of the round flow. Closed, it is kept and deactivated; `OnClose` is told so.
-class RoundPanel : public Kelvane::Ui::UiManager::Panel {
-public:
-    using Panel::Panel;
-    virtual void OnClose(bool /*recycle*/) {}
+/// What the main menu shows first.
+struct MainMenuPanelData final : TemplateUiManager::IPanelData {
+    explicit MainMenuPanelData(TemplateGameManager::MenuState state) : State(state) {}
+    TemplateGameManager::MenuState State;
 };
 
-class MainMenuPanel final : public RoundPanel {
+class MainMenuPanel final : public TemplateUiManager::PanelOf<MainMenuPanelData> {
 public:
-    using RoundPanel::RoundPanel;
+    using PanelOf::PanelOf;
 
     static constexpr std::string_view SceneName = "uiscene_main_menu",
                                       GameCountKey = "GameManager_MainMenuPanel_GameCount",
                                       PromotionCountKey = "GameManager_MainMenuPanel_PromoCount";
 
-    void Setup(bool recycled, TemplateGameManager& owner, TemplateGameManager::MenuState state);
+    void Setup(bool recycled, TemplateGameManager* owner, MainMenuPanelData data) override;
     void OnClose(bool recycle) override;
     TemplateGameManager::MenuState MenuState() const { return menuState; }
     void EnableMusicButton(bool enable);
@@ -142,23 +142,26 @@ private:
     Connection markerRegistered, hideOnClose, hideOnRecycle;
 };
 
+/// What the continue offer shows and does: its variant, its buttons (`ContinueButton` flags) and their actions, and
+/// the decline button's text, none for the panel's own.
+struct ContinuePanelData final : TemplateUiManager::IPanelData {
+    TemplateGameManager::MenuState state = TemplateGameManager::MenuState::None;
+    int buttons = 0;
+    std::function<void()> onContinue;
+    std::function<void(TemplateGameManager::SkipType)> onSkip;
+    std::function<void()> onBypass;
+    std::string bypassText;
+};
+
 /// The continue offer, with its optional countdown that declines by itself and its delay before the decline shows.
-class ContinuePanel final : public RoundPanel {
+class ContinuePanel final : public TemplateUiManager::PanelOf<ContinuePanelData> {
 public:
-    using RoundPanel::RoundPanel;
+    using PanelOf::PanelOf;
+    using Data = ContinuePanelData;
 
     static constexpr std::string_view SceneName = "uiscene_continue";
 
-    struct Data {
-        TemplateGameManager::MenuState state = TemplateGameManager::MenuState::None;
-        int buttons = 0;
-        std::function<void()> onContinue;
-        std::function<void(TemplateGameManager::SkipType)> onSkip;
-        std::function<void()> onBypass;
-        std::string bypassText;
-    };
-
-    void Setup(bool recycled, TemplateGameManager& owner, Data data);
+    void Setup(bool recycled, TemplateGameManager* owner, Data data) override;
     void OnClose(bool recycle) override;
     void Continue();
     void Skip();
@@ -176,13 +179,14 @@ private:
     RoutineHandle countdown, reject;
 };
 
-class BonusPanel final : public RoundPanel {
+class BonusPanel final : public TemplateUiManager::Panel {
 public:
-    using RoundPanel::RoundPanel;
+    using Panel::Panel;
 
     static constexpr std::string_view SceneName = "uiscene_bonus";
 
-    void Setup(bool recycled, TemplateGameManager& owner);
+    void Setup(bool recycled, TemplateGameManager* owner) override;
+    void OnClose(bool /*recycle*/) override {}
     void Show(std::function<void()> success, std::function<void()> failure, std::string placement);
     bool Visible() const;
 
@@ -196,9 +200,9 @@ private:
     Connections wiring;
 };
 
-class TipsPanel final : public RoundPanel {
+class TipsPanel final : public TemplateUiManager::Panel {
 public:
-    using RoundPanel::RoundPanel;
+    using Panel::Panel;
 
     static constexpr std::string_view SceneName = "uiscene_tips";
 
@@ -206,7 +210,8 @@ public:
         std::string title, body;
     };
 
-    void Setup(bool recycled, TemplateGameManager& owner);
+    void Setup(bool recycled, TemplateGameManager* owner) override;
+    void OnClose(bool /*recycle*/) override {}
     /// Throws `ArgumentError` for an empty list.
     void SetTipList(std::vector<Tip> tips);
     void ClearTipList();
@@ -226,26 +231,33 @@ private:
     Connections wiring;
 };
 
-class InGamePanel final : public RoundPanel {
+/// The state of the menu the in-game panel was loaded in, which it does not read.
+struct InGamePanelData final : TemplateUiManager::IPanelData {
+    explicit InGamePanelData(TemplateGameManager::MenuState state) : State(state) {}
+    TemplateGameManager::MenuState State;
+};
+
+class InGamePanel final : public TemplateUiManager::PanelOf<InGamePanelData> {
 public:
-    using RoundPanel::RoundPanel;
+    using PanelOf::PanelOf;
 
     static constexpr std::string_view SceneName = "uiscene_ingame_menu";
 
-    void Setup(bool recycled, TemplateGameManager& owner);
+    void Setup(bool recycled, TemplateGameManager* owner, InGamePanelData data) override;
+    void OnClose(bool /*recycle*/) override {}
 
 private:
     Connection toggled, available;
 };
 
 /// Plays a promoted application at a place of the screen and opens its store page when tapped.
-class CrossPromotionPanel final : public RoundPanel {
+class CrossPromotionPanel final : public TemplateUiManager::Panel {
 public:
-    using RoundPanel::RoundPanel;
+    using Panel::Panel;
 
     static constexpr std::string_view SceneName = "uiscene_crosspromotion";
 
-    void Setup(bool recycled, TemplateGameManager& owner);
+    void Setup(bool recycled, TemplateGameManager* owner) override;
     void OnClose(bool recycle) override;
     void Show(Vector2 position);
     /// Throws `ArgumentError` for an empty address.

@@ -1,6 +1,7 @@
 #include "template/rounds/sample_game_manager.h"
 
 #include "engine/core/maths.h"
+#include "template/ui/template_ui_manager.h"
 #include "ui/model/nodes/interactive_nodes.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
@@ -27,7 +28,7 @@ void SampleGameManager::LoadAssets(std::shared_ptr<IAssetHandle> /*parentHandle*
             }
             self->ShowPanel(false);
         });
-    UiManager().Load<Kelvane::Ui::UiManager::Panel>(std::string(PanelName), operation);
+    UiManager().Kelvane::Ui::UiManager::Load<Kelvane::Ui::UiManager::Panel>(std::string(PanelName), operation);
 }
 
 void SampleGameManager::SetupScene(IScene* /*scene*/) {

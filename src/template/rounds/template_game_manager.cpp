@@ -14,6 +14,8 @@
 #include "template/rounds/round_panels.h"
 #include "template/rounds/template_cross_promotion_manager.h"
 #include "template/startup/base_template_initialiser.h"
+#include "template/store/template_store_manager.h"
+#include "template/ui/template_ui_manager.h"
 #include "ui/model/input/haptic_feedback.h"
 
 namespace Template {
@@ -30,8 +32,8 @@ bool TemplateGameManager::InEditor() {
     return App().GetSettings().Flag("developmentRun");
 }
 
-Kelvane::Ui::UiManager& TemplateGameManager::UiManager() const {
-    return Require(GetInitialiser()).GetManager<Kelvane::Ui::UiManager>();
+TemplateUiManager& TemplateGameManager::UiManager() const {
+    return TemplateInitialiser().UiManager();
 }
 
 const GameSettingsConfiguration& TemplateGameManager::GameSettings() const {
@@ -195,6 +197,22 @@ float TemplateGameManager::ContinueRejectDelay() const {
     return static_cast<float>(ExperimentManager().ContinueRejectDelay().Value());
 }
 
+int TemplateGameManager::Currency() const {
+    TemplateStoreManager& store = TemplateInitialiser().StoreManager();
+    return store.Available() ? store.Currency() : -1;
+}
+
+std::optional<std::string> TemplateGameManager::SelectedEnvironmentId() const {
+    using ProductClass = TemplateStoreManager::ProductClass;
+    TemplateStoreManager& store = TemplateInitialiser().StoreManager();
+    if (!store.HasProductsOfClass(ProductClass::Environment) ||
+        store.GetProductClassSelectMode(ProductClass::Environment) != TemplateStoreManager::SelectMode::Single) {
+        return std::nullopt;
+    }
+    const TemplateStoreManager::Product* selected = store.GetSelectedProduct(ProductClass::Environment);
+    return selected ? std::optional(selected->Id()) : std::nullopt;
+}
+
 TemplateGameManager::MenuState TemplateGameManager::RecordState() const {
     return HighScore() > previousHighScore ? MenuState::NewRecord : MenuState::NoRecord;
 }
@@ -238,32 +256,16 @@ void TemplateGameManager::OnSessionEnded() {
     gameCountSinceAdvert = 0;
 }
 
-template <std::derived_from<Rounds::RoundPanel> T>
-void TemplateGameManager::LoadPanel(std::string name, std::shared_ptr<T>& slot, std::function<void(T&, bool)> setup,
-                                    Action completion) {
-    if (auto kept = keptPanels.find(name); kept != keptPanels.end()) {
-        auto panel = std::static_pointer_cast<T>(kept->second);
-        panel->SceneSetActive(true);
-        slot = panel;
-        if (setup) setup(*panel, true);
-        if (completion) completion();
-        return;
-    }
+template <class T, class... Data>
+void TemplateGameManager::LoadPanel(std::string_view name, std::shared_ptr<T>& slot, Action completion, Data... data) {
     Ref<TemplateGameManager> self(this);
     auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<T>>>(
-        [self, name, &slot, setup, completion](std::shared_ptr<T> panel) {
+        [self, &slot, completion](std::shared_ptr<T> panel) {
             if (!self || !panel) return;
-            self->keptPanels[name] = panel;
-            slot = panel;
-            if (setup) setup(*panel, false);
+            slot = std::move(panel);
             if (completion) completion();
         });
-    UiManager().Load<T>(name, operation);
-}
-
-void TemplateGameManager::ClosePanel(Rounds::RoundPanel& panel) {
-    panel.OnClose(true);
-    panel.SceneSetActive(false);
+    UiManager().Load<T>(std::string(name), this, std::move(data)..., operation);
 }
 
 void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
@@ -275,20 +277,12 @@ void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parent
             panel->Setup();
             self->busyPanel = std::move(panel);
         });
-    UiManager().Load<Template::BusyPanel>(Template::BusyPanel::SceneName, busy);
-    LoadPanel<Rounds::TipsPanel>(
-        std::string(Rounds::TipsPanel::SceneName), tipsPanel,
-        [this](Rounds::TipsPanel& panel, bool recycled) { panel.Setup(recycled, *this); }, nullptr);
+    UiManager().Kelvane::Ui::UiManager::Load<Template::BusyPanel>(std::string(Template::BusyPanel::SceneName), busy);
+    LoadPanel(Rounds::TipsPanel::SceneName, tipsPanel, nullptr);
     LoadAssets(parentHandle);
-    LoadPanel<Rounds::CrossPromotionPanel>(
-        std::string(Rounds::CrossPromotionPanel::SceneName), crossPromotionPanel,
-        [this](Rounds::CrossPromotionPanel& panel, bool recycled) { panel.Setup(recycled, *this); },
-        [this] { StartRoutine(CheckCrossPromotion()); });
-    if (AllowBonus()) {
-        LoadPanel<Rounds::BonusPanel>(
-            std::string(Rounds::BonusPanel::SceneName), bonusPanel,
-            [this](Rounds::BonusPanel& panel, bool recycled) { panel.Setup(recycled, *this); }, nullptr);
-    }
+    LoadPanel(Rounds::CrossPromotionPanel::SceneName, crossPromotionPanel,
+              [this] { StartRoutine(CheckCrossPromotion()); });
+    if (AllowBonus()) LoadPanel(Rounds::BonusPanel::SceneName, bonusPanel, nullptr);
 }
 
 void TemplateGameManager::OnAssetSceneLoaded(IScene& scene, std::shared_ptr<IAssetHandle> parentHandle) {
@@ -322,36 +316,38 @@ void TemplateGameManager::Startup(Action completion) {
 }
 
 void TemplateGameManager::LoadMainMenu(MenuState state, bool submenu, Action completion) {
-    LoadPanel<Rounds::MainMenuPanel>(
-        std::string(Rounds::MainMenuPanel::SceneName), mainMenuPanel,
-        [this, state](Rounds::MainMenuPanel& panel, bool recycled) { panel.Setup(recycled, *this, state); },
+    LoadPanel(
+        Rounds::MainMenuPanel::SceneName, mainMenuPanel,
         [this, submenu, completion] {
             enterMenuTime = SecondsSinceStartup();
             OnMainMenuLoad();
             if (completion) completion();
             if (submenu) PauseGame(false);
-        });
+        },
+        Rounds::MainMenuPanelData(state));
 }
 
-void TemplateGameManager::LoadInGameMenu(MenuState /*state*/, bool submenu, Action completion) {
-    LoadPanel<Rounds::InGamePanel>(
-        std::string(Rounds::InGamePanel::SceneName), inGamePanel,
-        [this](Rounds::InGamePanel& panel, bool recycled) { panel.Setup(recycled, *this); },
+void TemplateGameManager::LoadInGameMenu(MenuState state, bool submenu, Action completion) {
+    LoadPanel(
+        Rounds::InGamePanel::SceneName, inGamePanel,
         [this, submenu, completion] {
             enterMenuTime = SecondsSinceStartup();
             if (completion) completion();
             if (submenu) PauseGame(false);
-        });
+        },
+        Rounds::InGamePanelData(state));
 }
 
 void TemplateGameManager::LoadContinue(MenuState state, int buttons, Action completion, Action onContinue,
                                        std::function<void(SkipType)> onSkip, Action onBypass, std::string bypassText) {
-    Rounds::ContinuePanel::Data data{
-        state, buttons, std::move(onContinue), std::move(onSkip), std::move(onBypass), std::move(bypassText)};
-    LoadPanel<Rounds::ContinuePanel>(
-        std::string(Rounds::ContinuePanel::SceneName), continuePanel,
-        [this, data](Rounds::ContinuePanel& panel, bool recycled) { panel.Setup(recycled, *this, data); },
-        std::move(completion));
+    Rounds::ContinuePanelData data;
+    data.state = state;
+    data.buttons = buttons;
+    data.onContinue = std::move(onContinue);
+    data.onSkip = std::move(onSkip);
+    data.onBypass = std::move(onBypass);
+    data.bypassText = std::move(bypassText);
+    LoadPanel(Rounds::ContinuePanel::SceneName, continuePanel, std::move(completion), std::move(data));
 }
 
 std::optional<TemplateGameManager::MenuState> TemplateGameManager::CloseMainMenu(bool submenu) {
@@ -359,7 +355,7 @@ std::optional<TemplateGameManager::MenuState> TemplateGameManager::CloseMainMenu
     const MenuState state = mainMenuPanel->MenuState();
     // Cleared first: the menu's own handlers may open it again.
     auto panel = std::exchange(mainMenuPanel, nullptr);
-    ClosePanel(*panel);
+    UiManager().Close(*panel);
     if (submenu) PauseGame(true);
     return state;
 }
@@ -367,7 +363,7 @@ std::optional<TemplateGameManager::MenuState> TemplateGameManager::CloseMainMenu
 void TemplateGameManager::CloseContinue() {
     if (!continuePanel) return;
     auto panel = std::exchange(continuePanel, nullptr);
-    ClosePanel(*panel);
+    UiManager().Close(*panel);
 }
 
 void TemplateGameManager::HideContinue(bool hide) {

@@ -23,8 +23,9 @@ class TemplateCrossPromotionManager;
 class TemplateInitialiser;
 class IBusyPanel;
 
+class TemplateUiManager;
+
 namespace Rounds {
-class RoundPanel;
 class MainMenuPanel;
 class ContinuePanel;
 class BonusPanel;
@@ -164,11 +165,12 @@ public:
     float ContinueRejectDelay() const;
     /// The in-editor stand-in: the setting "developmentRun".
     static bool InEditor();
-    /// -1 while there is no store.
-    int Currency() const { return -1; }
-    std::optional<std::string> SelectedEnvironmentId() const { return std::nullopt; }
+    /// The store's balance; -1 while the store sells nothing.
+    int Currency() const;
+    /// The selected environment, when the store sells environments one of which can be selected.
+    std::optional<std::string> SelectedEnvironmentId() const;
     TemplateCrossPromotionManager* CrossPromotionManager() const { return crossPromotionManager.Get(); }
-    Kelvane::Ui::UiManager& UiManager() const;
+    TemplateUiManager& UiManager() const;
     const GameSettingsConfiguration& GameSettings() const;
 
     // Adverts.
@@ -283,13 +285,6 @@ public:
     virtual void PauseInactive(bool pause) { HandlePause(pause); }
     virtual void HandlePause(bool pause);
     void NotificationsOnApplicationPause(bool pause);
-    /// A reminder due while the player is away, in minutes from the pause; its text is a key of the sheet
-    /// "notification". The operating system's notification service takes them, where there is one.
-    struct Reminder {
-        int id = 0, minutes = 0;
-        std::string textKey;
-    };
-    const std::vector<Reminder>& ScheduledReminders() const { return scheduledReminders; }
 
     // Continue conditions.
     bool ContinueGameAvailable();
@@ -321,11 +316,6 @@ protected:
     virtual void StartGame(StartGameReason reason) = 0;
     virtual void ResetGame() = 0;
 
-    /// Opens the panel of that scene, or sets the open one up again: `setup` gets it and whether it was recycled.
-    template <std::derived_from<Rounds::RoundPanel> T>
-    void LoadPanel(std::string name, std::shared_ptr<T>& slot, std::function<void(T&, bool)> setup, Action completion);
-    void ClosePanel(Rounds::RoundPanel& panel);
-
 private:
     friend class Rounds::MainMenuPanel;
     friend class Rounds::ContinuePanel;
@@ -344,6 +334,9 @@ private:
     Routine WaitForAutoRestart(float delay);
     Routine DisplayEditorAdvert(AdType type, Action watched, Action cancelled);
     Routine CheckCrossPromotion();
+    /// Loads a template panel into its slot; the completion runs once it is set up and shown.
+    template <class T, class... Data>
+    void LoadPanel(std::string_view name, std::shared_ptr<T>& slot, Action completion, Data... data);
 
     int gameCount = 0, gameCountSinceAdvert = 0, continueCount = 0;
     int currentScore = 0, previousScore = 0, previousHighScore = 0;
@@ -360,7 +353,6 @@ private:
          restartGameReady = false, waitingForAutoStart = false, instantAutoRestart = false,
          waitingForAutoRestart = false, shouldDisplayReview = false, shouldDisplayNotifications = false;
     std::optional<Vector2> crossPromotionPosition;
-    std::vector<Reminder> scheduledReminders;
 
     Ref<TemplateCrossPromotionManager> crossPromotionManager;
     std::shared_ptr<Rounds::MainMenuPanel> mainMenuPanel;
@@ -370,8 +362,6 @@ private:
     std::shared_ptr<Rounds::InGamePanel> inGamePanel;
     std::shared_ptr<Rounds::CrossPromotionPanel> crossPromotionPanel;
     std::shared_ptr<IBusyPanel> busyPanel;
-    /// Panels that were opened once and are kept, by scene name.
-    std::map<std::string, std::shared_ptr<Rounds::RoundPanel>> keptPanels;
     RoutineHandle autoRestart;
     Connection sessionEnded, advertAvailable;
 };

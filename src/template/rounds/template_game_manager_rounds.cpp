@@ -3,16 +3,22 @@
 #include <cmath>
 #include <limits>
 
+#include "data/localisation/localisation_helper.h"
 #include "data/preferences/player_preferences.h"
 #include "engine/core/date_time.h"
 #include "engine/core/maths.h"
 #include "engine/core/random.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/scene/application.h"
+#include "engine/scene/settings.h"
 #include "services/adverts/template_advert_manager.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "services/notifications/local_notification_manager.h"
+#include "template/data/template_data_manager.h"
 #include "template/rounds/round_panels.h"
 #include "template/rounds/template_game_manager.h"
+#include "template/startup/base_template_initialiser.h"
 
 namespace Template {
 
@@ -169,7 +175,7 @@ void TemplateGameManager::OnPause(bool paused) {
 
 void TemplateGameManager::NotificationsOnApplicationPause(bool pause) {
     if (!pause) {
-        scheduledReminders.clear();
+        TemplateInitialiser().LocalNotificationManager().CancelAllNotifications();
         return;
     }
     if (!shouldDisplayNotifications) return;
@@ -190,7 +196,11 @@ void TemplateGameManager::ScheduleNotifications() {
         const float chance = slot.y;
         if (!(chance > 0) || !(chance > static_cast<float>(random.Range(0, 100)))) continue;
         const std::string number = (numbers[i] < 10 ? "0" : "") + std::to_string(numbers[i]);
-        scheduledReminders.push_back({static_cast<int>(i), minutes, "notification_" + number});
+        const std::string message = TemplateInitialiser().DataManager().ConvertLocalisationText(
+            Kelvane::Localisation::LocalisationHelper::FormatLocalisationKey("notification", "notification_" + number));
+        TemplateInitialiser().LocalNotificationManager().ScheduleNotification(
+            LocalNotification(FromSeconds(minutes * 60.0), static_cast<std::int32_t>(i),
+                              App().GetSettings().Text("productName"), message));
     }
 }
 

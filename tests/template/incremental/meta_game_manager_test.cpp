@@ -242,4 +242,15 @@ TEST_F(MetaGameManagerTest, ATapStartsAndStopsARoundAndOnlyTheFirstOfItsTwoEndsC
     EXPECT_TRUE(meta->InProgress());
 }
 
+TEST_F(MetaGameManagerTest, AnAssetSceneWithoutTheMetaLayerStopsTheStartUp) {
+    AddFile("lonely_round.yaml", "objects:\n  - { name: Round, components: { IncrementalGameManager: {} } }\n");
+    AddFile("lonely.yaml",
+            "objects:\n  - name: Initialiser\n    components:\n"
+            "      IncrementalGameTemplateInitialiser: { assetSceneName: lonely_round }\n");
+    app->GetScenes().SetActive(Engine::Require(app->GetScenes().Load("lonely")));
+    Wait(1);
+    EXPECT_EQ(Testing::TakeErrors("IncrementalGameManager=Round; MetaGameManager=;"), 1);
+    EXPECT_FALSE(Engine::FindComponent<MetaGameManager>());
+}
+
 }  // namespace

@@ -201,4 +201,14 @@ TEST_F(TemplateGameManagerTest, TheExperimentIsDrawnByWeightOnceAndNothingToDraw
     EXPECT_EQ(PlayerPreferences::GetString(Template::TemplateInitialiser::TemplateInitialiserExperimentKey), "None");
 }
 
+class PublisherComponentsTest : public Kelvane::Testing::TemplateTest {};
+
+TEST_F(PublisherComponentsTest, TheSdkLoaderPlacesItsTemplateAndRemovesItself) {
+    AddFile("publisher_sdk.yaml", "name: Publisher SDK\n");
+    Build("name: Loader\ncomponents: { ZinteraLoader: { zinteraPrefab: publisher_sdk } }");
+    Step();
+    EXPECT_TRUE(app->GetScenes().FindObject("Publisher SDK"));
+    EXPECT_FALSE(app->GetScenes().FindObject("Loader"));
+}
+
 }  // namespace
