@@ -128,13 +128,7 @@ void CollectDialogue::Collect() {
 void CollectDialogue::CollectDouble() {
     if (!IsRewardedAdAvailable()) return;
     Ref<CollectDialogue> self(this);
-    TemplateAnalyticsManager* analytics = analyticsManager;
-    const auto served = [analytics](AdvertServedStatus status, const std::string& error) {
-        if (analytics) {
-            analytics->LogAdvertServed(AdType::VideoReward, AdvertServedReason::Bonus, status,
-                                       AdvertUnavailableReason::None, error, "");
-        }
-    };
+    const auto served = AdvertServedLogger(analyticsManager, AdType::VideoReward, AdvertServedReason::Bonus);
     advertManager->DisplayAd(
         AdType::VideoReward,
         [self, served] {

@@ -249,13 +249,7 @@ void UpgradeButton::OnButtonPressed() {
     }
     if (!AdAvailable()) return;
     Ref<UpgradeButton> self(this);
-    TemplateAnalyticsManager* analytics = analyticsManager;
-    const auto served = [analytics](AdvertServedStatus status, const std::string& error) {
-        if (analytics) {
-            analytics->LogAdvertServed(AdType::VideoReward, AdvertServedReason::Upgrade, status,
-                                       AdvertUnavailableReason::None, error, "");
-        }
-    };
+    const auto served = AdvertServedLogger(analyticsManager, AdType::VideoReward, AdvertServedReason::Upgrade);
     advertManager->DisplayAd(
         AdType::VideoReward,
         [self, served] {

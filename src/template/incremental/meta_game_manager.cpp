@@ -19,6 +19,14 @@ namespace Template::Incremental {
 
 using Kelvane::HapticFeedback;
 
+std::function<void(AdvertServedStatus, const std::string&)> AdvertServedLogger(TemplateAnalyticsManager* analytics,
+                                                                               AdType type, AdvertServedReason reason) {
+    Ref<TemplateAnalyticsManager> held = analytics;
+    return [held, type, reason](AdvertServedStatus status, const std::string& error) {
+        if (held) held->LogAdvertServed(type, reason, status, AdvertUnavailableReason::None, error, "");
+    };
+}
+
 void MetaGameManager::Describe(TypeBuilder<MetaGameManager>& type) {
     type.Base<EngineBehaviour>()
         .Field("tuning", &MetaGameManager::tuning)
@@ -196,13 +204,8 @@ void MetaGameManager::ConsiderInterstitial() {
     if (advertManager && !AdsDisabledMode() && advertManager->HasAdOfType(AdType::Interstitial)) {
         if (analyticsManager)
             analyticsManager->LogAdvertStarted(AdType::Interstitial, AdvertServedReason::NextTurn, "");
-        Ref<TemplateAnalyticsManager> analytics = analyticsManager;
-        const auto served = [analytics](AdvertServedStatus status, const std::string& error) {
-            if (analytics) {
-                analytics->LogAdvertServed(AdType::Interstitial, AdvertServedReason::NextTurn, status,
-                                           AdvertUnavailableReason::None, error, "");
-            }
-        };
+        const auto served =
+            AdvertServedLogger(analyticsManager.Get(), AdType::Interstitial, AdvertServedReason::NextTurn);
         advertManager->DisplayAd(
             AdType::Interstitial, [served] { served(AdvertServedStatus::Default, ""); },
             [served] { served(AdvertServedStatus::Cancelled, ""); },

@@ -35,6 +35,10 @@ class UiPanelIncremental;
 /// A named value that travels with the end of a round to its analytics event.
 using LogParameter = std::pair<std::string, Kelvane::Analytics::EventValue>;
 
+/// Logs each outcome of a mini-game advert of that type and reason as served; nothing without analytics.
+std::function<void(AdvertServedStatus, const std::string&)> AdvertServedLogger(TemplateAnalyticsManager* analytics,
+                                                                               AdType type, AdvertServedReason reason);
+
 /// The meta layer as the round sees it.
 class IMetaGameManager {
 public:

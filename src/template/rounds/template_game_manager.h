@@ -321,6 +321,11 @@ private:
     friend class Rounds::ContinuePanel;
 
     static std::string Key(std::string_view name) { return std::string(KeyPrefix) + std::string(name); }
+    /// At round n: the first at `initial` and then every `every` rounds; with `initial` below 1, every `every`
+    /// rounds; never when both are below 1.
+    static bool AtRound(int n, int initial, int every);
+    /// Requests a rewarded advert and an interstitial, so that the next is loaded whatever was shown.
+    void TopUpAdverts();
     void OnSessionEnded();
     void OnAdvertManagerAdvertAvailable(AdType type, bool available);
     void ShowEditorOrNetworkAdvert(AdType type, AdvertServedReason reason, Action onFinished, Action onCancelled,

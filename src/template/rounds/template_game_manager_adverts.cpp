@@ -76,10 +76,14 @@ void TemplateGameManager::Served(AdType type, AdvertServedReason reason, AdvertS
     if (next) next();
 }
 
-void TemplateGameManager::ShowAdvert(AdType type, AdvertServedReason reason, Action onFinished, Action onCancelled,
-                                     Action onFailed) {
+void TemplateGameManager::TopUpAdverts() {
     RequestAdvert(AdType::VideoReward);
     RequestAdvert(AdType::Interstitial);
+}
+
+void TemplateGameManager::ShowAdvert(AdType type, AdvertServedReason reason, Action onFinished, Action onCancelled,
+                                     Action onFailed) {
+    TopUpAdverts();
     if (!CanShowAdvert(type)) {
         if (onFailed) onFailed();
         return;
@@ -168,9 +172,7 @@ void TemplateGameManager::ShowRewardedAdvert(AdvertServedReason reason, Action o
                                              bool /*refill*/) {
     Ref<TemplateGameManager> self(this);
     const auto topUp = [self] {
-        if (!self) return;
-        self->RequestAdvert(AdType::VideoReward);
-        self->RequestAdvert(AdType::Interstitial);
+        if (self) self->TopUpAdverts();
     };
     ShowAdvert(
         AdType::VideoReward, reason,
@@ -266,8 +268,7 @@ void TemplateGameManager::ShowCustomInterstitial(AdvertServedReason reason, Acti
 void TemplateGameManager::NextTurn(Action onComplete) {
     ++gameCount;
     ++gameCountSinceAdvert;
-    RequestAdvert(AdType::VideoReward);
-    RequestAdvert(AdType::Interstitial);
+    TopUpAdverts();
     ShowCustomInterstitial(AdvertServedReason::NextTurn, std::move(onComplete));
 }
 
@@ -324,20 +325,6 @@ void TemplateGameManager::OnAdvertManagerAdvertAvailable(AdType type, bool avail
     if (type == AdType::VideoReward) OnVideoRewardAvailable(available);
 }
 
-namespace {
-
-/// At round n, the first at `initial` and then every `every` rounds; never when both are below 1.
-bool AtRound(int n, int initial, int every) {
-    if (initial >= 1) {
-        if (n < initial) return false;
-        if (every < 1) return n == initial;
-        return (n - initial) % every == 0;
-    }
-    return every >= 1 && n % every == 0;
-}
-
-}  // namespace
-
 bool TemplateGameManager::ExtraLifeAvailable() const {
     if (!CanShowAdvert(AdType::VideoReward) || seenExtraLifeAdvert) return false;
     return AtRound(gameCount + 1, ExperimentManager().InitialExtraLifeAtGameCount().Value(),
@@ -374,9 +361,7 @@ void TemplateGameManager::BeginUnlockBonusProcess(Action onSuccess, Action onFai
     }
     Ref<TemplateGameManager> self(this);
     const auto topUp = [self] {
-        if (!self) return;
-        self->RequestAdvert(AdType::VideoReward);
-        self->RequestAdvert(AdType::Interstitial);
+        if (self) self->TopUpAdverts();
     };
     ShowAdvert(
         AdType::VideoReward, AdvertServedReason::Bonus,

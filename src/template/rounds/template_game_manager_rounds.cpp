@@ -204,9 +204,7 @@ void TemplateGameManager::ScheduleNotifications() {
     }
 }
 
-namespace {
-
-bool AtRound(int n, int initial, int every) {
+bool TemplateGameManager::AtRound(int n, int initial, int every) {
     if (initial >= 1) {
         if (n < initial) return false;
         if (every < 1) return n == initial;
@@ -214,8 +212,6 @@ bool AtRound(int n, int initial, int every) {
     }
     return every >= 1 && n % every == 0;
 }
-
-}  // namespace
 
 bool TemplateGameManager::ContinueGameAvailable() {
     const int maximum = MaximumContinueCount();
