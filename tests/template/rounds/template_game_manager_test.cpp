@@ -4,6 +4,7 @@
 
 #include "data/preferences/player_preferences.h"
 #include "engine/scene/settings.h"
+#include "services/experiments/template_experiment_manager.h"
 #include "template/rounds/placeholder_game_managers.h"
 #include "template/rounds/round_panels.h"
 #include "template/rounds/sample_game_manager.h"
@@ -42,6 +43,10 @@ protected:
         game->SetScore(score);
         game->StopGame(reason, "test");
         Step();
+    }
+
+    void SetVariable(std::string_view key, std::string_view value) {
+        ASSERT_TRUE(Engine::Require(game->ExperimentManager().FindVariable(key)).SetValue(value)) << key;
     }
 
     Game::SampleGameManager* game = nullptr;
@@ -125,6 +130,46 @@ TEST_F(TemplateGameManagerTest, TheContinueRulesFollowTheRoundIntervalAndTheScor
     game->SetPreviousHighScore(0);
     EXPECT_THAT([&] { game->StoreContinueReason(); },
                 Fails<Engine::InvalidOperationError>("There was no reason for the continue"));
+}
+
+TEST_F(TemplateGameManagerTest, AnExtraLifeComesAtItsRoundsOncePerRound) {
+    Start();
+    SetVariable("initial_extra_life_at_game_count", "2");
+    SetVariable("extra_life_at_game_count", "3");
+    std::vector<int> offered;
+    for (int count = 0; count < 8; ++count) {
+        game->SetGameCount(count);
+        if (game->ExtraLifeAvailable()) offered.push_back(count);
+    }
+    EXPECT_EQ(offered, (std::vector<int>{1, 4, 7}));
+    game->SetGameCount(4);
+    game->ShowExtraLifeAdvert();
+    EXPECT_FALSE(game->ExtraLifeAvailable());
+    Wait(5.5);
+    EXPECT_EQ(game->ExtraLives(), 1);
+}
+
+TEST_F(TemplateGameManagerTest, InterstitialsWaitForTheBlockTimeThenTheIntervalOrTheRoundCount) {
+    Start();
+    SetVariable("advert_block_time", "60");
+    SetVariable("first_session_advert_block_time", "0");
+    SetVariable("advert_interval", "0");
+    SetVariable("initial_advert_after_game_count", "3");
+    SetVariable("advert_after_game_count", "5");
+    Round(10);
+    Wait(30);
+    game->SetGameCountSinceAdvert(9);
+    EXPECT_FALSE(game->InterstitialApplicable());
+    Wait(31);
+    game->SetGameCountSinceAdvert(2);
+    EXPECT_FALSE(game->InterstitialApplicable());
+    game->SetGameCountSinceAdvert(3);
+    EXPECT_TRUE(game->InterstitialApplicable());
+    // Once one has been watched, the later count applies.
+    game->SetTotalInterstitialWatched(1);
+    EXPECT_FALSE(game->InterstitialApplicable());
+    game->SetGameCountSinceAdvert(5);
+    EXPECT_TRUE(game->InterstitialApplicable());
 }
 
 TEST_F(TemplateGameManagerTest, PausesNestAndAResumeWithoutAPauseIsIgnored) {
