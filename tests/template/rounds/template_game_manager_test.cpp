@@ -101,6 +101,26 @@ TEST_F(TemplateGameManagerTest, AFailedRoundOffersAContinueByRuleAndAContinuedRo
     EXPECT_EQ(game->GetMainMenuPanel()->MenuState(), MenuState::NoRecord);
 }
 
+TEST_F(TemplateGameManagerTest, TheContinueCountdownDeclinesByItselfAndAPressStopsIt) {
+    Start();
+    SetVariable("continue_countdown_duration", "3");
+    Round(40);
+    Round(10);
+    ASSERT_TRUE(game->GetContinuePanel());
+    Wait(2.5);
+    EXPECT_TRUE(game->GetContinuePanel());
+    Wait(1);
+    EXPECT_FALSE(game->GetContinuePanel());
+    EXPECT_EQ(game->GameState(), State::Reset);
+
+    // Continued in time, the countdown declines nothing later.
+    Round(10);
+    ASSERT_TRUE(game->GetContinuePanel());
+    game->GetContinuePanel()->Continue();
+    Wait(6);
+    EXPECT_EQ(game->GameState(), State::Started);
+}
+
 TEST_F(TemplateGameManagerTest, WithoutARewardedAdvertNoContinueIsOffered) {
     Start(false);
     Round(40);
