@@ -6,6 +6,7 @@
 #include "ui/widgets/button_populators.h"
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/control_populators.h"
+#include "ui/widgets/entry_populators.h"
 #include "ui/widgets/image_populators.h"
 #include "ui/widgets/image_variants.h"
 #include "ui/widgets/kelvane_image.h"
@@ -58,6 +59,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterVideoPlayerPopulator();
     Ui::RegisterMeshPopulators();
     Ui::RegisterWidgetsSample();
+    Ui::RegisterEntryPopulators();
 }
 
 }  // namespace Kelvane
