@@ -15,6 +15,7 @@
 #include "ui/widgets/notch_adjustments.h"
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/prefab_populators.h"
+#include "ui/widgets/position_populators.h"
 #include "ui/widgets/property_populators.h"
 #include "ui/widgets/render_texture.h"
 #include "ui/widgets/resizable_layout_element.h"
@@ -60,6 +61,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterMeshPopulators();
     Ui::RegisterWidgetsSample();
     Ui::RegisterEntryPopulators();
+    Ui::RegisterPositionPopulators();
 }
 
 }  // namespace Kelvane
