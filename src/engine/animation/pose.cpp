@@ -23,13 +23,25 @@ void WriteScalar(const ValueType& type, void* value, float number) {
     }
 }
 
-// The same as `Euler`, in fewer steps, since every figure's limbs go through here each frame.
+// The same as `Euler`, in fewer steps, since every figure's limbs go through here each frame: most limbs turn about
+// one axis only, and an angle of 0 turns by exactly nothing, so it is skipped.
 Quaternion FromEuler(Vector3 degrees) {
     const Vector3 half = degrees * (degreesToRadians / 2);
-    const Quaternion x(std::cos(half.x), std::sin(half.x), 0, 0);
-    const Quaternion y(std::cos(half.y), 0, std::sin(half.y), 0);
-    const Quaternion z(std::cos(half.z), 0, 0, std::sin(half.z));
-    return y * x * z;
+    float sine = 0, cosine = 1;
+    Quaternion turned(1, 0, 0, 0);
+    if (half.y != 0) {
+        sincosf(half.y, &sine, &cosine);
+        turned = Quaternion(cosine, 0, sine, 0);
+    }
+    if (half.x != 0) {
+        sincosf(half.x, &sine, &cosine);
+        turned = turned * Quaternion(cosine, sine, 0, 0);
+    }
+    if (half.z != 0) {
+        sincosf(half.z, &sine, &cosine);
+        turned = turned * Quaternion(cosine, 0, 0, sine);
+    }
+    return turned;
 }
 
 }  // namespace
@@ -50,8 +62,12 @@ void Pose::Prefetch(bool objects) const {
         __builtin_prefetch(channels.data(), 1);
         return;
     }
-    // Only a hint: an object gone since is never read through it.
-    for (const Target& target : targets) __builtin_prefetch(target.live);
+    // Only a hint: an object gone since is never read through it. Its pose and the flags that moving it reads span
+    // its first two lines.
+    for (const Target& target : targets) {
+        __builtin_prefetch(target.live, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(target.live) + 64, 1);
+    }
 }
 
 void Pose::Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight) {

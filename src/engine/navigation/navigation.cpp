@@ -71,7 +71,12 @@ void Navigation::Step() {
     // what it does, side by side with the others, and once to walk. Those a few places on are fetched meanwhile.
     const auto fetchAhead = [&](std::size_t i) {
         if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
-        if (i + 4 < count) __builtin_prefetch(&agents[i + 4]->GetObject());
+        if (i + 4 < count) {
+            // The object's pose and the flags that moving it reads span its first two lines.
+            const char* object = reinterpret_cast<const char*>(&agents[i + 4]->GetObject());
+            __builtin_prefetch(object, 1);
+            __builtin_prefetch(object + 64, 1);
+        }
     };
     seen.resize(count);
     float cell = minimumCell;
@@ -150,7 +155,8 @@ void Navigation::Step() {
             const float notice = lookAhead * 2 * agent.speed;
             Vector3 push(0);
             float order = 0;  // Which way to part from those straight ahead or behind.
-            const auto consider = [&](const Body& other) {
+            // Inlined: it runs for every neighbour of every agent.
+            const auto consider = [&](const Body& other) __attribute__((always_inline)) {
                 if (other.index == static_cast<int>(i) || std::abs(agent.position.y - other.position.y) > 1) return;
                 // Where the two will be closest within the look-ahead, as they go now.
                 Vector3 apart = agent.position - other.position;
