@@ -76,6 +76,7 @@ void Navigation::Step() {
             const char* object = reinterpret_cast<const char*>(&agents[i + 4]->GetObject());
             __builtin_prefetch(object, 1);
             __builtin_prefetch(object + 64, 1);
+            __builtin_prefetch(agents[i + 4]->corners.data());
         }
     };
     seen.resize(count);
