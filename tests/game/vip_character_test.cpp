@@ -69,6 +69,30 @@ components: { NavAgent: {}, VIPCharacter: { walkZoom: 15, activityZoom: 7, zoomD
     EXPECT_FLOAT_EQ(zoom->Damping(), 0.1f);
 }
 
+TEST_F(VipCharacterTest, TheVipLeavesTheFirstBusFirstAndOnlyOnce) {
+    AddFile("passenger.yaml", "name: Passenger\ncomponents: { NavAgent: {}, Character: {} }\n");
+    AddFile("vip.yaml", "name: Vip\ncomponents: { NavAgent: {}, VIPCharacter: {} }\n");
+    SceneObject& bus = Build(R"(
+name: Bus
+components: { CharacterSpawner: { numberToSpawn: 3, initialSpawnDelay: 0, spawnDelay: 0.1, spawnTransforms: [Door], characterPrefabs: [passenger], VIPCharacter: vip } }
+children: [{ name: Door, position: [2, 0, 0] }]
+)");
+    Step();
+    auto& spawner = *bus.GetComponent<CharacterSpawner>();
+    const auto unload = [&] {
+        spawner.Spawn();
+        EXPECT_TRUE(StepUntil([&] { return !spawner.Spawning(); }, 2));
+        Step();
+    };
+    unload();
+    EXPECT_EQ(FindComponents<Character>().size(), 3u);
+    ASSERT_EQ(FindComponents<VIPCharacter>().size(), 1u);
+    EXPECT_EQ(drag->Following(), &FindComponents<VIPCharacter>().front()->GetObject());
+    unload();
+    EXPECT_EQ(FindComponents<Character>().size(), 6u);
+    EXPECT_EQ(FindComponents<VIPCharacter>().size(), 1u);
+}
+
 TEST_F(VipCharacterTest, APanLastsTheDurationItIsGivenAndStarts) {
     SceneObject& pan = Build(R"(
 name: Pan
