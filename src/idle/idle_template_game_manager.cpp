@@ -1156,8 +1156,7 @@ void IdleTemplateGameManager::ProcessProduct(AreaId area, std::string_view class
         SetCurrency(Currency() + amount);
     }
     SetXp(SaturatedInt(std::int64_t{Xp()} + std::int64_t{count} * XpMultiplier()));
-    accumulatedProductCount += count;
-    accumulatedProductCurrency += amount;
+    AccumulateProduct(count, amount);
     ProductHasProcessed(count, unit, reference);
 }
 

@@ -14,9 +14,16 @@
 #include "engine/core/event.h"
 #include "framework/manager.h"
 #include "idle/idle_template_opportunity_manager.h"
+#include "idle/main_menu/menu_states.h"
 #include "idle/storage/meta_data_storage_idle.h"
 
+namespace Kelvane::Ui {
+class UiManager;
+}
+
 namespace Template {
+
+class MainMenuPanel;
 
 /// The idle economy: the wallet of each world, experience and levels, the upgrade tables and what they cost and give,
 /// unlocks and the pay for finished work. All of its state lives in the preference store under keys that start
@@ -31,6 +38,11 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(AreaUnlockState, CanUnlock, PreviousLocked, TooExpensive)
     enum class PatchMode : std::int32_t { None, World, Zone };
     BOOST_DESCRIBE_NESTED_ENUM(PatchMode, None, World, Zone)
+    using MenuState = Template::MenuState;
+    using MenuLayout = Template::MenuLayout;
+    using SettingsLayout = Template::SettingsLayout;
+    using MainMenuPanel = Template::MainMenuPanel;
+
     /// Whether a purchase question counts the price; a type of its own, so that an item's name cannot pass for it.
     enum class IgnoreCost : bool { No, Yes };
 
@@ -364,6 +376,34 @@ public:
     const std::string* GetUpgradeLevelDisplayName(IdleUpgrade kind, std::string_view item) const;
     std::optional<std::string> GetUpgradeLevelDisplayMultiplier(IdleUpgrade kind, std::string_view item) const;
     std::optional<std::pair<int, int>> GetMilestones(IdleUpgrade kind, AreaId area) const;
+    /// The translated level prefix of the kind, "loc_idle_level_prefix_" and its name; none without a translation.
+    std::optional<std::string> GetUpgradeSubtitle(IdleUpgrade kind) const;
+    /// The key under which menus know an ornament of a world.
+    std::pair<std::string, int> GetOrnamentTuple(std::string_view id, int world) const {
+        return {std::string(id), world};
+    }
+
+    // Random unlock offers.
+
+    /// The offer due now, if any: with `SupportsUnlocks`, once the stored block has passed, the first offer from a
+    /// random start whose level and time tests hold. A due offer blocks the next for the experiment's
+    /// `UnlocksBlockTime` and for its own lockout.
+    const MetaDataStorageIdleUnlocks* GetUnlocks();
+    bool GetUnlocksAvailable(const MetaDataStorageIdleUnlocks& unlocks) const;
+    std::int32_t UnlocksUnblockTime() const;
+    std::int32_t GetUnlocksLockoutEndTime() const;
+    void SetUnlocksLockoutEndTime(std::int32_t value);
+    /// The experiment variable `UnlocksBlockTime`, in seconds; 0 where the start-up has no experiments.
+    virtual double UnlocksBlockTime() const;
+
+    // Analytics of soft currency.
+
+    void LogCurrencySource(std::string_view type, std::string_view id, double amount);
+    /// Sends the product tally first, so that it reaches analytics before the spend.
+    void LogCurrencySink(std::string_view type, std::string_view id, double cost);
+    void AccumulateProduct(int count, double amount);
+    /// One "Product" source event for what was paid since the last, when anything was.
+    void LogAccumulatedProduct();
 
     // Lifecycle.
 
@@ -471,6 +511,24 @@ public:
 
     /// Whether earnings go to the bank rather than the spendable balance.
     virtual bool SupportsBank() const { return false; }
+    /// Whether the settings offer a sound switch.
+    virtual bool SupportsSound() const { return false; }
+    virtual bool SupportsCrossPromotion() const { return true; }
+    virtual bool SupportsBanners() const { return false; }
+    /// Whether random unlock offers are made.
+    virtual bool SupportsUnlocks() const { return false; }
+    virtual bool SupportsGenericMenu1() const { return true; }
+    virtual bool SupportsGenericMenu2() const { return true; }
+    virtual bool SupportsGenericMenu3() const { return true; }
+    /// Whether a coin flies to the balance at each payment.
+    virtual bool SupportsEarnEffect() const { return true; }
+    /// Whether the main menu lists the zones, when there are several.
+    virtual bool UseZonesMenu() const { return true; }
+    /// Whether a banner advert is loaded; no banner is requested until the game supports them.
+    virtual bool HasBannerAdvert() const { return false; }
+    /// A menu state's transition on the main menu, by the state's name: as it begins, and once it is shown.
+    virtual void OnMenuTransitionStart(std::string_view /*state*/) {}
+    virtual void OnMenuTransitionDone(std::string_view /*state*/) {}
     virtual PatchMode PreferenceStorePatchMode() const = 0;
     /// What an accepted offer multiplies income and experience by; 1 without offers.
     virtual double ProductMultiplier() const;
@@ -495,6 +553,20 @@ public:
     Event<> MultiplierHasStarted, MultiplierHasEnded, SpeedBoostHasEnded;
     Event<double> SpeedBoostHasStarted;
     Event<MetaDataStorageIdleRewardOpportunity::Type, const Change&> RewardHasTriggered;
+    /// Whether the placement's rewarded advert can be shown now.
+    Event<bool> BankCollectAvailabilityHasChanged, LevelUpAvailabilityHasChanged, OfflineEarningsAvailabilityHasChanged;
+    Event<bool> BannerAvailabilityHasChanged;
+
+    // Main menu.
+
+    /// Opens the main menu "uiscene_idle" and sets it up over this manager once it has loaded. Nothing without a UI
+    /// manager; a panel that fails to load is logged by the UI manager, and the panel then stays null.
+    void LoadMainMenu(std::shared_ptr<IAssetHandle> parentHandle);
+    void OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) override;
+    /// Null until the main menu has loaded.
+    MainMenuPanel* GetMainMenuPanel() const { return mainMenuPanel.get(); }
+    /// Closes the main menu's open generic menu; nothing without the main menu.
+    void CloseGenericMenu();
 
 protected:
     /// One row of an upgrade table, at the index of its level.
@@ -540,6 +612,8 @@ private:
     void OnOpportunityComplete(const MetaDataStorageIdleOpportunity& opportunity);
 
     std::shared_ptr<DataManagement::DataStorageAsset> configuration;
+    std::shared_ptr<MainMenuPanel> mainMenuPanel;
+    void OpenMainMenu(Kelvane::Ui::UiManager& ui);
     Ref<IdleTemplateOpportunityManager> opportunities;
     Connections opportunityConnections;
     const MetaDataStorageIdleGlobals* globals = nullptr;

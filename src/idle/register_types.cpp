@@ -1,6 +1,8 @@
 #include "idle/register_types.h"
 
 #include "idle/idle_template_game_manager.h"
+#include "idle/main_menu/main_menu_panel_data.h"
+#include "idle/main_menu/random_reward_bubble.h"
 #include "idle/storage/meta_data_storage_idle.h"
 #include "template/register_types.h"
 
@@ -28,6 +30,8 @@ void RegisterIdleTypes() {
     Register<MetaDataStorageIdleOpportunity, MetaDataStorageIdleBoostOpportunity,
              MetaDataStorageIdleMultiplierOpportunity, MetaDataStorageIdleRewardOpportunity, IdleTemplateGameManager,
              IdleTemplateOpportunityManager>();
+    RegisterMainMenuPanelData();
+    Register<UiIdleRandomRewardAdvertPopulator, UiSelectorPopulatorRandomAdvert>();
 }
 
 }  // namespace Template

@@ -105,8 +105,8 @@ public:
 
     /// A menu state's transition: the world stops drawing once a "Generic" menu covers it, and draws again with the
     /// mask found at set-up when the transition to "None" starts. Before set-up nothing changes.
-    void OnMenuTransitionStart(std::string_view state);
-    void OnMenuTransitionDone(std::string_view state);
+    void OnMenuTransitionStart(std::string_view state) override;
+    void OnMenuTransitionDone(std::string_view state) override;
 
 private:
     IdleWorldEconomy worldEconomy;

@@ -1,0 +1,52 @@
+#include "framework/hierarchy/initialiser.h"
+#include "idle/idle_template_game_manager.h"
+#include "idle/main_menu/main_menu_panel.h"
+#include "template/data/template_data_manager.h"
+
+namespace Template {
+
+void IdleTemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
+    Manager::OnLoadSceneAssets(parentHandle);
+    LoadMainMenu(std::move(parentHandle));
+}
+
+namespace {
+
+/// Opens the main menu once the game's translations have arrived, since each of its texts is translated once, at
+/// its first showing.
+Routine OpenWhenTranslatable(Ref<TemplateDataManager> data, Ref<Kelvane::Ui::UiManager> ui,
+                             std::function<void(Kelvane::Ui::UiManager&)> open) {
+    while (data && ui && !data->GetLocalisationDataStorage()) co_await NextFrame();
+    if (ui) open(*ui);
+}
+
+}  // namespace
+
+void IdleTemplateGameManager::LoadMainMenu(std::shared_ptr<IAssetHandle> /*parentHandle*/) {
+    Hierarchy::Initialiser* initialiser = GetInitialiser();
+    auto* ui = initialiser ? initialiser->TryGetManager<Kelvane::Ui::UiManager>() : nullptr;
+    if (!ui) return;
+    if (auto* data = initialiser->TryGetManager<TemplateDataManager>(); data && !data->GetLocalisationDataStorage()) {
+        StartRoutine(
+            OpenWhenTranslatable(data, ui, [this](Kelvane::Ui::UiManager& manager) { OpenMainMenu(manager); }));
+        return;
+    }
+    OpenMainMenu(*ui);
+}
+
+void IdleTemplateGameManager::OpenMainMenu(Kelvane::Ui::UiManager& ui) {
+    Ref<IdleTemplateGameManager> self(this);
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<MainMenuPanel>>>(
+        [self](std::shared_ptr<MainMenuPanel> panel) {
+            if (!self || !panel) return;
+            self->mainMenuPanel = panel;
+            panel->Setup(*self);
+        });
+    ui.Load<MainMenuPanel>(std::string(MainMenuPanel::SceneName), operation);
+}
+
+void IdleTemplateGameManager::CloseGenericMenu() {
+    if (mainMenuPanel) mainMenuPanel->CloseGeneric();
+}
+
+}  // namespace Template
