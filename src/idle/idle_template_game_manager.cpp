@@ -690,6 +690,7 @@ void IdleTemplateGameManager::SelectWorld(int world) {
     currency.reset();
     deferredCurrency.reset();
     bankCurrency.reset();
+    LogSelectWorld(World());
     WorldHasChanged(old, World());
 }
 
@@ -767,11 +768,14 @@ auto IdleTemplateGameManager::LevelUp(double reward) -> Change {
     Change change = DeferredCurrencyChange::Create(*this, reward);
     SetLevel(Level() + 1);
     SetXp(0);
-    ShowReview();
     const int level = Level();
+    LogLevelUp(level, change->Amount());
+    if (ShowReview()) ReviewIsDue();
     PlayerHasLevelledUp(level);
     for (int w = 1; w < WorldCount(); ++w) {
-        if (worlds[static_cast<std::size_t>(w)]->unlockLevel == level) WorldHasBecomeAvailable(w);
+        if (worlds[static_cast<std::size_t>(w)]->unlockLevel != level) continue;
+        WorldHasBecomeAvailable(w);
+        LogWorldAvailable(w);
     }
     return change;
 }
@@ -1020,6 +1024,8 @@ void IdleTemplateGameManager::Upgrade(IdleUpgrade kind, int world, int zoneIndex
     if (cost > Currency()) ThrowShort("upgrade", UpgradeName(kind), cost);
     PlayerPreferences::SetInt(View(BuildWorldZoneKey(*this, UpgradeName(kind), {}, world, zoneIndex)), level + 1);
     SetCurrency(Currency() - cost);
+    LogUpgrade("Upgrade", UpgradeName(kind), level + 1, cost);
+    ShowInterstitial(nullptr);
     UpgradeHasChangedLevel(kind, level + 1);
 }
 
@@ -1032,6 +1038,8 @@ void IdleTemplateGameManager::Upgrade(IdleUpgrade kind, std::string_view item, i
     if (cost > Currency()) ThrowShort("upgrade", UpgradeName(kind), cost);
     PlayerPreferences::SetInt(View(BuildWorldZoneKey(*this, UpgradeName(kind), item, world, zoneIndex)), level + 1);
     SetCurrency(Currency() - cost);
+    LogUpgrade("Upgrade", UpgradeName(kind), level + 1, cost);
+    ShowInterstitial(nullptr);
     AreaUpgradeHasChangedLevel(kind, item, level + 1);
 }
 
@@ -1072,6 +1080,8 @@ void IdleTemplateGameManager::UpgradeOrnament(std::string_view id, int world) {
     if (cost > Currency()) ThrowShort("upgrade ornament", id, cost);
     PlayerPreferences::SetInt(View(BuildWorldKey(*this, id, {}, world)), level + 1);
     SetCurrency(Currency() - cost);
+    LogUpgrade("Ornament", id, level + 1, cost);
+    ShowInterstitial(nullptr);
     OrnamentLevelHasChanged(std::pair(id, world), level + 1);
 }
 
@@ -1105,6 +1115,8 @@ void IdleTemplateGameManager::UnlockArea(std::string_view area) {
     if (cost > Currency()) ThrowShort("unlock area", area, cost);
     PreferenceStoreHelper::SetBoolean(View(BuildAreaUnlockedKey(*this, area, World())), true);
     SetCurrency(Currency() - cost);
+    LogCurrencySink("AreaUnlocked", area, cost);
+    ShowInterstitial(nullptr);
     AreaHasUnlocked(area);
 }
 
@@ -1121,6 +1133,8 @@ void IdleTemplateGameManager::UnlockZone(int zoneIndex) {
     if (cost > Currency()) ThrowShort("unlock zone", fmt::format("{}", zoneIndex), cost);
     PreferenceStoreHelper::SetBoolean(View(BuildZoneUnlockedKey(*this, zoneIndex, World())), true);
     SetCurrency(Currency() - cost);
+    LogCurrencySink("ZoneUnlocked", std::to_string(zoneIndex), cost);
+    ShowInterstitial(nullptr);
     ZoneHasUnlocked(zoneIndex);
 }
 
@@ -1227,6 +1241,7 @@ void IdleTemplateGameManager::OnPause(bool paused) {
     Manager::OnPause(paused);
     if (!sceneSetUp) return;
     if (paused) {
+        LogAccumulatedProduct();
         SetOfflineTime(EpochSeconds());
     } else {
         Online();
@@ -1242,11 +1257,14 @@ void IdleTemplateGameManager::Online() {
     const std::int32_t duration = SaturatedInt(std::min<std::int64_t>(away, MaximumOfflineTime()));
     if (duration <= 0) return;
     Change reward = UpdateOfflineEarnings(duration);
+    // A release zeroes the change's own amount, so the amount logged is taken first.
+    const double amount = reward->Amount();
     if (duration < Globals().minimumOfflineTime) {
         reward->Release();
     } else {
         OfflineHasEnded(duration, reward);
     }
+    LogCurrencySource("Offline", std::to_string(duration), amount);
 }
 
 double IdleTemplateGameManager::GetOfflineReward(std::int32_t duration) const {
@@ -1398,7 +1416,11 @@ void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
     RewardAfterAdvert(
         LevelUpPlacement,
         [](IdleTemplateGameManager& manager, bool success) {
-            return success ? manager.LevelUpMultiplied(manager.LevelUpAdvertMultiplier()) : manager.LevelUpSkipped();
+            if (!success) return manager.LevelUpSkipped();
+            const double multiplier = manager.LevelUpAdvertMultiplier();
+            Change change = manager.LevelUpMultiplied(multiplier);
+            manager.LogCurrencySource("LevelUpBonus", FormatNumber(multiplier), change->Amount());
+            return change;
         },
         std::move(onComplete));
 }
@@ -1406,6 +1428,7 @@ void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
 auto IdleTemplateGameManager::BankCollect(double multiplier) -> Change {
     Change change = DeferredCurrencyChange::Create(*this, BankCurrency() * multiplier);
     SetBankCurrency(0);
+    LogCurrencySource("BankCollect", FormatNumber(multiplier), change->Amount());
     return change;
 }
 
@@ -1431,8 +1454,10 @@ void IdleTemplateGameManager::BankCollectAdvert(RewardAction onComplete) {
 void IdleTemplateGameManager::OfflineRewardAdvert(const Change& reward, RewardAction onComplete) {
     const auto completed = [reward, onComplete] {
         const double amount = reward->Amount();
-        Change bonus = DeferredCurrencyChange::Create(
-            reward, amount * reward->Manager().Globals().offlineAdvertMultiplier - amount);
+        IdleTemplateGameManager& manager = reward->Manager();
+        const double multiplier = manager.Globals().offlineAdvertMultiplier;
+        Change bonus = DeferredCurrencyChange::Create(reward, amount * multiplier - amount);
+        manager.LogCurrencySource("OfflineBonus", FormatNumber(multiplier), bonus->Amount());
         if (onComplete) onComplete(true, bonus);
     };
     const auto failed = [reward, onComplete] {

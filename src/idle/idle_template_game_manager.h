@@ -24,6 +24,7 @@ class UiManager;
 namespace Template {
 
 class MainMenuPanel;
+class TemplateAnalyticsManager;
 
 /// The idle economy: the wallet of each world, experience and levels, the upgrade tables and what they cost and give,
 /// unlocks and the pay for finished work. All of its state lives in the preference store under keys that start
@@ -404,6 +405,8 @@ public:
     void AccumulateProduct(int count, double amount);
     /// One "Product" source event for what was paid since the last, when anything was.
     void LogAccumulatedProduct();
+    /// Null where the start-up has no analytics.
+    TemplateAnalyticsManager* Analytics() const;
 
     // Lifecycle.
 
@@ -556,6 +559,8 @@ public:
     /// Whether the placement's rewarded advert can be shown now.
     Event<bool> BankCollectAvailabilityHasChanged, LevelUpAvailabilityHasChanged, OfflineEarningsAvailabilityHasChanged;
     Event<bool> BannerAvailabilityHasChanged;
+    /// A level-up on a later day than the last prompt: time to ask for a review.
+    Event<> ReviewIsDue;
 
     // Main menu.
 
@@ -604,6 +609,11 @@ private:
     [[noreturn]] void ThrowShort(std::string_view what, std::string_view id, double cost) const;
 
     void BindOpportunities();
+    /// A purchase's sink and design event.
+    void LogUpgrade(std::string_view type, std::string_view id, int level, double cost);
+    void LogLevelUp(int level, double reward);
+    void LogWorldAvailable(int world);
+    void LogSelectWorld(int world);
     /// Shows the placement's rewarded advert and hands `onComplete` what `pay` gives for its outcome; an advert that
     /// cannot be shown counts as one that failed.
     void RewardAfterAdvert(std::string_view placement, std::function<Change(IdleTemplateGameManager&, bool)> pay,

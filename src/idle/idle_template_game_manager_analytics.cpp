@@ -7,6 +7,7 @@
 #include "engine/scene/application.h"
 #include "framework/hierarchy/initialiser.h"
 #include "idle/idle_template_game_manager.h"
+#include "services/analytics/event_data.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "template/data/template_data_manager.h"
@@ -18,13 +19,7 @@ namespace {
 using Kelvane::Localisation::LocalisationHelper;
 using Utilities::PlayerPreferences;
 
-/// Money as analytics takes it, single precision; beyond its range, infinity rather than an undefined narrowing.
-float AsFloat(double amount) {
-    constexpr double largest = std::numeric_limits<float>::max();
-    if (amount > largest) return std::numeric_limits<float>::infinity();
-    if (amount < -largest) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(amount);
-}
+using Kelvane::Analytics::NarrowToFloat;
 
 template <class M>
 M* Find(const Hierarchy::Initialiser* initialiser) {
@@ -99,18 +94,40 @@ const MetaDataStorageIdleUnlocks* IdleTemplateGameManager::GetUnlocks() {
 // Analytics.
 
 void IdleTemplateGameManager::LogCurrencySource(std::string_view type, std::string_view id, double amount) {
-    if (auto* analytics = Find<TemplateAnalyticsManager>(GetInitialiser())) {
+    if (auto* analytics = Analytics()) {
         analytics->LogResourceEvent(TemplateAnalyticsManager::Flow::Source, std::string(type), std::string(id),
-                                    AsFloat(amount), std::string(CurrencyKey));
+                                    NarrowToFloat(amount), std::string(CurrencyKey));
     }
 }
 
 void IdleTemplateGameManager::LogCurrencySink(std::string_view type, std::string_view id, double cost) {
     LogAccumulatedProduct();
-    if (auto* analytics = Find<TemplateAnalyticsManager>(GetInitialiser())) {
+    if (auto* analytics = Analytics()) {
         analytics->LogResourceEvent(TemplateAnalyticsManager::Flow::Sink, std::string(type), std::string(id),
-                                    AsFloat(cost), std::string(CurrencyKey));
+                                    NarrowToFloat(cost), std::string(CurrencyKey));
     }
+}
+
+TemplateAnalyticsManager* IdleTemplateGameManager::Analytics() const {
+    return Find<TemplateAnalyticsManager>(GetInitialiser());
+}
+
+void IdleTemplateGameManager::LogUpgrade(std::string_view type, std::string_view id, int level, double cost) {
+    LogCurrencySink(type, id, cost);
+    if (auto* analytics = Analytics()) analytics->LogIdleUpgrade(std::string(type), std::string(id), level, cost);
+}
+
+void IdleTemplateGameManager::LogLevelUp(int level, double reward) {
+    if (auto* analytics = Analytics()) analytics->LogIdleLevelUp(level, reward);
+    LogCurrencySource("LevelUp", std::to_string(level + 1), reward);
+}
+
+void IdleTemplateGameManager::LogWorldAvailable(int world) {
+    if (auto* analytics = Analytics()) analytics->LogIdleWorldAvailable(world);
+}
+
+void IdleTemplateGameManager::LogSelectWorld(int world) {
+    if (auto* analytics = Analytics()) analytics->LogIdleSelectWorld(world);
 }
 
 void IdleTemplateGameManager::AccumulateProduct(int count, double amount) {

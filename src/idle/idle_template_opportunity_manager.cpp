@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/application.h"
 #include "idle/idle_template_game_manager.h"
+#include "services/analytics/template_analytics_manager.h"
 
 namespace Template {
 
@@ -175,6 +176,7 @@ double IdleTemplateOpportunityManager::GetOfflineProductMultiplier(std::int32_t 
 bool IdleTemplateOpportunityManager::InvokeOffer(const Opportunity& opportunity) {
     if (IsOffered(opportunity)) return false;
     offeredSet.push_back(&opportunity);
+    if (auto* analytics = Game().Analytics()) analytics->LogOpportunityOffer(std::string(opportunity.Placement()));
     OnOffer(opportunity);
     return true;
 }
@@ -345,7 +347,10 @@ bool IdleTemplateOpportunityManager::Accept(const Opportunity& opportunity, std:
             PlayerPreferences::SetInt(
                 manager->KeysOf(*accepted).accepted,
                 static_cast<std::int32_t>(std::clamp<std::int64_t>(offset + Now(), INT32_MIN, INT32_MAX)));
-            (void)acceptedTime;
+            if (auto* analytics = manager->Game().Analytics()) {
+                analytics->LogOpportunityAccepted(std::string(accepted->Placement()),
+                                                  acceptedTime - manager->GetOfferedTime(*accepted));
+            }
             manager->OnOfferActivated(*accepted);
         },
         [self] {
