@@ -390,7 +390,8 @@ TEST_F(IdleManagerTest, FinishedWorkPaysValueExperienceAndTheClassBonus) {
     EXPECT_EQ(manager.Currency(), 1000 - 30 + 2 * 4.5);
     manager.ProcessProduct(AreaId::Area_Dojo, "ghost", 1, nullptr, 0);  // No such class: no bonus.
     EXPECT_THAT(paid, ElementsAre(std::pair(3, 3.0), std::pair(2, 4.5), std::pair(1, 3.0)));
-    EXPECT_EQ(manager.AccumulatedProductCount(), 6);
+    // The purchase sent the first three to analytics.
+    EXPECT_EQ(manager.AccumulatedProductCount(), 3);
 }
 
 TEST_F(IdleManagerTest, TheQueriesOfAFrameAllocateNothing) {
