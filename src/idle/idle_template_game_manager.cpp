@@ -6,9 +6,11 @@
 
 #include "data/preferences/player_preferences.h"
 #include "data/preferences/preference_store_helper.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/format.h"
 #include "engine/scene/application.h"
 #include "template/startup/idle_template_initialiser.h"
+#include "ui/model/input/haptic_feedback.h"
 
 namespace Template {
 
@@ -1289,6 +1291,7 @@ bool IdleTemplateGameManager::SoundEnabled() const {
 
 void IdleTemplateGameManager::SetSoundEnabled(bool value) {
     PreferenceStoreHelper::SetBoolean(GameManagerSoundEnabledKey, value);
+    if (auto* audio = App().FindService<AudioSystem>()) audio->SetListenerVolume(value ? 1.0f : 0.0f);
 }
 
 bool IdleTemplateGameManager::HapticEnabled() const {
@@ -1296,7 +1299,11 @@ bool IdleTemplateGameManager::HapticEnabled() const {
 }
 
 void IdleTemplateGameManager::SetHapticEnabled(bool value) {
-    if (value != HapticEnabled()) PreferenceStoreHelper::SetBoolean(GameManagerHapticKey, value);
+    Kelvane::HapticFeedback::SetEnabled(value);
+    if (value == HapticEnabled()) return;
+    PreferenceStoreHelper::SetBoolean(GameManagerHapticKey, value);
+    // Switching on buzzes once, to show what was switched; switching off, being off, does not.
+    Kelvane::HapticFeedback::SelectionVibrate();
 }
 
 std::int32_t IdleTemplateGameManager::CurrentDay() {

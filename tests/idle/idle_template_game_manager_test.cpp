@@ -4,8 +4,10 @@
 
 #include "data/preferences/player_preferences.h"
 #include "data/preferences/preference_store_helper.h"
+#include "engine/audio/audio_system.h"
 #include "idle/idle_test.h"
 #include "support/allocations.h"
+#include "ui/model/input/haptic_feedback.h"
 
 namespace Template::Testing {
 namespace {
@@ -508,6 +510,31 @@ TEST_F(IdleManagerTest, TheReviewPromptIsDueOnceADayFromTheDayAfterTheFirstLaunc
     EXPECT_FALSE(PlayerPreferences::HasKey("IdleGameManager_Haptic"));  // Unchanged: not stored.
     manager.SetHapticEnabled(false);
     EXPECT_FALSE(manager.HapticEnabled());
+}
+
+TEST_F(IdleManagerTest, TheStoredSettingsApplyToTheListenerAndASwitchOnBuzzesOnce) {
+    struct Vibrator final : Kelvane::IVibrator {
+        bool HasVibrator() override { return true; }
+        void Vibrate(std::int64_t milliseconds) override { buzzes.push_back(milliseconds); }
+        void Vibrate(const std::vector<std::int64_t>&, int) override { buzzes.push_back(-1); }
+        void DefaultVibrate() override { buzzes.push_back(0); }
+        std::vector<std::int64_t> buzzes;
+    };
+    auto vibrator = std::make_shared<Vibrator>();
+    Kelvane::HapticFeedback::SetVibrator(vibrator);
+    auto& audio = App().Provide<AudioSystem>(std::make_shared<AudioSystem>(AudioSystem::Output::Silent));
+    Kelvane::Helper::PreferenceStoreHelper::SetBoolean("IdleGameManager_SoundEnabled", false);
+    TestIdleManager& manager = StartSmall();
+    EXPECT_EQ(audio.ListenerVolume(), 0);
+    manager.SetSoundEnabled(true);
+    EXPECT_EQ(audio.ListenerVolume(), 1);
+
+    manager.SetHapticEnabled(false);
+    EXPECT_FALSE(Kelvane::HapticFeedback::Enabled());
+    manager.SetHapticEnabled(true);
+    manager.SetHapticEnabled(true);
+    EXPECT_THAT(vibrator->buzzes, ElementsAre(10));
+    Kelvane::HapticFeedback::SetVibrator(nullptr);
 }
 
 TEST_F(IdleManagerTest, AnAdvertMultipliesTheRewardAndAnyOtherOutcomePaysThePlainOne) {

@@ -4,6 +4,7 @@
 #include "engine/platform/uri.h"
 #include "engine/platform/url_opener.h"
 #include "engine/scene/application.h"
+#include "engine/scene/settings.h"
 #include "idle/idle_test.h"
 #include "ui/model/ui_manager.h"
 
@@ -82,6 +83,9 @@ rows:
     crossPromotionLayoutElement: promotionSlot
     crossPromotionButton: promotion
     crossPromotionVideoPlayer: promotionVideo
+    reviewDialogue: review
+    reviewRateButton: rate
+    reviewRejectButton: never
     worldSpriteList: [worldSprite, worldSprite]
     zoneSpriteList: [worldSprite, worldSprite]
     levelUp: { collectButton: levelCollect, multiplierButton: levelAdvert, rewardText: levelReward, collectEffectDelay: delay }
@@ -142,6 +146,9 @@ rows:
   promotionSlot: !ResizableLayoutElement {}
   promotion: !Button {}
   promotionVideo: !VideoPlayer {}
+  review: !Enable { enabledSelf: false }
+  rate: !Button {}
+  never: !Button {}
 )";
 
 constexpr std::string_view BankNodes = R"(!UiDataStorageAsset
@@ -456,6 +463,26 @@ TEST_F(MainMenuTest, APromotionShowsWhenItsVideoIsReadyAndOpensOnlyWebLinks) {
     EXPECT_FALSE(panel.CrossPromotionExpanded());
     Data().crossPromotionLayoutElement->OnResized(false);
     EXPECT_FALSE(panel.CrossPromotionAssigned());
+}
+
+TEST_F(MainMenuTest, TheReviewPromptShowsOnlyWithAStorePageAndNeverAgainOnceDeclined) {
+    auto& opener = static_cast<RecordingOpener&>(App().Provide<UrlOpener>(std::make_shared<RecordingOpener>()));
+    MainMenuPanel& panel = Open();
+    manager->ReviewIsDue();
+    EXPECT_FALSE(panel.ReviewShown());
+
+    App().GetSettings().Set("storePageUrl", "https://store.example/academy");
+    manager->ReviewIsDue();
+    EXPECT_TRUE(panel.ReviewShown());
+    Press(Data().reviewRateButton);
+    EXPECT_FALSE(panel.ReviewShown());
+    EXPECT_THAT(opener.opened, testing::ElementsAre("https://store.example/academy"));
+
+    manager->ReviewIsDue();
+    Press(Data().reviewRejectButton);
+    manager->ReviewIsDue();
+    EXPECT_FALSE(panel.ReviewShown());
+    EXPECT_EQ(opener.opened.size(), 1u);
 }
 
 TEST_F(MainMenuTest, NothingReachesThePanelOnceItHasShutDown) {

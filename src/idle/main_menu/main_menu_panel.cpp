@@ -116,6 +116,10 @@ void MainMenuPanel::Setup(IdleTemplateGameManager& manager) {
     if (auto* offers = OpportunityManager()) {
         if (offers->MultiplierAccepted()) ShowMultiplierTimer();
     }
+    connections += manager.ReviewIsDue.Add([this] { ShowReview(); });
+    Wire(data.reviewRateButton, [this] { CloseReview(true, false); });
+    Wire(data.reviewPostponeButton, [this] { CloseReview(false, false); });
+    Wire(data.reviewRejectButton, [this] { CloseReview(false, true); });
     Wire(data.soundButton, [this] { ToggleSound(); });
     Wire(data.hapticButton, [this] { ToggleHaptic(); });
     if (auto* offers = OpportunityManager()) {

@@ -35,6 +35,8 @@ public:
     static constexpr std::string_view GameManagerMainMenuPanelKeyPrefix = "IdleGameManager_MainMenu";
     static constexpr std::string_view GameManagerMainMenuPanelWorldBounceKey = "IdleGameManager_MainMenu_WorldBounce";
     static constexpr std::string_view GameManagerMainMenuPanelZoneBounceKey = "IdleGameManager_MainMenu_ZoneBounce";
+    /// Stored once the player has said never to the review prompt.
+    static constexpr std::string_view GameManagerReviewDeclinedKey = "IdleGameManager_ReviewDeclined";
 
     /// One coin that flies from a paying trainee to the balance; a landed coin is taken again for the next payment.
     class EarnEffect {
@@ -236,6 +238,9 @@ public:
     void ShowPrivacyPolicy();
     void ShowGdpr();
     void OnBankPressed();
+    /// The store-review prompt, when the setting "storePageUrl" names a store page and the player has not declined.
+    void ShowReview();
+    bool ReviewShown() const;
     const std::vector<std::unique_ptr<OrnamentButton>>& OrnamentButtons() const { return ornamentButtonList; }
     const std::vector<std::unique_ptr<WorldButton>>& WorldButtons() const { return worldButtonList; }
     const std::vector<std::unique_ptr<ZoneButton>>& ZoneButtons() const { return zoneButtonList; }
@@ -294,6 +299,7 @@ private:
     void CollectBank();
     void CollectBankWithAdvert();
     void EndDialogue();
+    void CloseReview(bool rated, bool declined);
     template <class TButton, class T>
     std::unique_ptr<TButton> SetupButton(Kelvane::Ui::UiDataStorageNodeList& list, T item, std::string identifier,
                                          Kelvane::Ui::UiDataStorageNodeSpriteValue* sprite);

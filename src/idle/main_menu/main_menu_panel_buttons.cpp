@@ -357,6 +357,27 @@ void MainMenuPanel::ShowGdpr() {
     SetCurrentMenuState(MenuState::None);
 }
 
+// The store-review prompt.
+
+void MainMenuPanel::ShowReview() {
+    auto* dialogue = PanelData().reviewDialogue.Get();
+    if (!dialogue || App().GetSettings().Text("storePageUrl").empty()) return;
+    if (PreferenceStoreHelper::GetBoolean(GameManagerReviewDeclinedKey, false)) return;
+    dialogue->enabledSelf.SetValue(true);
+}
+
+bool MainMenuPanel::ReviewShown() const {
+    const auto* dialogue = PanelData().reviewDialogue.Get();
+    return dialogue && dialogue->enabledSelf.Assigned() && dialogue->enabledSelf.Value();
+}
+
+void MainMenuPanel::CloseReview(bool rated, bool declined) {
+    if (!ReviewShown()) return;
+    PanelData().reviewDialogue->enabledSelf.SetValue(false);
+    if (declined) PreferenceStoreHelper::SetBoolean(GameManagerReviewDeclinedKey, true);
+    if (rated) App().Service<UrlOpener>().Open(App().GetSettings().Text("storePageUrl"));
+}
+
 // The bank.
 
 void MainMenuPanel::SetupExperiment() {

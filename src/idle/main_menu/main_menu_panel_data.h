@@ -173,6 +173,11 @@ public:
     Menu levelUp;
     Menu offlineReward;
     Menu reward;
+    /// The store-review prompt, shown over everything: rate, later, or never.
+    Ref<Ui::UiDataStorageNodeEnable> reviewDialogue;
+    Ref<Ui::UiDataStorageNodeButton> reviewRateButton;
+    Ref<Ui::UiDataStorageNodeButton> reviewPostponeButton;
+    Ref<Ui::UiDataStorageNodeButton> reviewRejectButton;
 
 private:
     UpgradeSprites upgradeSprites;
