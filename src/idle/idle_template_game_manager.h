@@ -570,8 +570,6 @@ public:
     void OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) override;
     /// Null until the main menu has loaded.
     MainMenuPanel* GetMainMenuPanel() const { return mainMenuPanel.get(); }
-    /// Closes the main menu's open generic menu; nothing without the main menu.
-    void CloseGenericMenu();
 
 protected:
     /// One row of an upgrade table, at the index of its level.

@@ -45,8 +45,4 @@ void IdleTemplateGameManager::OpenMainMenu(Kelvane::Ui::UiManager& ui) {
     ui.Load<MainMenuPanel>(std::string(MainMenuPanel::SceneName), operation);
 }
 
-void IdleTemplateGameManager::CloseGenericMenu() {
-    if (mainMenuPanel) mainMenuPanel->CloseGeneric();
-}
-
 }  // namespace Template

@@ -119,6 +119,9 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
         Step();
         App().Service<Input>().SetTouches({});
         Step();
+        // The menu opened covers the world; leave it, as its close button would.
+        manager.CloseGenericMenu();
+        Step();
     };
     press(dojoAt, 3, {});
     EXPECT_EQ(opened, std::vector<std::string>{"Area_Dojo"});

@@ -112,6 +112,7 @@ void MainMenuPanel::Setup(IdleTemplateGameManager& manager) {
     connections += manager.ProductHasProcessed.Add(
         [this](int count, double value, Object* reference) { OnProcessProduct(count, value, reference); });
     connections += manager.OpenUpgradePanelAction.Add([this](std::string_view id) { OnOpenUpgradePanel(id); });
+    connections += manager.CloseGenericMenuAction.Add([this] { CloseGeneric(); });
 
     if (auto* offers = OpportunityManager()) {
         if (offers->MultiplierAccepted()) ShowMultiplierTimer();

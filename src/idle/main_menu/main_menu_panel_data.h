@@ -5,7 +5,7 @@
 #include "idle/idle_identifiers.h"
 #include "idle/main_menu/menu_states.h"
 #include "idle/storage/meta_data_storage_idle.h"
-#include "template/ui/bounce_node.h"
+#include "template/ui/bounce.h"
 #include "template/ui/template_panel_data.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/container_nodes.h"
@@ -14,8 +14,10 @@
 #include "ui/model/nodes/media_nodes.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/prefab_nodes.h"
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/time_nodes.h"
+#include "ui/model/nodes/transform_nodes.h"
 
 namespace Template {
 
