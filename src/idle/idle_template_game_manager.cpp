@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/format.h"
 #include "engine/scene/application.h"
+#include "idle/idle_template_cross_promotion_manager.h"
 #include "template/startup/idle_template_initialiser.h"
 #include "ui/model/input/haptic_feedback.h"
 
@@ -1224,12 +1225,15 @@ void IdleTemplateGameManager::OnRegister() {
     Manager::OnRegister();
     if (auto* startup = GetInitialiser(); startup && dynamic_cast<IdleTemplateInitialiser*>(startup)) {
         SetOpportunityManager(&startup->AcquireManager<IdleTemplateOpportunityManager>());
+        SetCrossPromotionManager(&startup->AcquireManager<IdleTemplateCrossPromotionManager>());
     }
 }
 
 void IdleTemplateGameManager::EngineFrame() {
     Manager::EngineFrame();
-    if (sceneSetUp && OpportunityManager()) OpportunityManager()->Check();
+    if (!sceneSetUp) return;
+    if (auto* offers = OpportunityManager()) offers->Check();
+    if (auto* promotion = CrossPromotionManager()) promotion->Check();
 }
 
 void IdleTemplateGameManager::SetupScene() {

@@ -24,6 +24,7 @@ class UiManager;
 namespace Template {
 
 class MainMenuPanel;
+class IdleTemplateCrossPromotionManager;
 class TemplateAnalyticsManager;
 
 /// The idle economy: the wallet of each world, experience and levels, the upgrade tables and what they cost and give,
@@ -463,6 +464,9 @@ public:
     /// Acquired at registration; set by hand where the start-up acquires no managers.
     IdleTemplateOpportunityManager* OpportunityManager() const { return opportunities.Get(); }
     void SetOpportunityManager(IdleTemplateOpportunityManager* manager);
+    /// Acquired at registration, as the opportunities are; its videos go to the main menu.
+    IdleTemplateCrossPromotionManager* CrossPromotionManager() const { return crossPromotion.Get(); }
+    void SetCrossPromotionManager(IdleTemplateCrossPromotionManager* manager);
     double SpeedBoostMultiplier() const;
     /// Whether a rewarded advert can be shown now, for that placement or at all, and showing one. Until the template's
     /// advert requests serve the economy, every rewarded advert is a debug advert, always ready, that completes at
@@ -516,6 +520,7 @@ public:
     virtual bool SupportsBank() const { return false; }
     /// Whether the settings offer a sound switch.
     virtual bool SupportsSound() const { return false; }
+    /// Whether the cross-promotion shows videos.
     virtual bool SupportsCrossPromotion() const { return true; }
     virtual bool SupportsBanners() const { return false; }
     /// Whether random unlock offers are made.
@@ -623,6 +628,8 @@ private:
     std::shared_ptr<MainMenuPanel> mainMenuPanel;
     void OpenMainMenu(Kelvane::Ui::UiManager& ui);
     Ref<IdleTemplateOpportunityManager> opportunities;
+    Ref<IdleTemplateCrossPromotionManager> crossPromotion;
+    Connections crossPromotionConnections;
     Connections opportunityConnections;
     const MetaDataStorageIdleGlobals* globals = nullptr;
     std::array<std::vector<UpgradeRow>, IdleUpgradeCount> tables;

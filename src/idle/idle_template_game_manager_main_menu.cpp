@@ -1,9 +1,29 @@
+#include "data/files/cache_manager.h"
 #include "framework/hierarchy/initialiser.h"
+#include "idle/idle_template_cross_promotion_manager.h"
 #include "idle/idle_template_game_manager.h"
 #include "idle/main_menu/main_menu_panel.h"
 #include "template/data/template_data_manager.h"
 
 namespace Template {
+
+void IdleTemplateGameManager::SetCrossPromotionManager(IdleTemplateCrossPromotionManager* manager) {
+    crossPromotionConnections.Clear();
+    crossPromotion = manager;
+    if (!manager) return;
+    manager->Bind(*this);
+    crossPromotionConnections +=
+        manager->CrossPromotionIsAvailable.Add([this](const Template::CrossPromotionManager::VideoPointer& video) {
+            if (!mainMenuPanel || !video) return;
+            const Kelvane::Cache::CacheUrl cached(video->Url, "CrossPromotion", std::to_string(video->CreativeId));
+            mainMenuPanel->ShowCrossPromotion(cached.Url(), video->LinkUrl, video->ImpressionAction,
+                                              video->ClickedAction);
+        });
+    crossPromotionConnections +=
+        manager->CrossPromotionHasFinished.Add([this](const Template::CrossPromotionManager::VideoPointer&) {
+            if (mainMenuPanel) mainMenuPanel->HideCrossPromotion();
+        });
+}
 
 void IdleTemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
     Manager::OnLoadSceneAssets(parentHandle);

@@ -1,5 +1,6 @@
 #include "idle/register_types.h"
 
+#include "idle/idle_template_cross_promotion_manager.h"
 #include "idle/idle_template_game_manager.h"
 #include "idle/main_menu/main_menu_panel_data.h"
 #include "idle/main_menu/random_reward_bubble.h"
@@ -30,6 +31,7 @@ void RegisterIdleTypes() {
     Register<MetaDataStorageIdleOpportunity, MetaDataStorageIdleBoostOpportunity,
              MetaDataStorageIdleMultiplierOpportunity, MetaDataStorageIdleRewardOpportunity, IdleTemplateGameManager,
              IdleTemplateOpportunityManager>();
+    Register<IdleTemplateCrossPromotionManager>();
     RegisterMainMenuPanelData();
     Register<UiIdleRandomRewardAdvertPopulator, UiSelectorPopulatorRandomAdvert>();
 }

@@ -1,0 +1,47 @@
+#include "idle/idle_template_cross_promotion_manager.h"
+
+#include "framework/hierarchy/initialiser.h"
+#include "idle/idle_template_game_manager.h"
+#include "services/experiments/template_experiment_manager.h"
+
+namespace Template {
+
+void IdleTemplateCrossPromotionManager::Bind(IdleTemplateGameManager& manager) {
+    game = &manager;
+}
+
+void IdleTemplateCrossPromotionManager::OnActivate(bool firstActivation) {
+    CrossPromotionManager::OnActivate(firstActivation);
+    if (auto* manager = game.Get()) {
+        offlineEnded = manager->OfflineHasEnded.Add(
+            [this](std::int32_t, const IdleTemplateGameManager::Change&) { OnSessionStart(); });
+    }
+}
+
+void IdleTemplateCrossPromotionManager::OnDeactivate() {
+    CrossPromotionManager::OnDeactivate();
+    offlineEnded = {};
+}
+
+bool IdleTemplateCrossPromotionManager::Enabled() const {
+    const auto* manager = game.Get();
+    return manager && manager->SupportsCrossPromotion();
+}
+
+double IdleTemplateCrossPromotionManager::DisplayDuration() const {
+    Hierarchy::Initialiser* initialiser = GetInitialiser();
+    auto* experiments = initialiser ? initialiser->TryGetManager<TemplateExperimentManager>() : nullptr;
+    return experiments ? experiments->CrossPromotionDuration().Value() : 0.0;
+}
+
+void IdleTemplateCrossPromotionManager::Check() {
+    if (CurrentVideo()) {
+        if (RealEpochSeconds() - DisplayTime() >= DisplayDuration()) Hide();
+        return;
+    }
+    // Without a network the day's list never arrives, so there is nothing to show.
+    VideoPointer video;
+    if (Enabled() && GetNext(video)) Show(std::move(video));
+}
+
+}  // namespace Template

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "services/cross_promotion/cross_promotion_manager.h"
+
+namespace Template {
+
+class IdleTemplateGameManager;
+
+/// The cross-promotion of the idle game: on while the game supports it, each video shown for the experiment's
+/// `CrossPromotionDuration`, checked every frame by the idle manager, and a new session at each return that paid
+/// offline earnings through a dialogue. The idle manager hands each video to its main menu.
+class IdleTemplateCrossPromotionManager : public CrossPromotionManager {
+public:
+    static void Describe(TypeBuilder<IdleTemplateCrossPromotionManager>& type) { type.Base<CrossPromotionManager>(); }
+
+    /// The economy it serves; once, before activation.
+    void Bind(IdleTemplateGameManager& manager);
+    IdleTemplateGameManager* GameManager() const { return game.Get(); }
+
+    void OnActivate(bool firstActivation) override;
+    void OnDeactivate() override;
+    /// Real seconds since the start at which the last advert ended; the economy's adverts report none.
+    float AdvertShownTime() const override { return 0; }
+    bool Enabled() const override;
+    /// Seconds each video shows, from the experiment variable; 0 without experiments.
+    double DisplayDuration() const;
+
+    /// Hides a video that has shown long enough, or shows the next when there is one and promotion is on.
+    void Check();
+
+private:
+    Ref<IdleTemplateGameManager> game;
+    Connection offlineEnded;
+};
+
+}  // namespace Template

@@ -1,0 +1,77 @@
+#include "idle/idle_template_cross_promotion_manager.h"
+
+#include "idle/idle_test.h"
+#include "services/experiments/template_experiment_manager.h"
+#include "services/services_test.h"
+
+namespace Template::Testing {
+namespace {
+
+/// The idle cross-promotion with a hand-made video, since no server answers here.
+class TestIdleCrossPromotion final : public IdleTemplateCrossPromotionManager {
+public:
+    static void Describe(TypeBuilder<TestIdleCrossPromotion>& type) { type.Base<IdleTemplateCrossPromotionManager>(); }
+    using IdleTemplateCrossPromotionManager::Show;
+};
+
+class TestPromotingIdleManager final : public IdleTemplateGameManager {
+public:
+    static void Describe(TypeBuilder<TestPromotingIdleManager>& type) { type.Base<IdleTemplateGameManager>(); }
+    PatchMode PreferenceStorePatchMode() const override { return PatchMode::None; }
+    bool SupportsCrossPromotion() const override { return promote; }
+    bool promote = true;
+};
+
+class IdleCrossPromotionTest : public IdleTest {
+protected:
+    IdleCrossPromotionTest() {
+        Register<Kelvane::Testing::TestStartup, TestIdleCrossPromotion, TestPromotingIdleManager>();
+        storage = Build("name: Economy\ncomponents: { MetaDataStorageIdle: idle/economy }")
+                      .GetComponent<MetaDataStorageIdle>();
+        Scene& scene = app->GetScenes().Create("Main");
+        app->GetScenes().SetActive(scene);
+        auto& startup = SceneObject::Create("Initialiser", scene).AddComponent<Kelvane::Testing::TestStartup>();
+        startup.acquire = [this](Initialiser& initialiser) {
+            initialiser.AcquireManager<TemplateExperimentManager>().Initialise({}, {}, nullptr);
+            manager = &initialiser.AcquireManager<TestPromotingIdleManager>();
+            manager->SetupData(*storage);
+            promotion = &initialiser.AcquireManager<TestIdleCrossPromotion>();
+            manager->SetCrossPromotionManager(promotion);
+        };
+        Step();
+        finished = promotion->CrossPromotionHasFinished.Add([this](const auto&) { ++hidden; });
+    }
+
+    TestPromotingIdleManager* manager = nullptr;
+    TestIdleCrossPromotion* promotion = nullptr;
+    Connection finished;
+    int hidden = 0;
+};
+
+TEST_F(IdleCrossPromotionTest, AVideoShowsForTheExperimentsDurationAndOnlyWhileTheGameSupportsIt) {
+    EXPECT_TRUE(promotion->Enabled());
+    manager->promote = false;
+    EXPECT_FALSE(promotion->Enabled());
+    manager->promote = true;
+
+    const double duration = promotion->DisplayDuration();
+    ASSERT_GT(duration, 1);
+    promotion->Show(std::make_shared<CrossPromotionManager::Video>());
+    promotion->Check();
+    EXPECT_EQ(hidden, 0);
+    clock->Advance(duration - 1);
+    promotion->Check();
+    EXPECT_EQ(hidden, 0);
+    clock->Advance(1);
+    promotion->Check();
+    EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(IdleCrossPromotionTest, AReturnThatOpensTheOfflineDialogueStartsANewRotation) {
+    promotion->SetCurrentIndex(2);
+    manager->OfflineHasEnded(600, IdleTemplateGameManager::DeferredCurrencyChange::Create(*manager, 1));
+    EXPECT_EQ(promotion->CurrentIndex(), 0);
+}
+
+}  // namespace
+}  // namespace Template::Testing
