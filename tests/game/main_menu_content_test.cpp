@@ -1,0 +1,42 @@
+#include "game/game_test.h"
+#include "idle/main_menu/main_menu_panel.h"
+
+namespace Testing {
+namespace {
+
+using Template::MainMenuPanel;
+using Template::MenuState;
+
+class MainMenuContentTest : public GameTest {};
+
+// What the shipped main menu must hold for the code to work, though nothing draws it in this game: the bank's
+// nodes, an icon per world and zone, and a place for each of the game's menus that takes the world's taps.
+TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheirStates) {
+    Game::IdleGameManager& manager = StartGame();
+    ASSERT_TRUE(StepUntil([&] { return manager.GetMainMenuPanel() != nullptr; }, 5));
+    MainMenuPanel& panel = *manager.GetMainMenuPanel();
+    for (int world = 0; world < manager.WorldCount(); ++world)
+        EXPECT_NE(panel.PanelData().GetWorldSprite(world), nullptr);
+    for (int zone = 0; zone < manager.ZoneCount(); ++zone) EXPECT_NE(panel.PanelData().GetZoneSprite(zone), nullptr);
+    EXPECT_EQ(panel.ExperimentPanelData().experimentSelector->CurrentBooleanState(), manager.SupportsBank());
+
+    Engine::SceneObject& root = Require(panel.GetScene()->Roots().front());
+    const std::pair<std::string_view, const char*> requests[] = {
+        {"Management", "Upgrade menus/Generic1/Management menu"},
+        {"Area_Dojo", "Upgrade menus/Generic2/Building menu"},
+        {"Entrance", "Upgrade menus/Generic3/Gate menu"},
+        {"Classes", "Upgrade menus/Generic4/Barracks menu"},
+    };
+    for (const auto& [request, menu] : requests) {
+        manager.OpenPanel(request);
+        Wait(0.5);
+        EXPECT_TRUE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
+        manager.CloseGenericMenu();
+        Wait(0.5);
+        EXPECT_EQ(panel.CurrentMenuState(), MenuState::None);
+        EXPECT_FALSE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
+    }
+}
+
+}  // namespace
+}  // namespace Testing
