@@ -14,14 +14,14 @@ void IdleTemplateGameManager::SetCrossPromotionManager(IdleTemplateCrossPromotio
     manager->Bind(*this);
     crossPromotionConnections +=
         manager->CrossPromotionIsAvailable.Add([this](const Template::CrossPromotionManager::VideoPointer& video) {
-            if (!mainMenuPanel || !video) return;
+            if (!mainMenuPanel || !mainMenuPanel->IsSetUp() || !video) return;
             const Kelvane::Cache::CacheUrl cached(video->Url, "CrossPromotion", std::to_string(video->CreativeId));
             mainMenuPanel->ShowCrossPromotion(cached.Url(), video->LinkUrl, video->ImpressionAction,
                                               video->ClickedAction);
         });
     crossPromotionConnections +=
         manager->CrossPromotionHasFinished.Add([this](const Template::CrossPromotionManager::VideoPointer&) {
-            if (mainMenuPanel) mainMenuPanel->HideCrossPromotion();
+            if (mainMenuPanel && mainMenuPanel->IsSetUp()) mainMenuPanel->HideCrossPromotion();
         });
 }
 

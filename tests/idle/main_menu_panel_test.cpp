@@ -153,9 +153,17 @@ rows:
 
 constexpr std::string_view BankNodes = R"(!UiDataStorageAsset
 rows:
-  root: !PanelIdleMainMenuExperiment { currencyPrefixString: prefix, experimentSelector: on }
+  root: !PanelIdleMainMenuExperiment
+    { currencyPrefixString: prefix, experimentSelector: on, bankButton: bank, bankCollectButton: bankCollect,
+      bankCollectRewardedButton: bankAdvert, bankCurrencyText: bankBalance, bankCollectCoinsDelay: delay }
   prefix: !StringValue "?"
   on: !SelectorToggle {}
+  bank: !Button {}
+  bankCollect: !Button {}
+  bankAdvert: !Button {}
+  bankBalance: !NumberCountText { animateCountDataStorage: bankCount }
+  bankCount: !Animate {}
+  delay: !FloatValue 0.5
 )";
 
 constexpr std::string_view MenuScene = R"(
@@ -306,6 +314,32 @@ TEST_F(MainMenuTest, ShowsTheLevelUpThatARestartFindsWaiting) {
     Open();
     EXPECT_EQ(Data().levelUpSelector->CurrentState(), ToggleState::On);
     EXPECT_FLOAT_EQ(Data().levelUpProgress->Progress(), 1);
+}
+
+TEST_F(MainMenuTest, TheBankDialogueCollectsOnceHoweverOftenItIsReopened) {
+    MainMenuPanel& panel = Open();
+    manager->bank = true;
+    auto& bank = panel.ExperimentPanelData();
+    Press(bank.bankButton);
+    EXPECT_EQ(panel.CurrentMenuState(), State::None);  // An empty bank has nothing to collect.
+    manager->ProcessProduct(AreaId::Area_Dojo, "", 4, nullptr, 0);
+    const double banked = manager->BankCurrency();
+    ASSERT_GT(banked, 0);
+    EXPECT_EQ(bank.bankCurrencyText->TargetValue(), banked);
+    EXPECT_TRUE(bank.bankButton->pressEnabled.Value());
+
+    Press(bank.bankButton);
+    EXPECT_EQ(panel.CurrentMenuState(), State::BankCollect1);
+    Press(Data().closeMenuButton);
+    Press(bank.bankButton);
+    Press(bank.bankCollectButton);
+    EXPECT_EQ(manager->Currency(), 100 + banked);
+    EXPECT_EQ(manager->BankCurrency(), 0);
+    Wait(0.6);
+    EXPECT_EQ(panel.CurrentMenuState(), State::None);
+    Press(bank.bankCollectButton);
+    EXPECT_EQ(manager->Currency(), 100 + banked);
+    EXPECT_FALSE(bank.bankButton->pressEnabled.Value());
 }
 
 TEST_F(MainMenuTest, OfflineAndRewardDialoguesReleaseTheirCreditAtCollect) {
