@@ -107,6 +107,7 @@ void UiDataPanelCrossPromotion::Describe(TypeBuilder<UiDataPanelCrossPromotion>&
     type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
         .Field("canvasGroup", &P::canvasGroup)
         .Field("transform", &P::transform)
+        .Field("videoPlayer", &P::videoPlayer)
         .Field("button", &P::button);
 }
 
@@ -494,11 +495,13 @@ UiDataPanelCrossPromotion& CrossPromotionPanel::Nodes() const {
 void CrossPromotionPanel::Setup(bool /*recycled*/, TemplateGameManager* owner) {
     gameManager = owner;
     if (auto* button = Nodes().button.Get()) pressed = button->pressedAction.Add([this] { Pressed(); });
+    if (auto* video = Nodes().videoPlayer.Get()) ready = video->VideoClipIsReady.Add([this] { VideoReady(); });
     SetVisible(false);
 }
 
 void CrossPromotionPanel::OnClose(bool /*recycle*/) {
     pressed.Disconnect();
+    ready.Disconnect();
 }
 
 void CrossPromotionPanel::SetVisible(bool value) {
@@ -511,16 +514,19 @@ void CrossPromotionPanel::Show(Vector2 position) {
     auto* manager = gameManager ? gameManager->CrossPromotionManager() : nullptr;
     CrossPromotionManager::VideoPointer video;
     if (!manager || !manager->ShowNext(video) || !video) return;
-    Show(video->Url, video->LinkUrl, video->ImpressionAction, video->ClickedAction);
+    Show(Kelvane::Cache::CacheUrl(video->Url, "CrossPromotion", std::to_string(video->CreativeId)), video->LinkUrl,
+         video->ImpressionAction, video->ClickedAction);
 }
 
-void CrossPromotionPanel::Show(const std::string& videoUrl, std::string link, std::function<void()> impression,
-                               std::function<void()> clicked) {
-    if (videoUrl.empty()) throw ArgumentError("cacheUrl must be provided");
+void CrossPromotionPanel::Show(const Kelvane::Cache::CacheUrl& video, std::string link,
+                               std::function<void()> impression, std::function<void()> clicked) {
+    if (!Kelvane::Cache::CacheUrl::Valid(&video)) throw ArgumentError("cacheUrl must be provided");
     showing = true;
     linkUrl = std::move(link);
     impressionAction = std::move(impression);
     clickedAction = std::move(clicked);
+    // The player fetches the entry and plays it, and says when the clip is ready.
+    if (auto* player = Nodes().videoPlayer.Get()) player->cacheUrl.SetValue(video);
 }
 
 void CrossPromotionPanel::VideoReady() {

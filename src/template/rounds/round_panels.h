@@ -11,6 +11,7 @@
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/group_nodes.h"
 #include "ui/model/nodes/interactive_nodes.h"
+#include "ui/model/nodes/media_nodes.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/selector_nodes.h"
@@ -90,14 +91,15 @@ public:
     Ref<UiDataStorageNodeSelectorToggle> bannerSelector;
 };
 
-/// The cross-promotion panel "uiscene_crosspromotion": its alpha shows it, its screen position places it, and its
-/// button is the player's tap.
+/// The cross-promotion panel "uiscene_crosspromotion": its alpha shows it, its screen position places it, its video
+/// player plays the promoted video, and its button is the player's tap.
 class UiDataPanelCrossPromotion final : public Kelvane::Ui::UiDataStorageNodePanel {
 public:
     static void Describe(TypeBuilder<UiDataPanelCrossPromotion>& type);
 
     Ref<Kelvane::Ui::UiDataStorageNodeCanvasGroup> canvasGroup;
     Ref<Kelvane::Ui::UiDataStorageNodeScreenPosition> transform;
+    Ref<Kelvane::Ui::UiDataStorageNodeVideoPlayer> videoPlayer;
     Ref<UiDataStorageNodeButton> button;
 };
 
@@ -260,8 +262,8 @@ public:
     void Setup(bool recycled, TemplateGameManager* owner) override;
     void OnClose(bool recycle) override;
     void Show(Vector2 position);
-    /// Throws `ArgumentError` for an empty address.
-    void Show(const std::string& videoUrl, std::string link, std::function<void()> impression,
+    /// Throws `ArgumentError` for an empty cache entry.
+    void Show(const Kelvane::Cache::CacheUrl& video, std::string link, std::function<void()> impression,
               std::function<void()> clicked);
     /// The video is ready to play: the panel shows and the impression counts.
     void VideoReady();
@@ -278,7 +280,7 @@ private:
     bool showing = false, visible = false;
     std::string linkUrl;
     std::function<void()> impressionAction, clickedAction;
-    Connection pressed;
+    Connection pressed, ready;
 };
 
 }  // namespace Rounds

@@ -278,7 +278,9 @@ void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parent
             self->busyPanel = std::move(panel);
         });
     UiManager().Kelvane::Ui::UiManager::Load<Template::BusyPanel>(std::string(Template::BusyPanel::SceneName), busy);
-    LoadPanel(Rounds::TipsPanel::SceneName, tipsPanel, nullptr);
+    LoadPanel(Rounds::TipsPanel::SceneName, tipsPanel, [this] {
+        if (streakTipsWaiting) ShowStreakTips();
+    });
     LoadAssets(parentHandle);
     LoadPanel(Rounds::CrossPromotionPanel::SceneName, crossPromotionPanel,
               [this] { StartRoutine(CheckCrossPromotion()); });
@@ -371,7 +373,12 @@ void TemplateGameManager::HideContinue(bool hide) {
 }
 
 void TemplateGameManager::ShowStreakTips() {
-    if (!tipsPanel) return;
+    // Asked for before the tips have loaded, they show once they have.
+    if (!tipsPanel) {
+        streakTipsWaiting = true;
+        return;
+    }
+    streakTipsWaiting = false;
     std::vector<Rounds::TipsPanel::Tip> tips;
     for (int i = 0; i < 3; ++i) {
         tips.push_back(

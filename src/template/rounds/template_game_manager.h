@@ -354,6 +354,7 @@ private:
     DebugVideoMode debugVideoMode = DebugVideoMode::Inactive;
     ContinueReason continueReason = ContinueReason::Interval;
     BannerPosition currentBannerPosition = BannerPosition::Bottom;
+    bool streakTipsWaiting = false;
     bool seenExtraLifeAdvert = false, customAdvertShowing = false, autoStarting = false, levelCompleted = false,
          restartGameReady = false, waitingForAutoStart = false, instantAutoRestart = false,
          waitingForAutoRestart = false, shouldDisplayReview = false, shouldDisplayNotifications = false;

@@ -29,6 +29,8 @@ protected:
             return found && found->Ready() && round && round->Enabled();
         };
         EXPECT_TRUE(StepUntil(ready, 10));
+        // The round is let go a frame after the meta layer is ready.
+        Step(2);
         meta = Engine::FindComponent<MetaGameManager>();
         dialogue = Engine::Require(meta->Panel()).GetCollectDialogue();
         return *meta;

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "data/files/cache_manager.h"
 #include "data/preferences/player_preferences.h"
+#include "engine/platform/uri.h"
+#include "engine/platform/url_opener.h"
 #include "engine/scene/settings.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "template/rounds/placeholder_game_managers.h"
@@ -29,7 +32,8 @@ protected:
         app->GetScenes().SetActive(Engine::Require(app->GetScenes().Load("rounds")));
         const auto ready = [] {
             auto* found = Engine::FindComponent<Game::SampleGameManager>();
-            return found && found->GetMainMenuPanel() && found->GetTipsPanel();
+            // A first launch ends its start-up with the tips.
+            return found && found->GetMainMenuPanel() && found->GetTipsPanel() && found->GetTipsPanel()->Enabled();
         };
         EXPECT_TRUE(StepUntil(ready, 10));
         game = Engine::FindComponent<Game::SampleGameManager>();
@@ -42,7 +46,12 @@ protected:
         game->HandleStartGame(TemplateGameManager::StartGameReason::NewGame);
         game->SetScore(score);
         game->StopGame(reason, "test");
-        Step();
+        Settle();
+    }
+    /// Steps until the menu or the continue offer has loaded after a round.
+    void Settle() {
+        const auto loaded = [this] { return game->GetMainMenuPanel() || game->GetContinuePanel(); };
+        EXPECT_TRUE(StepUntil(loaded, 5));
     }
 
     void SetVariable(std::string_view key, std::string_view value) {
@@ -95,7 +104,7 @@ TEST_F(TemplateGameManagerTest, AFailedRoundOffersAContinueByRuleAndAContinuedRo
 
     // One continue a round.
     game->StopGame(StopGameReason::Failed, "again");
-    Step();
+    Settle();
     EXPECT_FALSE(game->GetContinuePanel());
     EXPECT_EQ(game->GameState(), State::Reset);
     EXPECT_EQ(game->GetMainMenuPanel()->MenuState(), MenuState::NoRecord);
@@ -264,6 +273,50 @@ TEST_F(TemplateGameManagerTest, TheExperimentIsDrawnByWeightOnceAndNothingToDraw
     data->experimentList = {{Game::ExperimentMode::None, 100}};
     EXPECT_EQ(Engine::Require(startup.CurrentExperiment()).mode, Game::ExperimentMode::None);
     EXPECT_EQ(PlayerPreferences::GetString(Template::TemplateInitialiser::TemplateInitialiserExperimentKey), "None");
+}
+
+/// Records what would be opened, and opens nothing.
+class RecordingOpener final : public Engine::UrlOpener {
+public:
+    std::vector<std::string> opened;
+
+protected:
+    bool Launch(const Engine::Uri& address) override {
+        opened.push_back(address.Text());
+        return true;
+    }
+};
+
+TEST_F(TemplateGameManagerTest, APromotionShowsWhenItsVideoIsReadyAndOpensOnlyAWebLinkWhenTapped) {
+    auto opener = std::make_shared<RecordingOpener>();
+    app->Provide<Engine::UrlOpener>(opener);
+    Start();
+    ASSERT_TRUE(StepUntil([this] { return game->GetCrossPromotionPanel() != nullptr; }, 5));
+    auto& panel = *game->GetCrossPromotionPanel();
+    auto& nodes = Engine::Require(panel.GetPanelData<Template::UiDataPanelCrossPromotion>());
+    ASSERT_TRUE(nodes.videoPlayer && nodes.button);
+    EXPECT_THAT([&] { panel.Show(Kelvane::Cache::CacheUrl(), "https://example.com", nullptr, nullptr); },
+                Fails<Engine::ArgumentError>("cacheUrl must be provided"));
+
+    int impressions = 0, clicks = 0;
+    const Kelvane::Cache::CacheUrl video("https://example.com/promo.mp4", "CrossPromotion", "7");
+    panel.Show(
+        video, "https://example.com/store", [&] { ++impressions; }, [&] { ++clicks; });
+    EXPECT_FALSE(panel.Visible());
+    nodes.videoPlayer->OnVideoClipReady();
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_EQ(impressions, 1);
+    nodes.button->pressedAction();
+    EXPECT_EQ(clicks, 1);
+
+    // A link from the server of another scheme is not opened.
+    panel.Show(video, "file:///etc/passwd", nullptr, nullptr);
+    nodes.button->pressedAction();
+    EXPECT_EQ(Testing::TakeWarnings("Not opened"), 1);
+    panel.Hide();
+    nodes.button->pressedAction();
+    EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.com/store"}));
+    EXPECT_FALSE(panel.Visible());
 }
 
 class PublisherComponentsTest : public Kelvane::Testing::TemplateTest {};
