@@ -136,7 +136,12 @@ std::shared_ptr<IAssetHandle> UiManager::StartLoad(std::string name, bool persis
         if (failure && self) failure->OnFailed(std::make_shared<LogError>(*self, message));
     };
 
-    if (AssetManagement::AssetManager* assets = GetAssetManager()) {
+    // A load under a parent handle belongs to the asset manager's tree, so it goes through the asset manager. Others
+    // come straight from the engine, in the order asked: code that opens several panels at once relies on that.
+    if (parentHandle) {
+        AssetManagement::AssetManager* assets = GetAssetManager();
+        if (!assets)
+            throw InvalidOperationError("A panel can only load under a parent handle through an asset manager");
         auto sceneOperation = std::make_shared<DefaultAsynchronousOperationOf<IScene*>>(
             [self, name, persistLoadedScene, create, complete, failure, block, fail](IScene* loaded) {
                 if (!self) return;

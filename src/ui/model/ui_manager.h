@@ -78,9 +78,9 @@ public:
     /// live. Input stays blocked from now until a frame after that. A name that is open already is refused at once;
     /// a scene without a proper `UiPanel` fails the operation, and is unloaded again.
     ///
-    /// When the scene acquired an asset manager, the scene comes through it, under `parentHandle`, and the handle of
-    /// that load is returned; a persistent panel's scene then outlasts the scene manager's deactivation. Otherwise the
-    /// engine loads it, and the answer is null.
+    /// Under a parent handle the scene comes through the scene's asset manager, attached to that handle, and the handle
+    /// of that load is returned; a persistent panel's scene then outlasts the scene manager's deactivation. Otherwise
+    /// the engine loads it, and the answer is null.
     template <std::derived_from<Panel> TPanel = Panel>
     std::shared_ptr<IAssetHandle> Load(std::string name,
                                        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<TPanel>>> operation,

@@ -159,7 +159,7 @@ TEST_F(UiManagerTest, APanelClosesFromInsideItsOwnButtonsHandler) {
 namespace Kelvane::Ui::Testing {
 namespace {
 
-TEST_F(UiManagerTest, WithAnAssetManagerPanelsComeThroughItAndPersistentOnesOutlastTheScene) {
+TEST_F(UiManagerTest, UnderAParentHandlePanelsComeThroughTheAssetManagerAndPersistentOnesOutlastTheScene) {
     AddFile("ui/other.yaml", R"(
 name: Other
 components:
@@ -184,7 +184,8 @@ children:
     const auto group = assets.CreateAssetLoadGroup(nullptr);
 
     const std::shared_ptr<IAssetHandle> shop = manager->Load<ShopPanel>("ui/shop", recorder.Operation(), true, group);
-    const std::shared_ptr<IAssetHandle> other = manager->Load<ShopPanel>("ui/other", recorder.Operation());
+    const std::shared_ptr<IAssetHandle> other =
+        manager->Load<ShopPanel>("ui/other", recorder.Operation(), false, group);
     ASSERT_NE(shop, nullptr);
     EXPECT_TRUE(manager->InputBlocked());
     ASSERT_TRUE(StepUntil([&] { return manager->IsOpen("ui/shop") && manager->IsOpen("ui/other"); }, 1));
@@ -202,7 +203,7 @@ children:
     EXPECT_FALSE(manager->IsOpen("ui/other"));
     EXPECT_FALSE(otherScene);
 
-    manager->Load<ShopPanel>("ui/none", recorder.Operation());
+    manager->Load<ShopPanel>("ui/none", recorder.Operation(), false, assets.CreateAssetLoadGroup(nullptr));
     ASSERT_TRUE(StepUntil([&] { return !manager->InputBlocked(); }, 1)) << "a failed load lets go of its block";
     EXPECT_EQ(recorder.lines.back().rfind("failed", 0), 0u) << recorder.lines.back();
     ::Testing::TakeErrors();
