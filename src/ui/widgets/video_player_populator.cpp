@@ -4,6 +4,20 @@
 
 namespace Kelvane::Ui {
 
+namespace {
+
+/// The entry of the player's own address, which is empty, or not one at all, without an absolute address.
+Cache::CacheUrl OwnEntry(const std::string& address) {
+    if (address.empty()) return {};
+    try {
+        return Cache::CacheUrl(address);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 void UiVideoPlayerPopulator::Describe(TypeBuilder<UiVideoPlayerPopulator>& type) {
     type.Base<UiPopulatorOf<UiDataStorageNodeVideoPlayer>>()
         .Field("videoPlayerData", &UiVideoPlayerPopulator::node)
@@ -15,7 +29,7 @@ bool UiVideoPlayerPopulator::Setup() {
     VideoPlayer* player = videoPlayer.Get();
     if (!data || !player) return false;
     url = {*data, data->url, player->Url()};
-    cacheUrl = {*data, data->cacheUrl, Cache::CacheUrl(player->Url(), {}, {})};
+    cacheUrl = {*data, data->cacheUrl, OwnEntry(player->Url())};
     videoClip = {*data, data->videoClip, player->Clip()};
     endReached = player->loopPointReached.Add([this] {
         if (UiDataStorageNodeVideoPlayer* owner = node.Get()) owner->OnVideoEndReached();
