@@ -9,36 +9,6 @@
 
 namespace Kelvane::Ui {
 
-namespace {
-
-/// Eases a scroll rect's normalised position towards a point of its content, on the axes that can scroll at all: an
-/// axis whose content is no larger than the view counts as there already. Answers whether it has arrived, within
-/// `tolerance` squared distance; `exact` puts it on the goal when it does.
-bool EaseTowards(ScrollRect& scroll, const RectTransform& content, Vector2 point, float smoothing, float dt,
-                 float floor, bool exact) {
-    const Rect c = content.LocalRect();
-    const Rect v = scroll.ViewRect().LocalRect();
-    const float tolerance = std::max(std::pow(1 / c.height, 2.f), floor);
-    const Vector2 extent(c.width - v.width, c.height - v.height);
-    const Vector2 current = scroll.NormalisedPosition();
-    const float step = 1 - std::pow(smoothing, dt);
-    Vector2 goal = current, next = current;
-    for (int axis = 0; axis < 2; ++axis) {
-        if (!(extent[axis] > 0)) continue;
-        goal[axis] = Clamp01((point[axis] - c.Min()[axis]) / extent[axis]);
-        next[axis] = std::lerp(current[axis], goal[axis], Clamp01(step));
-    }
-    const Vector2 left = goal - next;
-    const bool arrived = glm::dot(left, left) < tolerance;
-    const Vector2 shown = arrived && exact ? goal : next;
-    for (int axis = 0; axis < 2; ++axis) {
-        if (extent[axis] > 0) scroll.SetNormalisedPosition(axis, shown[axis]);
-    }
-    return arrived;
-}
-
-}  // namespace
-
 void ScrollViewPageSnap::Describe(TypeBuilder<ScrollViewPageSnap>& type) {
     type.Base<EngineBehaviour>()
         .Field("scrollRect", &ScrollViewPageSnap::scrollRect)
@@ -136,7 +106,7 @@ UpdateState ScrollViewPageSnap::OnFrame() {
     if (!page) return UpdateState::Finished;
     const Vector3 t = page->GetObject().LocalPosition();
     const Vector2 point(t.x, t.y - scroll->ViewRect().LocalRect().height);
-    if (!EaseTowards(*scroll, *content, point, smoothing, Time().DeltaTime(), PositionDifferenceEpsilon, true))
+    if (!scroll->EaseTowards(*content, point, smoothing, Time().DeltaTime(), PositionDifferenceEpsilon, true))
         return UpdateState::Updating;
     finished = true;
     return UpdateState::Finished;

@@ -17,11 +17,13 @@
 #include "ui/widgets/position_populators.h"
 #include "ui/widgets/prefab_populators.h"
 #include "ui/widgets/property_populators.h"
+#include "ui/widgets/rect_follower.h"
 #include "ui/widgets/render_texture.h"
 #include "ui/widgets/resizable_layout_element.h"
 #include "ui/widgets/scaled_layout.h"
 #include "ui/widgets/screen_fitting.h"
 #include "ui/widgets/scroll_rect.h"
+#include "ui/widgets/scroll_selector.h"
 #include "ui/widgets/scroll_view_populators.h"
 #include "ui/widgets/selector_populators.h"
 #include "ui/widgets/text_populators.h"
@@ -62,6 +64,8 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterWidgetsSample();
     Ui::RegisterEntryPopulators();
     Ui::RegisterPositionPopulators();
+    Ui::RegisterRectFollower();
+    Ui::RegisterScrollSelector();
 }
 
 }  // namespace Kelvane

@@ -1,5 +1,7 @@
 #include "ui/widgets/scroll_rect.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/canvas/rect_transform.h"
@@ -93,6 +95,29 @@ void ScrollRect::OnEnabled() {
 void ScrollRect::OnDisabled() {
     ScrollView::OnDisabled();
     SetDragging(false);
+}
+
+bool ScrollRect::EaseTowards(const RectTransform& content, Vector2 point, float smoothing, float dt, float floor,
+                             bool exact) {
+    const Rect c = content.LocalRect();
+    const Rect v = ViewRect().LocalRect();
+    const float tolerance = std::max(std::pow(1 / c.height, 2.f), floor);
+    const Vector2 extent(c.width - v.width, c.height - v.height);
+    const Vector2 current = NormalisedPosition();
+    const float step = 1 - std::pow(smoothing, dt);
+    Vector2 goal = current, next = current;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(extent[axis] > 0)) continue;
+        goal[axis] = Clamp01((point[axis] - c.Min()[axis]) / extent[axis]);
+        next[axis] = std::lerp(current[axis], goal[axis], Clamp01(step));
+    }
+    const Vector2 left = goal - next;
+    const bool arrived = glm::dot(left, left) < tolerance;
+    const Vector2 shown = arrived && exact ? goal : next;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (extent[axis] > 0) SetNormalisedPosition(axis, shown[axis]);
+    }
+    return arrived;
 }
 
 void RegisterScrollRect() {

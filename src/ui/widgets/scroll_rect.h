@@ -25,6 +25,11 @@ public:
     Vector2 ScaledVelocity() const;
     /// The rectangle of something inside the content, in the viewport's space.
     Rect GetContentRectangle(const RectTransform& rect) const;
+    /// Moves the normalised position a share of the way (`smoothing` of it left after a second) towards where `point`
+    /// of the content sits at the viewport's lower-left corner, on the axes that can scroll: one whose content is
+    /// no larger than the view counts as there. True once within `floor`, or (1 / content height) squared if more;
+    /// `exact` then puts it on the goal.
+    bool EaseTowards(const RectTransform& content, Vector2 point, float smoothing, float dt, float floor, bool exact);
     /// The over-limit amount remembered from the present drag.
     const std::optional<Vector2>& DraggedOverLimit() const { return draggedOverLimit; }
 
