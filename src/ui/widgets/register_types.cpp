@@ -29,6 +29,7 @@
 #include "ui/widgets/text_populators.h"
 #include "ui/widgets/text_selector_populators.h"
 #include "ui/widgets/transform_populators.h"
+#include "ui/widgets/typewrite.h"
 #include "ui/widgets/video_player_populator.h"
 #include "ui/widgets/widgets_sample.h"
 
@@ -66,6 +67,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterPositionPopulators();
     Ui::RegisterRectFollower();
     Ui::RegisterScrollSelector();
+    Ui::RegisterTypewrite();
 }
 
 }  // namespace Kelvane
