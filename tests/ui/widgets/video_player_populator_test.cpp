@@ -139,5 +139,15 @@ TEST_F(VideoPlayerPopulatorTest, EndingThePopulatorEndsItsDownload) {
     EXPECT_FALSE(held.Complete()) << "the download ended with the populator";
 }
 
+TEST_F(VideoPlayerPopulatorTest, APlayerAuthoredWithAPathStillSetsUp) {
+    SceneObject& other = Build("name: Other\ncomponents: { VideoPlayer: { url: videos/intro.mp4 } }");
+    auto& second = other.AddComponent<UiVideoPlayerPopulator>();
+    auto data2 = MakeAsset<UiDataStorageNodeVideoPlayer>();
+    second.node = data2.get();
+    second.videoPlayer = other.GetComponent<VideoPlayer>();
+    Step();
+    EXPECT_TRUE(second.WasSetup()) << "a relative path is no cache entry, and no reason to fail";
+}
+
 }  // namespace
 }  // namespace Kelvane::Ui::Testing
