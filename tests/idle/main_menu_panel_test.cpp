@@ -484,7 +484,7 @@ TEST_F(MainMenuTest, APromotionShowsWhenItsVideoIsReadyAndOpensOnlyWebLinks) {
     panel.ShowCrossPromotion(
         "https://cdn.example.com/b.mp4", "file:///etc/passwd", [&] { ++impressions; }, [&] { ++clicks; });
     panel.ShowCrossPromotion("https://cdn.example.com/c.mp4", "https://example.com/c", nullptr, nullptr);
-    EXPECT_EQ(Data().crossPromotionVideoPlayer->cacheUrl.Value(), "https://cdn.example.com/b.mp4");
+    EXPECT_EQ(Data().crossPromotionVideoPlayer->cacheUrl.Value().Url(), "https://cdn.example.com/b.mp4");
     Data().crossPromotionVideoPlayer->OnVideoClipReady();
     EXPECT_TRUE(panel.CrossPromotionExpanded());
     Data().crossPromotionLayoutElement->OnResized(true);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/url_opener.h"
 #include "engine/scene/application.h"
+#include "engine/scene/resources.h"
 #include "idle/main_menu/main_menu_panel.h"
 
 namespace Template {
@@ -149,8 +150,8 @@ void MainMenuPanel::SetCrossPromotionExpanded(bool value) {
 bool MainMenuPanel::CrossPromotionAssigned() const {
     const auto* player = PanelData().crossPromotionVideoPlayer.Get();
     if (!player) return false;
-    const auto held = [](const StringValue& value) { return value.Assigned() && !value.Value().empty(); };
-    return held(player->videoClip) || held(player->cacheUrl);
+    return (player->videoClip.Assigned() && player->videoClip.Value()) ||
+           (player->cacheUrl.Assigned() && !player->cacheUrl.Value().Empty());
 }
 
 void MainMenuPanel::ShowCrossPromotion(std::string cacheUrl, std::string linkUrl, Action impression, Action click) {
@@ -168,9 +169,9 @@ void MainMenuPanel::ShowCrossPromotion(std::string clip, std::string cacheUrl, s
     auto* player = PanelData().crossPromotionVideoPlayer.Get();
     if (!player) return;
     if (!clip.empty()) {
-        player->videoClip.SetValue(std::move(clip));
+        player->videoClip.SetValue(App().GetResources().Load<VideoClip>(clip));
     } else {
-        player->cacheUrl.SetValue(std::move(cacheUrl));
+        player->cacheUrl.SetValue(Cache::CacheUrl(cacheUrl));
     }
     crossPromotionConnections.Clear();
 
