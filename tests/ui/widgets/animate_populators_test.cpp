@@ -1,6 +1,7 @@
 #include "ui/widgets/animate_populators.h"
 
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/resources.h"
 #include "support/engine_test.h"
 #include "ui/widgets/register_types.h"
@@ -83,6 +84,39 @@ TEST_F(AnimatePopulatorTest, ItHidesItsObjectInOneStateAndTheNodesNextRealChange
     node->allowDisableSceneObjectState.SetValue(true);
     Step();
     EXPECT_FALSE(object.ActiveSelf()) << "switched on again while resting in the hiding state";
+}
+
+TEST_F(AnimatePopulatorTest, AMaterialNumberIsAnimatedOnACopyAndTheSharedMaterialStays) {
+    // The copy is made when the populator wakes, so its graphic is given in content.
+    SceneObject& label = Build(R"(
+name: Label
+components:
+  Text: { material: material_ui_defaultgreyscale }
+  UiAnimatePopulatorShaderFloatProperty: { maskableGraphic: ., shaderPropertyName: outlineWidth, curve: [[0, 0], [1, 0.4]] }
+)");
+    auto shared = App().GetResources().Load<UiMaterial>("material_ui_defaultgreyscale");
+    auto& text = *label.GetComponent<Text>();
+    auto& outline = *label.GetComponent<UiAnimatePopulatorShaderFloatProperty>();
+    outline.node = node.get();
+    Step();
+    PlayTo(State::Forward, 0.5f);
+    ASSERT_NE(text.GetMaterial(), shared.get());
+    EXPECT_TRUE(text.GetMaterial()->greyscale) << "a copy of the authored material";
+    EXPECT_NEAR(text.GetMaterial()->outlineWidth, 0.2f, 1e-4f);
+    EXPECT_EQ(shared->outlineWidth, 0);
+
+    auto& renderer = Build("name: Flag").AddComponent<MeshRenderer>();
+    auto& glow = renderer.GetObject().AddComponent<Ui3dAnimatePopulatorShaderFloatProperty>();
+    glow.node = node.get();
+    glow.meshRenderer = &renderer;
+    glow.shaderPropertyName = "opacity";
+    glow.curve = Curve::Linear(0, 0, 1, 1);
+    Step();
+    EXPECT_NEAR(renderer.GetMaterial().GetNumber("opacity"), 0.5f, 0.01f);
+
+    Destroy(outline);
+    Step();
+    EXPECT_EQ(text.GetMaterial(), shared.get()) << "the authored material comes back";
 }
 
 TEST_F(AnimatePopulatorTest, ASingleClipIsSampledAtTheNodesTimeAndNeverPlaysByItself) {

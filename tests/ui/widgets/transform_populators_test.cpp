@@ -76,6 +76,26 @@ TEST_F(TransformPopulatorTest, AnOffsetThatLooksLikeNothingScalesByTheMultiplier
     EXPECT_EQ(populator.GetObject().LocalScale(), Vector3(2, 2, 1)) << "no distance, where one over it is infinite";
 }
 
+TEST_F(TransformPopulatorTest, AWorldObjectIsPlacedThroughItsCameraAndReportsNoRectangle) {
+    Camera& camera = Build("name: Camera\nposition: [0, 0, -10]").AddComponent<Camera>();
+    SceneObject& flag = Build("name: Flag");
+    auto& populator = flag.AddComponent<Ui3dTransformPopulator>();
+    populator.node = node.get();
+    populator.id = "flag";
+    populator.ui3dCamera = &camera;
+    Step();
+    const Vector3 start = node->GetInstance("flag")->position;
+    EXPECT_EQ(node->GetInstance("flag")->rectangle.width, 0);
+    node->screenPosition.SetValue(start + Vector3(40, 0, 0));
+    Step();
+    EXPECT_NEAR(camera.WorldToScreenPoint(flag.Position()).x, start.x + 40, 0.1f);
+
+    auto& unseen = Build("name: Unseen").AddComponent<Ui3dTransformPopulator>();
+    unseen.node = node.get();
+    Step();
+    EXPECT_FALSE(unseen.WasSetup()) << "no camera to see it through";
+}
+
 TEST_F(TransformPopulatorTest, AFollowingNodeTakesThePositionOfTheInstanceItFollows) {
     Marker();
     auto follower = MakeAsset<UiDataStorageNodeTransform>();
