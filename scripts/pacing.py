@@ -15,7 +15,7 @@ from pathlib import Path
 
 root = Path(__file__).resolve().parent.parent
 experiments = ["Control 1", "SoldierClasses", "TweakedEconomy"]
-step = 5
+step = 1
 
 
 def playtest(preset, experiment, script):
@@ -30,13 +30,12 @@ def session(preset, experiment, minutes):
     steps = int(minutes * 60 / step)
     states = playtest(preset, experiment, "ready\n" + f"autoplay {step}\nstate\n" * steps)
     first = lambda test: next((step * (i + 1) for i, s in enumerate(states) if test(s)), None)
-    # An eager player buys whatever it can, so the longest stretch without a purchase is the longest wait with
-    # nothing affordable (or with the next area not yet in reach).
+    # The states are taken after a second of play and before the next glance's purchases, so a state whose balance is
+    # below the cheapest price is a moment with nothing affordable.
     longest = run = 0
-    bought = 0
     for s in states:
-        run = 0 if s["purchases"] > bought else run + step
-        bought = s["purchases"]
+        short = s.get("cheapest") is not None and s["currency"] < s["cheapest"]
+        run = run + step if short else 0
         longest = max(longest, run)
     return {
         "first payment": first(lambda s: sum(s["payments"].values()) > 0),

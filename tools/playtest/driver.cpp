@@ -453,6 +453,14 @@ void Driver::State() {
         }
         state["regiments"] = regiments;
         state["purchases"] = purchases;
+        if (manager->IsSceneSetUp()) {
+            // The lowest price on sale, for telling how long a player waits with nothing it can afford.
+            std::optional<double> cheapest;
+            for (const Purchase& purchase : Catalogue(*manager)) {
+                if (!cheapest || purchase.cost < *cheapest) cheapest = purchase.cost;
+            }
+            state["cheapest"] = cheapest ? nlohmann::ordered_json(*cheapest) : nlohmann::ordered_json(nullptr);
+        }
     }
     state["objects"] = app->GetScenes().ObjectCount();
     state["errors"] = Log::ErrorCount() - errorsAtLaunch;
