@@ -25,6 +25,7 @@
 #include "game/manager/idle_game_manager.h"
 #include "game/world/academy.h"
 #include "game/world/drag_camera.h"
+#include "idle/main_menu/main_menu_panel.h"
 #include "playtest/measures.h"
 #include "playtest/player.h"
 #include "playtest/ui_listing.h"
@@ -437,6 +438,9 @@ void Driver::State() {
                 if (manager->GetAreaUnlocked(area)) areas.push_back(Template::AreaName(area));
             }
             state["areas"] = areas;
+        }
+        if (const Template::MainMenuPanel* panel = manager->GetMainMenuPanel()) {
+            state["menu"] = EnumName(panel->CurrentMenuState());
         }
         if (auto* initialiser = FindComponent<Template::IdleTemplateInitialiser>(true)) {
             state["experiment"] = initialiser->CurrentExperiment().ModeName();
