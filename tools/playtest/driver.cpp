@@ -263,6 +263,14 @@ void Driver::WatchPurchases() {
     watchingPurchases = true;
 }
 
+Vector3 Driver::TapPoint(const SceneObject& place) {
+    // The middle of its tap collider, else its foot.
+    for (const BoxCollider* collider : place.GetComponentsInChildren<BoxCollider>()) {
+        if (collider->GetObject().Layer() == tapLayer) return collider->WorldBounds().centre;
+    }
+    return place.Position();
+}
+
 Game::IdleGameManager& Driver::Manager(std::string_view what) const {
     auto* manager = FindComponent<Game::IdleGameManager>(true);
     if (!manager || !manager->IsSceneSetUp()) {
@@ -274,7 +282,9 @@ Game::IdleGameManager& Driver::Manager(std::string_view what) const {
 void Driver::Ready() {
     for (int frame = 0; !quit; ++frame) {
         const auto* manager = FindComponent<Game::IdleGameManager>(true);
-        const bool setUp = !manager || manager->IsSceneSetUp();
+        // The game is ready once its academy is set up and its main menu is open over it and takes touches.
+        const bool setUp = !manager || (manager->IsSceneSetUp() && manager->GetMainMenuPanel() &&
+                                        !UiListing::Take(screenSize).buttons.empty());
         if (frame > 0 && setUp && FindComponents<Template::LogoSplash>().empty()) return;
         if (frame > Frames(longestStart)) {
             throw CommandError(fmt::format("the game was not ready after {} s", longestStart));
@@ -304,7 +314,7 @@ void Driver::Look(std::string_view place) {
     if (!target) throw CommandError(fmt::format("no place {}", place));
 
     camera->StopFollowing();
-    const Vector3 at = target->Position();
+    const Vector3 at = TapPoint(*target);
     SceneObject& follow = *camera->MainFollow();
     follow.SetPosition({at.x, follow.Position().y, at.z});
     lookedAt = target;
@@ -323,15 +333,7 @@ std::optional<Vector2> Driver::PlaceOnScreen() const {
     const SceneObject* place = lookedAt.Get();
     const Camera* camera = Camera::Main();
     if (!place || !camera) return std::nullopt;
-    // Where a tap reaches it: the middle of its tap collider, else its foot.
-    Vector3 point = place->Position();
-    for (const BoxCollider* collider : place->GetComponentsInChildren<BoxCollider>()) {
-        if (collider->GetObject().Layer() == tapLayer) {
-            point = collider->WorldBounds().centre;
-            break;
-        }
-    }
-    const Vector3 screen = camera->WorldToScreenPoint(point);
+    const Vector3 screen = camera->WorldToScreenPoint(TapPoint(*place));
     if (screen.z <= 0) return std::nullopt;
     return Vector2{screen.x, screen.y};
 }

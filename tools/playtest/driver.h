@@ -99,6 +99,8 @@ private:
     void Wait(double seconds, bool real);
     void Ready();
     void Look(std::string_view place);
+    /// Where a tap reaches a place: the middle of its tap collider on layer 14, else its foot.
+    static Engine::Vector3 TapPoint(const Engine::SceneObject& place);
     /// Where the place looked at shows on the screen.
     std::optional<Engine::Vector2> PlaceOnScreen() const;
     /// The game's manager once its scene is set up; `CommandError` naming the command before or without one.

@@ -1,0 +1,148 @@
+// A new player's first hour with the shipped game, played by real taps through the playtest driver.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/render/camera.h"
+#include "game/manager/idle_game_manager.h"
+#include "game/world/academy.h"
+#include "playtest/driver.h"
+#include "playtest/ui_listing.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using namespace Engine;
+using testing::Contains;
+using testing::HasSubstr;
+
+class StoryTest : public testing::Test {
+protected:
+    StoryTest() {
+        options.launch.dataFolder = data.Path();
+        options.epoch = 1'800'000'000;
+        options.seed = 11;
+        options.launch.experiment = "Control 1";
+    }
+
+    Playtest::Driver& Start() {
+        driver.reset();
+        out.str({});
+        driver = std::make_unique<Playtest::Driver>(options, out);
+        Run("ready");
+        return *driver;
+    }
+
+    /// Carries out script lines; a line that cannot be carried out fails the test.
+    void Run(const std::string& lines) {
+        std::istringstream script(lines);
+        for (std::string line; std::getline(script, line);) {
+            try {
+                driver->Execute(line);
+            } catch (const Error& error) {
+                ADD_FAILURE() << line << ": " << error.what();
+            }
+        }
+    }
+
+    nlohmann::json State() {
+        out.str({});
+        Run("state");
+        return nlohmann::json::parse(out.str());
+    }
+
+    /// The buttons of that name on the screen, from the top down.
+    std::vector<Playtest::UiListing::Button> Buttons(std::string_view name) const {
+        std::vector<Playtest::UiListing::Button> found;
+        for (const auto& button : Playtest::UiListing::Take(driver->ScreenSize()).buttons) {
+            if (button.name == name || button.name.ends_with("/" + std::string(name))) found.push_back(button);
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.rect.y < b.rect.y; });
+        return found;
+    }
+
+    /// A finger on a button's centre, held for that long.
+    void Press(const Playtest::UiListing::Button& button, double seconds = 0) {
+        const Vector2 at{button.rect.Centre().x, driver->ScreenSize().y - button.rect.Centre().y};
+        driver->Touch(at, at, seconds);
+        Run("wait 0.5");
+    }
+
+    Game::IdleGameManager& Manager() const { return Require(FindComponent<Game::IdleGameManager>(true)); }
+
+    Testing::TemporaryFolder data;
+    Playtest::Options options;
+    std::ostringstream out;
+    std::unique_ptr<Playtest::Driver> driver;
+};
+
+TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
+    Start();
+    // The bus comes, civilians pass the gates, trainees queue, train and pay, and a regiment graduates.
+    Run("wait 300");
+    nlohmann::json state = State();
+    EXPECT_GT(state["regiments"].get<int>(), 0);
+    EXPECT_GT(state["payments"]["Area_Dojo"].get<int>(), 0);
+    EXPECT_GT(state["trainees"].get<int>() + state["civilians"].get<int>(), 0);
+
+    // Dragging pans and pinching zooms the academy's camera.
+    const Camera& camera = Require(Camera::Main());
+    const Vector3 before = camera.GetObject().Position();
+    Run("drag 270 700 270 400 0.5\nwait 1");
+    EXPECT_GT(glm::distance(camera.GetObject().Position(), before), 1.f);
+    const float size = camera.orthographicSize;
+    Run("pinch 2\nwait 1");
+    EXPECT_LT(camera.orthographicSize, size);
+
+    // A tap on the dojo opens its menu; a tap on a row buys a level, and the stations row adds a station.
+    Run("money 5000\nlook Area_Dojo\ntap Area_Dojo\nwait 1");
+    EXPECT_EQ(State()["menu"], "Generic2");
+    const Game::Building& dojo =
+        Require(Manager().GetBuildingsController()->GetBuildingById(Template::AreaId::Area_Dojo));
+    const int stations = dojo.TotalActivities();
+    const int purchases = State()["purchases"];
+    std::vector<Playtest::UiListing::Button> rows = Buttons("buy");
+    ASSERT_EQ(rows.size(), 4u);
+    Press(rows[0]);
+    EXPECT_EQ(State()["purchases"], purchases + 1);
+    Press(rows[2]);
+    EXPECT_GT(dojo.TotalActivities(), stations);
+    // Holding a row keeps buying.
+    const int held = State()["purchases"];
+    Press(Buttons("buy")[0], 2);
+    EXPECT_GT(State()["purchases"].get<int>(), held + 2);
+    Run("tap close\nwait 1");
+    EXPECT_EQ(State()["menu"], "None");
+
+    // The headquarters list unlocks the next area; the gatehouse builds a gate.
+    Run("tap management\nwait 1");
+    EXPECT_EQ(State()["menu"], "Generic1");
+    Press(Buttons("buy")[1]);
+    EXPECT_THAT(State()["areas"], Contains("Area_ShootingRange"));
+    Run("tap close\nwait 1\nlook Entrance\ntap Entrance\nwait 1");
+    EXPECT_EQ(State()["menu"], "Generic3");
+    const int gates = Manager().GetUpgradeLevel(Template::IdleUpgrade::Input3Modifier);
+    Press(Buttons("buy").back());
+    EXPECT_EQ(Manager().GetUpgradeLevel(Template::IdleUpgrade::Input3Modifier), gates + 1);
+    Run("tap close\nwait 1");
+
+    // Levelling up: the level button opens the dialogue once the bar is full, and collecting pays and levels up.
+    Manager().SetXp(Manager().LevelUpXp());
+    Run("wait 1");
+    const int level = State()["level"];
+    Run("tap level\nwait 1");
+    EXPECT_EQ(State()["menu"], "LevelUp1");
+    Run("tap collect\nwait 3");
+    EXPECT_EQ(State()["level"], level + 1);
+
+    // The settings open and close.
+    Run("tap settings\nwait 1");
+    EXPECT_EQ(State()["menu"], "Settings");
+    Run("tap close\nwait 1");
+    EXPECT_EQ(State()["menu"], "None");
+
+    EXPECT_EQ(State()["errors"], 0);
+}
+
+}  // namespace
