@@ -3,6 +3,7 @@
 #include "ui/model/register_types.h"
 #include "ui/widgets/animate_populators.h"
 #include "ui/widgets/animated_selector_populators.h"
+#include "ui/widgets/best_fit_text.h"
 #include "ui/widgets/button_populators.h"
 #include "ui/widgets/canvas_group_populators.h"
 #include "ui/widgets/control_populators.h"
@@ -68,6 +69,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterRectFollower();
     Ui::RegisterScrollSelector();
     Ui::RegisterTypewrite();
+    Ui::RegisterBestFitText();
 }
 
 }  // namespace Kelvane
