@@ -47,23 +47,25 @@ public:
     void SetDataMananger(TemplateDataManager& dataManager);
 
     /// Loads the panel, or shows the one kept under that name. Throws `InvalidOperationError` when the name is open as
-    /// another class of panel, and loads nothing.
+    /// another class of panel, and loads nothing. A load under `parentHandle` is one that the scene's asset phase
+    /// waits for; the handle of a new load is returned, none for a kept panel.
     template <std::derived_from<Panel> T>
-    void Load(std::string name, TemplateGameManager* gameManager,
-              std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
-              bool persistLoadedScene = false) {
-        LoadCore<T>(std::move(name), std::move(operation), persistLoadedScene,
-                    [gameManager](T& panel, bool recycled) { panel.Setup(recycled, gameManager); });
+    std::shared_ptr<IAssetHandle> Load(std::string name, TemplateGameManager* gameManager,
+                                       std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
+                                       bool persistLoadedScene = false,
+                                       std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
+        return LoadCore<T>(std::move(name), std::move(operation), persistLoadedScene, std::move(parentHandle),
+                           [gameManager](T& panel, bool recycled) { panel.Setup(recycled, gameManager); });
     }
     template <class T, class TData>
-    requires std::derived_from<T, PanelOf<TData>>
-    void Load(std::string name, TemplateGameManager* gameManager, TData data,
-              std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
-              bool persistLoadedScene = false) {
-        LoadCore<T>(std::move(name), std::move(operation), persistLoadedScene,
-                    [gameManager, data = std::move(data)](T& panel, bool recycled) {
-                        panel.Setup(recycled, gameManager, data);
-                    });
+    requires std::derived_from<T, PanelOf<TData>> std::shared_ptr<IAssetHandle> Load(
+        std::string name, TemplateGameManager* gameManager, TData data,
+        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation, bool persistLoadedScene = false,
+        std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
+        return LoadCore<T>(std::move(name), std::move(operation), persistLoadedScene, std::move(parentHandle),
+                           [gameManager, data = std::move(data)](T& panel, bool recycled) {
+                               panel.Setup(recycled, gameManager, data);
+                           });
     }
 
     /// Hides a template panel and keeps it; closes any other as the base does.
@@ -71,14 +73,16 @@ public:
 
 private:
     template <class T>
-    void LoadCore(std::string name, std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
-                  bool persistLoadedScene, std::function<void(T&, bool)> setup) {
+    std::shared_ptr<IAssetHandle> LoadCore(std::string name,
+                                           std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
+                                           bool persistLoadedScene, std::shared_ptr<IAssetHandle> parentHandle,
+                                           std::function<void(T&, bool)> setup) {
         if (std::shared_ptr<Panel> kept = KeptPanel(name, typeid(T))) {
             auto typed = std::static_pointer_cast<T>(kept);
             setup(*typed, true);
             typed->SceneSetActive(true);
             if (operation) operation->OnComplete(typed);
-            return;
+            return nullptr;
         }
         const Ref<TemplateUiManager> self = this;
         auto loaded = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<T>>>(
@@ -88,7 +92,7 @@ private:
                 if (operation) operation->OnComplete(panel);
             },
             operation);
-        UiManager::Load<T>(std::move(name), loaded, persistLoadedScene);
+        return UiManager::Load<T>(std::move(name), loaded, persistLoadedScene, std::move(parentHandle));
     }
     /// The template panel kept under the name, checked to be a `type`; null when none is open there.
     std::shared_ptr<Panel> KeptPanel(const std::string& name, const std::type_info& type);
