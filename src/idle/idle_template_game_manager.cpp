@@ -1239,7 +1239,11 @@ void IdleTemplateGameManager::EngineFrame() {
 void IdleTemplateGameManager::SetupScene() {
     if (auto* manager = OpportunityManager()) manager->Check();
     ApplyDeferredCurrency();
-    Online();
+    if (mainMenuLoading) {
+        onlineWaitsForMainMenu = true;
+    } else {
+        Online();
+    }
     sceneSetUp = true;
 }
 

@@ -419,7 +419,8 @@ public:
     void OnRegister() override;
     /// The opportunities' per-frame pass, once the scene is set up.
     void EngineFrame() override;
-    /// Once the scene is ready: hands over what an earlier run left pending, then pays for the time away.
+    /// Once the scene is ready: hands over what an earlier run left pending, then pays for the time away. While the
+    /// main menu is still loading, the pay for the time away waits for it, so that its dialogue is there to show it.
     virtual void SetupScene();
     bool IsSceneSetUp() const { return sceneSetUp; }
 
@@ -627,6 +628,8 @@ private:
     std::shared_ptr<DataManagement::DataStorageAsset> configuration;
     std::shared_ptr<MainMenuPanel> mainMenuPanel;
     void OpenMainMenu(Kelvane::Ui::UiManager& ui);
+    /// The main menu has loaded and is set up, or will not come: pays the time away that waited for it.
+    void MainMenuSettled();
     Ref<IdleTemplateOpportunityManager> opportunities;
     Ref<IdleTemplateCrossPromotionManager> crossPromotion;
     Connections crossPromotionConnections;
@@ -654,6 +657,8 @@ private:
     int zone = 0;
     std::int32_t onlineTime = 0;
     bool sceneSetUp = false;
+    bool mainMenuLoading = false;  ///< Asked for and not yet set up, or failed.
+    bool onlineWaitsForMainMenu = false;
     std::int64_t accumulatedProductCount = 0;
     double accumulatedProductCurrency = 0;
 };

@@ -46,6 +46,7 @@ void IdleTemplateGameManager::LoadMainMenu(std::shared_ptr<IAssetHandle> /*paren
     Hierarchy::Initialiser* initialiser = GetInitialiser();
     auto* ui = initialiser ? initialiser->TryGetManager<Kelvane::Ui::UiManager>() : nullptr;
     if (!ui) return;
+    mainMenuLoading = true;
     if (auto* data = initialiser->TryGetManager<TemplateDataManager>(); data && !data->GetLocalisationDataStorage()) {
         StartRoutine(
             OpenWhenTranslatable(data, ui, [this](Kelvane::Ui::UiManager& manager) { OpenMainMenu(manager); }));
@@ -58,11 +59,31 @@ void IdleTemplateGameManager::OpenMainMenu(Kelvane::Ui::UiManager& ui) {
     Ref<IdleTemplateGameManager> self(this);
     auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<MainMenuPanel>>>(
         [self](std::shared_ptr<MainMenuPanel> panel) {
-            if (!self || !panel) return;
-            self->mainMenuPanel = panel;
-            panel->Setup(*self);
+            if (!self) return;
+            if (panel) {
+                self->mainMenuPanel = panel;
+                panel->Setup(*self);
+            }
+            self->MainMenuSettled();
         });
+    // Without a main menu the time away is still paid, as it would have been.
+    operation->failedAction.Add([self](const std::shared_ptr<IError>& error) {
+        if (error) error->Log();
+        if (self) self->MainMenuSettled();
+    });
+    operation->exceptionAction.Add([self](const std::exception_ptr&) {
+        if (self) self->MainMenuSettled();
+    });
+    operation->cancelAction.Add([self] {
+        if (self) self->MainMenuSettled();
+    });
     ui.Load<MainMenuPanel>(std::string(MainMenuPanel::SceneName), operation);
+}
+
+void IdleTemplateGameManager::MainMenuSettled() {
+    mainMenuLoading = false;
+    // The time away is paid now that its dialogue is there to show it.
+    if (std::exchange(onlineWaitsForMainMenu, false)) Online();
 }
 
 }  // namespace Template

@@ -61,9 +61,9 @@ bool IdleWorldEconomy::SoldierClassesOn() const {
     return mode == Template::IdleExperimentMode::SoldierClasses;
 }
 
-double IdleWorldEconomy::ProcessProduct(AreaId area) {
+double IdleWorldEconomy::ProcessProduct(AreaId area, const std::string& classId, Object* trainee) {
     lastPaid = 0;
-    manager.ProcessProduct(area, "", 1, nullptr, manager.Zone());
+    manager.ProcessProduct(area, classId, 1, trainee, manager.Zone());
     ++payments[std::string(AreaName(area))];
     return lastPaid;
 }

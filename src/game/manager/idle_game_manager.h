@@ -40,7 +40,7 @@ public:
     std::vector<AreaId> GetSoldierClassRoute(const std::string& classId) const override;
     double GetSoldierClassRateMultiplier(const std::string& classId) const override;
     bool SoldierClassesOn() const override;
-    double ProcessProduct(AreaId area) override;
+    double ProcessProduct(AreaId area, const std::string& classId, Object* trainee) override;
     double GraduationEarnMultiplier() const override;
     void AddCurrency(double value) override;
     std::string Localise(const std::string& key, const std::string& table) const override;

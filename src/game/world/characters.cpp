@@ -213,7 +213,8 @@ void Character::FinishedActivity(Building& building, Activity&) {
         progressMeter->GetObject().SetActive(false);
     }
     if (building.Initialised()) {
-        const double paid = building.Controller_()->GameManager()->ProcessProduct(building.GetAreaId());
+        const double paid =
+            building.Controller_()->GameManager()->ProcessProduct(building.GetAreaId(), classId, &GetObject());
         AddGraduationMoney(paid);
         if (progressMeter) progressMeter->CollectMoney("$" + Kelvane::Ui::UiManager::ShortValue(paid));
     } else if (progressMeter) {

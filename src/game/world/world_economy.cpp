@@ -40,7 +40,7 @@ double FixedWorldEconomy::GetTime(IdleUpgrade upgrade, AreaId area) const {
     return Value(EnumName(upgrade), EnumName(area), 5);
 }
 
-double FixedWorldEconomy::ProcessProduct(AreaId area) {
+double FixedWorldEconomy::ProcessProduct(AreaId area, const std::string&, Object*) {
     ++payments[std::string(EnumName(area))];
     currency += productValue;
     return productValue;

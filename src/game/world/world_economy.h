@@ -30,8 +30,9 @@ public:
     virtual double GetSoldierClassRateMultiplier(const std::string& classId) const = 0;
     /// The experiment is the one with soldier classes.
     virtual bool SoldierClassesOn() const = 0;
-    /// Pays one run of an area and says how much.
-    virtual double ProcessProduct(AreaId area) = 0;
+    /// Pays one run of an area by a trainee of that class (empty for none), whose object shows where the money was
+    /// made, and says how much.
+    virtual double ProcessProduct(AreaId area, const std::string& classId, Object* trainee) = 0;
     virtual double GraduationEarnMultiplier() const = 0;
     virtual void AddCurrency(double value) = 0;
     /// What money shows before its amount in the world being played.
@@ -59,7 +60,7 @@ public:
     std::vector<AreaId> GetSoldierClassRoute(const std::string&) const override { return {}; }
     double GetSoldierClassRateMultiplier(const std::string&) const override { return 1; }
     bool SoldierClassesOn() const override { return false; }
-    double ProcessProduct(AreaId area) override;
+    double ProcessProduct(AreaId area, const std::string& classId, Object* trainee) override;
     double GraduationEarnMultiplier() const override { return graduationMultiplier; }
     void AddCurrency(double value) override { currency += value; }
     std::string Localise(const std::string&, const std::string&) const override { return {}; }

@@ -145,4 +145,28 @@ TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     EXPECT_EQ(State()["errors"], 0);
 }
 
+// Closing the game and coming back an hour later shows the pay for the time away in its dialogue, with nothing lost.
+TEST_F(StoryTest, ComingBackLaterPaysTheTimeAwayThroughItsDialogue) {
+    Start();
+    Run("money 1000\nautoplay 30");
+    const nlohmann::json left = State();
+    EXPECT_EQ(left["errors"], 0);
+    driver.reset();
+    options.epoch = left["time"].get<double>() + 3600;
+    Start();
+    Run("wait 1");
+    nlohmann::json back = State();
+    EXPECT_EQ(back["menu"], "OfflineRewards2");
+    EXPECT_EQ(back["areas"], left["areas"]);
+    EXPECT_EQ(back["level"], left["level"]);
+    const double away = back["deferred"];
+    EXPECT_GT(away, 0);
+    Run("tap collect\nwait 3");
+    back = State();
+    EXPECT_EQ(back["menu"], "None");
+    EXPECT_DOUBLE_EQ(back["deferred"].get<double>(), 0);
+    EXPECT_GE(back["currency"].get<double>(), left["currency"].get<double>() + away);
+    EXPECT_EQ(back["errors"], 0);
+}
+
 }  // namespace
