@@ -18,7 +18,8 @@ void RegisterMediaTypes() {
              Rendering::SphericalCameraControl>();
     Register<Timeline::AnimatorEnablePlayableAsset, Timeline::CutsceneBarsPlayableAsset,
              Timeline::DestroyObjectsPlayableAsset, Timeline::FadeToBlackPlayableAsset,
-             Timeline::LegacyAnimationPlayableAsset, Timeline::NotificationTriggerPlayableAsset>();
+             Timeline::LegacyAnimationPlayableAsset, Timeline::NotificationTriggerPlayableAsset,
+             Timeline::FadeTypewritePlayableAsset, Timeline::SetAnimatorStatePlayableAsset>();
     Register<Samples::MediaSampleInitialiser, Samples::SoundBoard, Samples::ProceduralMeshShowcase>();
 }
 

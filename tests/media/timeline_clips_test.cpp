@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/scene_object.h"
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/notifications/notification_manager.h"
@@ -84,6 +86,62 @@ children:
     EXPECT_THAT(ends, testing::ElementsAre("Intro"));
     EXPECT_FALSE(director.IsPlaying());
     EXPECT_FALSE(ui.Find("Bars")->ActiveSelf());
+}
+
+TEST_F(TimelineClipsTest, ATypewriterFadesInHoldsToBeReadAndFadesOut) {
+    const FadeTypewritePlayableAsset::AnimationParameters parameters{0.05f, 1, 2, 1, 1};
+    struct Case {
+        float time, typed;
+        bool complete;
+        float alpha;
+    };
+    for (const Case& each :
+         {Case{0, 0, false, 0}, Case{0.5f, 0.5f, true, 0.5f}, Case{1, 0.5f, true, 1}, Case{3, 0.5f, true, 1},
+          Case{3.5f, 0.5f, true, 0.5f}, Case{4, 0.5f, true, 0}, Case{5, 4, false, 1}}) {
+        EXPECT_NEAR(FadeTypewritePlayableAsset::Alpha(parameters, each.time, each.typed, each.complete), each.alpha,
+                    1e-5)
+            << "at " << each.time;
+    }
+    // Fades of no length are over at once rather than a division of nothing by nothing.
+    EXPECT_EQ(FadeTypewritePlayableAsset::Alpha({0.05f, 0, 0, 0, 0.8f}, 0, 0, false), 0.8f);
+    EXPECT_EQ(FadeTypewritePlayableAsset::Alpha({0.05f, 0, 0, 0, 0.8f}, 1, 0.5f, true), 0);
+}
+
+TEST_F(TimelineClipsTest, TheTypewriterTypesTheAuthoredTextAndAnAnimatorIsPutAtAStatesEnd) {
+    AddFile("cutscenes/caption.yaml", R"(!TimelineAsset
+clips:
+  - { start: 0, duration: 3, asset: !FadeTypewritePlayableAsset { textUi: caption, text: "Ready", parameters: { letterPause: 0.1, fadeInTime: 0.5, readDelay: 1, fadeOutTime: 0.5 } } }
+  - { start: 0, duration: 1, asset: !SetAnimatorStatePlayableAsset { animatorStates: [{ animator: rig, stateName: Open, setAndDisable: true }] } }
+)");
+    AddFile("rigs/door.yaml", R"(!AnimatorController
+states:
+  - { name: Closed }
+  - { name: Open }
+)");
+    StartSceneWithAssets("Cutscene", "");
+    SceneObject& ui = Build(R"(name: Ui
+children:
+  - { name: Caption, components: { RectTransform: {}, Text: { colour: [1, 1, 1, 1] } } }
+  - { name: Door, active: false, components: { Animator: { controller: rigs/door } } }
+)");
+    SceneObject& cutscene = Hierarchy::HierarchyHelper::CreateSceneObject("Caption cutscene");
+    auto& director = cutscene.AddComponent<PlayableDirector>();
+    director.bindings.Add("caption", ui.Find("Caption"));
+    director.bindings.Add("rig", ui.Find("Door"));
+    director.timeline = app->GetResources().Load<TimelineAsset>("cutscenes/caption");
+    director.Play();
+    Wait(0.25);
+    auto* caption = ui.Find("Caption")->GetComponent<Text>();
+    EXPECT_LT(caption->GetText().size(), 5u);
+    EXPECT_GT(caption->GetColour().a, 0);
+    Wait(1);
+    EXPECT_EQ(caption->GetText(), "Ready");
+    EXPECT_NEAR(caption->GetColour().a, 1, 1e-5);
+
+    auto* door = ui.Find("Door")->GetComponent<Animator>();
+    EXPECT_TRUE(ui.Find("Door")->ActiveSelf());
+    EXPECT_TRUE(door->IsInState("Open"));
+    EXPECT_FALSE(door->Enabled());
 }
 
 }  // namespace

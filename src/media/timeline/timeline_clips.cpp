@@ -4,10 +4,13 @@
 #include "engine/animation/clip_player.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "engine/core/maths.h"
+#include "engine/scene/application.h"
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/notifications/notification_manager.h"
+#include "ui/widgets/typewrite.h"
 
 namespace Kelvane::Timeline {
 
@@ -115,6 +118,70 @@ private:
     Curve fadeCurve;
     Ref<Image> fadeUi;
     Colour sourceColor, destinationColor, resetColor;
+};
+
+class FadeTypewritePlayable final : public PlayableBehaviour {
+public:
+    using Parameters = FadeTypewritePlayableAsset::AnimationParameters;
+
+    FadeTypewritePlayable(Text* text, std::string setText, Parameters setParameters)
+        : textUi(text), fullText(std::move(setText)), parameters(setParameters) {}
+    void OnBehaviourPlay() override {
+        if (fullText.empty()) return;
+        typewrite.emplace(fullText, parameters.letterPause);
+        typewrite->Play();
+    }
+    void PrepareFrame(double time, double) override {
+        Text* text = textUi.Get();
+        if (!typewrite || !text) return;
+        typewrite->EngineFrame(App().Time().DeltaTime());
+        text->SetText(typewrite->Text());
+        Colour colour = text->GetColour();
+        colour.a = FadeTypewritePlayableAsset::Alpha(parameters, static_cast<float>(time), typewrite->TotalDuration(),
+                                                     typewrite->Complete());
+        text->SetColour(colour);
+    }
+    void OnBehaviourPause(bool evaluating) override {
+        if (typewrite) typewrite->Stop();
+        Text* text = textUi.Get();
+        if (evaluating && text) {
+            Colour colour = text->GetColour();
+            colour.a = 0;
+            text->SetColour(colour);
+        }
+    }
+    void OnPlayableDestroy() override { typewrite.reset(); }
+
+private:
+    Ref<Text> textUi;
+    std::string fullText;
+    Parameters parameters;
+    std::optional<AnimationTypewrite> typewrite;
+};
+
+class SetAnimatorStatePlayable final : public PlayableBehaviour {
+public:
+    struct AnimatorState {
+        Ref<Animator> animator;
+        int layer;
+        std::string stateName;
+        bool setAndDisable;
+    };
+
+    explicit SetAnimatorStatePlayable(std::vector<AnimatorState> setStates) : states(std::move(setStates)) {}
+    void OnBehaviourPlay() override {
+        for (const AnimatorState& state : states) {
+            Animator* animator = state.animator.Get();
+            if (!animator) continue;
+            animator->GetObject().SetActive(true);
+            animator->Play(state.stateName, state.layer, 1);
+            animator->Update(1);
+            if (state.setAndDisable) animator->SetEnabled(false);
+        }
+    }
+
+private:
+    std::vector<AnimatorState> states;
 };
 
 class LegacyAnimationPlayable final : public PlayableBehaviour {
@@ -264,6 +331,65 @@ std::unique_ptr<PlayableBehaviour> NotificationTriggerPlayableAsset::CreatePlaya
         made = std::make_unique<NotificationTimelineStart>(id);
     }
     return std::make_unique<NotificationTriggerPlayable>(*found, std::move(made));
+}
+
+void FadeTypewritePlayableAsset::AnimationParameters::Describe(TypeBuilder<AnimationParameters>& type) {
+    type.Field("letterPause", &AnimationParameters::letterPause)
+        .Field("fadeInTime", &AnimationParameters::fadeInTime)
+        .Field("readDelay", &AnimationParameters::readDelay)
+        .Field("fadeOutTime", &AnimationParameters::fadeOutTime)
+        .Field("targetAlpha", &AnimationParameters::targetAlpha);
+}
+
+void FadeTypewritePlayableAsset::Describe(TypeBuilder<FadeTypewritePlayableAsset>& type) {
+    type.Base<PlayableAsset>()
+        .Field("textUi", &FadeTypewritePlayableAsset::textUi)
+        .Field("text", &FadeTypewritePlayableAsset::text)
+        .Field("parameters", &FadeTypewritePlayableAsset::parameters)
+        .Field("sampleText", &FadeTypewritePlayableAsset::sampleText);
+}
+
+float FadeTypewritePlayableAsset::Alpha(const AnimationParameters& parameters, float time, float typed, bool complete) {
+    const float shown = std::max(typed, parameters.fadeInTime);
+    if (complete && time > shown + parameters.readDelay) {
+        return Lerp(parameters.targetAlpha, 0.f, Share(time - shown - parameters.readDelay, parameters.fadeOutTime));
+    }
+    return Lerp(0.f, parameters.targetAlpha, Share(time, parameters.fadeInTime));
+}
+
+std::unique_ptr<PlayableBehaviour> FadeTypewritePlayableAsset::CreatePlayable(PlayableDirector& director) {
+    // Nothing sets the text in the player's language yet, so the authored text stands in for it.
+    return std::make_unique<FadeTypewritePlayable>(director.Resolve<Text>(textUi),
+                                                   localisedText.empty() ? text : localisedText, parameters);
+}
+
+void SetAnimatorStatePlayableAsset::AnimatorStateReference::Describe(TypeBuilder<AnimatorStateReference>& type) {
+    type.Field("error", &AnimatorStateReference::error)
+        .Field("animator", &AnimatorStateReference::animator)
+        .Field("layer", &AnimatorStateReference::layer)
+        .Field("stateName", &AnimatorStateReference::stateName)
+        .Field("setAndDisable", &AnimatorStateReference::setAndDisable);
+}
+
+void SetAnimatorStatePlayableAsset::Describe(TypeBuilder<SetAnimatorStatePlayableAsset>& type) {
+    type.Base<PlayableAsset>()
+        .Field("animatorStates", &SetAnimatorStatePlayableAsset::animatorStates)
+        .Field("initialised", &SetAnimatorStatePlayableAsset::initialised)
+        .Field("arraySize", &SetAnimatorStatePlayableAsset::arraySize);
+}
+
+std::unique_ptr<PlayableBehaviour> SetAnimatorStatePlayableAsset::CreatePlayable(PlayableDirector& director) {
+    if (!initialised) {
+        initialised = true;
+        arraySize = static_cast<int>(animatorStates.size());
+    }
+    if (animatorStates.empty()) return nullptr;
+    std::vector<SetAnimatorStatePlayable::AnimatorState> states;
+    for (const AnimatorStateReference& reference : animatorStates) {
+        states.push_back({Ref<Animator>(director.Resolve<Animator>(reference.animator)), reference.layer,
+                          reference.stateName, reference.setAndDisable});
+    }
+    return std::make_unique<SetAnimatorStatePlayable>(std::move(states));
 }
 
 }  // namespace Kelvane::Timeline

@@ -101,4 +101,50 @@ public:
     std::unique_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director) override;
 };
 
+/// Types a text out on a UI text, fading it in, holding it to be read, and fading it out.
+class FadeTypewritePlayableAsset final : public PlayableAsset {
+public:
+    /// Seconds a character; the fades' and the reading's lengths in seconds; the alpha it fades in to.
+    struct AnimationParameters {
+        static void Describe(TypeBuilder<AnimationParameters>& type);
+        float letterPause = 0.05f, fadeInTime = 0.5f, readDelay = 2, fadeOutTime = 0.5f, targetAlpha = 1;
+    };
+
+    static void Describe(TypeBuilder<FadeTypewritePlayableAsset>& type);
+    std::string textUi;  ///< Binding.
+    std::string text;
+    AnimationParameters parameters;
+    std::string sampleText;
+    /// The text in the player's language, when someone has set it; else the authored `text` is typed.
+    void SetLocalisedText(std::string value) { localisedText = std::move(value); }
+    std::unique_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director) override;
+
+    /// The text's alpha at that time of the clip, for a typewriter that has been typing for `typed` seconds and is
+    /// `complete` or not. A fade of no length is over at once.
+    static float Alpha(const AnimationParameters& parameters, float time, float typed, bool complete);
+
+private:
+    std::string localisedText;
+};
+
+/// Puts animators into a state, at its end, when the clip starts; with `setAndDisable` the animator then stops and
+/// keeps that pose.
+class SetAnimatorStatePlayableAsset final : public PlayableAsset {
+public:
+    struct AnimatorStateReference {
+        static void Describe(TypeBuilder<AnimatorStateReference>& type);
+        bool error = false;
+        std::string animator;  ///< Binding.
+        int layer = 0;
+        std::string stateName;
+        bool setAndDisable = false;
+    };
+
+    static void Describe(TypeBuilder<SetAnimatorStatePlayableAsset>& type);
+    std::vector<AnimatorStateReference> animatorStates;
+    bool initialised = false;
+    int arraySize = 0;
+    std::unique_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director) override;
+};
+
 }  // namespace Kelvane::Timeline
