@@ -1,6 +1,7 @@
 #include "media/register_types.h"
 
 #include "media/audio/audio_manager.h"
+#include "media/render/gui_helper.h"
 #include "media/render/mesh_projector.h"
 #include "media/render/render_to_texture.h"
 #include "media/render/spherical_camera_control.h"
@@ -15,7 +16,7 @@ void RegisterMediaTypes() {
     Register<Audio::AudioManager, Audio::AudioSourceHandle>();
     Register<Rendering::MeshProjector, Rendering::RenderManager, Rendering::RenderToTextureCreator,
              Rendering::RenderToTextureUsage, Rendering::HorizontalFov, Rendering::HorizontalSize,
-             Rendering::SphericalCameraControl>();
+             Rendering::SphericalCameraControl, Rendering::LightmapMerger>();
     Register<Timeline::AnimatorEnablePlayableAsset, Timeline::CutsceneBarsPlayableAsset,
              Timeline::DestroyObjectsPlayableAsset, Timeline::FadeToBlackPlayableAsset,
              Timeline::LegacyAnimationPlayableAsset, Timeline::NotificationTriggerPlayableAsset,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/immediate_gui.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
+#include "media/render/gui_helper.h"
 #include "media/render/render_to_texture.h"
 #include "media/render/spherical_camera_control.h"
 #include "media_test.h"
@@ -124,6 +127,40 @@ TEST_F(RenderUtilitiesTest, ASphericalRigLooksAtItsPivot) {
     EXPECT_FALSE(rig.OcclusionCullingEnabled());
     rig.MarkAsMain();
     EXPECT_EQ(rig.CameraComponent().GetObject().Tag(), "MainCamera");
+}
+
+TEST_F(RenderUtilitiesTest, ALightmapMergerGivesItsSlotOnceAndGoes) {
+    SceneObject& root = Build(R"(name: Lit
+components: { LightmapMerger: { lightMapIndex: 3, lightmapScaleOffset: [0.5, 0.5, 0.25, 0] } }
+children:
+  - { name: A, components: { MeshRenderer: {} } }
+  - { name: B, active: false, children: [{ name: C, components: { MeshRenderer: {} } }] }
+)");
+    SceneObject& unlit = Build(R"(name: Unlit
+components: { LightmapMerger: {}, MeshRenderer: { lightmapIndex: 1 } }
+)");
+    for (const char* path : {"A", "B/C"}) {
+        const auto* renderer = root.Find(path)->GetComponent<MeshRenderer>();
+        EXPECT_EQ(renderer->lightmapIndex, 3) << path;
+        EXPECT_EQ(renderer->lightmapScaleOffset, Vector4(0.5f, 0.5f, 0.25f, 0)) << path;
+    }
+    EXPECT_EQ(unlit.GetComponent<MeshRenderer>()->lightmapIndex, 1);  // Index -1 changes nothing.
+    Step();
+    EXPECT_EQ(root.GetComponent<LightmapMerger>(), nullptr);
+    EXPECT_EQ(unlit.GetComponent<LightmapMerger>(), nullptr);
+}
+
+TEST_F(RenderUtilitiesTest, GuiMessagesDrawOnlyInsideTheGuiPass) {
+    App().Service<Input>().SetScreen({400, 300}, 160);
+    GuiHelper::RenderGuiFullscreenMessage("Outside");  // No pass runs: nothing is drawn, nothing breaks.
+    ImmediateGui gui;
+    Connection pass = gui.Install([] {
+        GuiHelper::RenderGuiFullscreenMessage("Loading", 40);
+        GuiHelper::RenderGuiMessageAboveObject("Here", {0, 0, 0});
+    });
+    Step();
+    EXPECT_GT(App().Service<Renderer>().Ui().indices.size(), 12u);
+    EXPECT_EQ(GuiHelper::ScreenRect(), (Rect{0, 0, 400, 300}));
 }
 
 }  // namespace

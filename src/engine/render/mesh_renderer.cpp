@@ -9,6 +9,8 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)
         .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("lightmapIndex", &MeshRenderer::lightmapIndex)
+        .Field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset)
         .Primary("mesh")
         .Shorthand("model");
 }

@@ -34,6 +34,10 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;
+    /// A baked lightmap's slot (-1 for none) and its scale and offset, kept for content; the renderer lights
+    /// everything itself and reads neither.
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
 
     /// The renderer's bookkeeping for merging it into the static geometry.
     struct Settling {
