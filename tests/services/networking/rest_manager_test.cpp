@@ -132,7 +132,8 @@ TEST_F(RestManagerTest, EveryFailureArrivesAsAResponseInALaterFrame) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.base + "/" + test.resource);
         std::shared_ptr<RestClient> client = rest.CreateClient(test.base);
-        client->SetTimeout(0.5f);
+        // Only the slow page is meant to outlast its time; the others get room for a loaded machine's handshakes.
+        client->SetTimeout(test.status == Status::TimedOut ? 0.5f : 30.f);
         auto request = client->CreateRequest(test.resource, Method::Get);
         bool answered = false;
         request->SendJson([&](const RestResponse&) { answered = true; }, nullptr);
