@@ -68,8 +68,9 @@ TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentTha
         controller->BuildingOrder(),
         (std::vector<AreaId>{AreaId::Area_Dojo, AreaId::Area_ShootingRange, AreaId::Area_Jetpack, AreaId::Area_Baddies,
                              AreaId::Area_Car, AreaId::Area_BombDefusal, AreaId::Area_Charm, AreaId::Area_Language,
-                             AreaId::Area_Bar, AreaId::Area_Gadgets, AreaId::Area_Golf, AreaId::Area_Train,
-                             AreaId::Area_Tank, AreaId::Area_Motorbike, AreaId::Area_Tailor}));
+                             AreaId::Area_HatThrowing, AreaId::Area_Bar, AreaId::Area_Casino, AreaId::Area_Gadgets,
+                             AreaId::Area_Golf, AreaId::Area_Parkour, AreaId::Area_Train, AreaId::Area_Tank,
+                             AreaId::Area_Motorbike, AreaId::Area_Tailor, AreaId::Area_Parachute}));
     EXPECT_EQ(controller->GetEntrance()->Queues().size(), 8u);
 
     // Whoever stands still out of every line, station and formation for half a minute was left behind.
