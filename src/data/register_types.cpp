@@ -1,5 +1,6 @@
 #include "data/register_types.h"
 
+#include "data/assets/asset_bundle_manager.h"
 #include "data/assets/asset_cache.h"
 #include "data/assets/asset_manager.h"
 #include "data/assets/asset_mapping.h"
@@ -30,6 +31,9 @@ void RegisterDataTypes() {
     using Mapping = Utilities::AssetManagement::AssetMapping;
     Register<Mapping::Entry, Mapping::Parameter, Mapping::Asset, Mapping::Alias,
              Utilities::AssetManagement::AssetMappingStorage>();
+    Register<AssetManagement::AssetBundleManager, AssetManagement::AssetBundleManifest,
+             AssetManagement::AssetBundleManifest::Bundle, AssetManagement::AssetBundleMapping,
+             AssetManagement::AssetBundleMapping::Value>();
 }
 
 }  // namespace Kelvane

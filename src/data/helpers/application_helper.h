@@ -35,6 +35,13 @@ public:
     std::string commitHash;  ///< The same.
 };
 
+/// Who the running program is. Only the program knows, so it provides this service at start-up; until then both
+/// are empty.
+struct ApplicationIdentity {
+    std::string identifier;
+    std::string version;
+};
+
 /// The build's configuration, loaded once it is first asked for.
 struct ApplicationHelper {
     static constexpr std::string_view assetResourcesPath = "Configuration/AppConfig";
@@ -46,6 +53,8 @@ struct ApplicationHelper {
     static const std::string& CurrentPlatformName() { return Configuration().CurrentPlatformName; }
     static const std::string& CurrentBranch() { return Configuration().branch; }
     static const std::string& CurrentCommitHash() { return Configuration().commitHash; }
+    static const std::string& BundleIdentifier() { return App().Service<ApplicationIdentity>().identifier; }
+    static const std::string& BundleVersion() { return App().Service<ApplicationIdentity>().version; }
     /// Always throws `NotImplementedError`.
     [[noreturn]] static std::int64_t BuildNumber();
 };
