@@ -9,6 +9,7 @@
 
 #include "app/register_types.h"
 #include "app/version.h"
+#include "data/helpers/application_helper.h"
 #include "engine/canvas/event_system.h"
 #include "engine/core/errors.h"
 #include "engine/platform/analytics_sdk.h"
@@ -60,6 +61,8 @@ void ConnectRenderer(Engine::Application& app, std::shared_ptr<Engine::GraphicsC
 /// The desktop's answers to the outside services, and the analytics back ends and social platforms, which are listed
 /// here rather than found. No notification service is listed: the desktop shows no reminders.
 void ProvideServices(Engine::Application& app) {
+    app.Provide<Kelvane::ApplicationIdentity>(std::make_shared<Kelvane::ApplicationIdentity>(
+        Kelvane::ApplicationIdentity{"kelvane-academy", KELVANE_VERSION}));
     app.Provide<Engine::Device>(std::make_shared<Engine::DesktopDevice>());
     app.Provide<Engine::AnalyticsSdk>(std::make_shared<Engine::AnalyticsLog>());
     app.Provide<Engine::SocialSdk>(std::make_shared<Engine::OfflineSocialSdk>());

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "app/version.h"
+#include "data/helpers/application_helper.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
 #include "support/engine_test.h"
@@ -38,6 +40,8 @@ TEST_F(LaunchTest, TheStartSceneMayBeASampleAndTheLaunchBecomesSettings) {
     EXPECT_EQ(app->GetSettings().Text("experiment"), "TweakedEconomy");
     EXPECT_EQ(app->GetSettings().Text("launchLink"), "qz://open");
     EXPECT_EQ(app->GetSettings().Number("dpi"), 300);
+    EXPECT_EQ(Kelvane::ApplicationHelper::BundleVersion(), KELVANE_VERSION);
+    EXPECT_EQ(Kelvane::ApplicationHelper::BundleIdentifier(), "kelvane-academy");
 }
 
 TEST_F(LaunchTest, AMissingStartSceneOrContentIsOneClearLine) {
