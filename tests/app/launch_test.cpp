@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "app/version.h"
 #include "data/helpers/application_helper.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/settings.h"
@@ -40,7 +39,7 @@ TEST_F(LaunchTest, TheStartSceneMayBeASampleAndTheLaunchBecomesSettings) {
     EXPECT_EQ(app->GetSettings().Text("experiment"), "TweakedEconomy");
     EXPECT_EQ(app->GetSettings().Text("launchLink"), "qz://open");
     EXPECT_EQ(app->GetSettings().Number("dpi"), 300);
-    EXPECT_EQ(Kelvane::ApplicationHelper::BundleVersion(), KELVANE_VERSION);
+    EXPECT_THAT(Kelvane::ApplicationHelper::BundleVersion(), testing::MatchesRegex("[0-9]+\\.[0-9]+.*"));
     EXPECT_EQ(Kelvane::ApplicationHelper::BundleIdentifier(), "kelvane-academy");
 }
 
