@@ -163,8 +163,8 @@ TEST_F(AssetBundleManagerTest, LoadsAnAssetAfterTheBundlesItNeedsAndSharesOneReq
     EXPECT_FALSE(second->Cancel());
     ASSERT_TRUE(StepUntilReally([] { return TheJournal().lines.size() >= 3; }));
     EXPECT_THAT(TheJournal().Take(), testing::ElementsAre("second cancelled", "first loaded", "third loaded"));
-    // The dependency is asked for first, and each bundle once.
-    EXPECT_THAT(server.Asked(), testing::ElementsAre("Android", "assetbundle_mapping", "shared", "notes"));
+    // Each bundle once; the two of the note are fetched side by side.
+    EXPECT_THAT(server.Asked(), testing::UnorderedElementsAre("Android", "assetbundle_mapping", "shared", "notes"));
 
     bundles->LoadAsset<DataAsset>("missing", Journalled("missing"));
     bundles->LoadAsset<DataAsset>("absent", Journalled("absent"));
