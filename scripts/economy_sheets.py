@@ -17,7 +17,7 @@ from pathlib import Path
 PRODUCT = dict(levels=150, cost=20, growth=1.13, value=50, valueGrowth=1.055, step=2,
                milestones=[10, 25, 50, 75, 100, 125, 150])
 # The tweaked economy: cheaper first levels, and pay that climbs more steeply, by three at each milestone.
-PRODUCT_TWEAKED = dict(levels=150, cost=15, growth=1.135, value=60, valueGrowth=1.05, step=3,
+PRODUCT_TWEAKED = dict(levels=150, cost=15, growth=1.14, value=60, valueGrowth=1.035, step=3,
                        milestones=[10, 25, 50, 75, 100, 125, 150])
 # Processing rate (an area's seconds a trainee): price, growth, first time and its factor a level, and the first
 # speed that the menu shows.
@@ -27,11 +27,11 @@ PROCESSING_RATE_TWEAKED = dict(levels=60, cost=40, growth=1.15, time=4.0, factor
 PROCESSING_CAPACITY1 = dict(levels=8, cost=200, growth=2.2)
 PROCESSING_CAPACITY2 = dict(levels=8, cost=300, growth=2.4)
 # The bus: how often it comes and how many it brings.
-INPUT_RATE = dict(levels=40, cost=40, growth=1.55, time=6, factor=0.95, shown=0.12)
+INPUT_RATE = dict(levels=50, cost=40, growth=1.55, time=6, factor=0.96, shown=0.12)
 INPUT_CAPACITY = dict(levels=30, cost=80, growth=1.95)
 # The gates: the price of each further gate, and how much dearer each gate's own upgrades are than the first's.
 GATES = dict(count=8, cost=500, growth=8, upgradeGrowth=3)
-GATE_RATE = dict(levels=30, cost=30, growth=1.35, time=3, factor=0.94, shown=0.25)
+GATE_RATE = dict(levels=40, cost=30, growth=1.35, time=3, factor=0.955, shown=0.25)
 GATE_CAPACITY = dict(levels=8, cost=60, growth=3)
 # The soldier classes' value bonus (a step a level) and rate (a factor on an activity's time a level).
 CLASS_VALUE = dict(levels=15, cost=1000, growth=2.2, step=0.1)
