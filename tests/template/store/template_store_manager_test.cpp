@@ -3,6 +3,7 @@
 #include "framework/logging/status_logging.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/store/game_store_manager.h"
+#include "template/store/store_roulette.h"
 #include "template/template_test.h"
 
 namespace Kelvane::Testing {
@@ -244,6 +245,68 @@ TEST_F(TemplateStoreManagerTest, TheGamesStoreSellsNothingAndStartUpReadsNoneOfI
     EXPECT_FALSE(store.ShowCombined());
     EXPECT_THROW(store.CombinedProductClass(), InvalidOperationError);
     EXPECT_THROW(store.Currency(), NotImplementedError);
+}
+
+TEST_F(TemplateStoreManagerTest, TheRouletteDrawsOnlyAmongAffordableProducts) {
+    TestStore& store = Start();
+    using Template::StoreRoulette;
+    const auto& map = store.ProductMap();
+    auto ids = [](const std::vector<TemplateStoreManager::Product*>& products) {
+        std::vector<std::string> result;
+        for (auto* product : products) result.push_back(product->Id());
+        return result;
+    };
+    // 250 buys a basic product but only the cheaper of the individually priced ones.
+    EXPECT_EQ(ids(StoreRoulette::Candidates(map.At(Class::Basic))), (std::vector<std::string>{"b2", "b3", "b4"}));
+    EXPECT_EQ(ids(StoreRoulette::Candidates(map.At(Class::Premium))), (std::vector<std::string>{"p1"}));
+    store.SetCurrency(99);
+    EXPECT_TRUE(StoreRoulette::Candidates(map.At(Class::Basic)).empty());
+    EXPECT_THROW(StoreRoulette::Spin({}, &app->GetRandom(), {}).Advance(), ArgumentError);
+}
+
+TEST_F(TemplateStoreManagerTest, TheRouletteHopsForFourSecondsNeverStayingThenRestsOnWhatItChooses) {
+    TestStore& store = Start();
+    using Template::StoreRoulette;
+    for (const std::size_t count : {std::size_t{3}, std::size_t{1}}) {
+        SCOPED_TRACE(count);
+        auto candidates = StoreRoulette::Candidates(store.ProductMap().At(Class::Basic));
+        candidates.resize(count);
+        std::vector<TemplateStoreManager::Product*> highlighted;
+        TemplateStoreManager::Product* chosen = nullptr;
+        int lit = 0, hops = 0, frames = 0;
+        Routine spin =
+            StoreRoulette::Spin(candidates, &app->GetRandom(),
+                                {.highlight =
+                                     [&](TemplateStoreManager::Product& product, bool on) {
+                                         lit += on ? 1 : -1;
+                                         if (on) highlighted.push_back(&product);
+                                     },
+                                 .hop = [&] { ++hops; },
+                                 .chosen = [&](TemplateStoreManager::Product& product) { chosen = &product; },
+                                 .deltaTime = [] { return 0.1f; }});
+        candidates.clear();  // The spin keeps its own copy.
+        while (spin.PendingWait().index() == 0 && !spin.Done()) {
+            spin.Advance();
+            Step();  // A frame wait ends only with the frame.
+            ++frames;
+        }
+        EXPECT_EQ(lit, 1);
+        ASSERT_TRUE(std::holds_alternative<Engine::RealSeconds>(spin.PendingWait()));
+        EXPECT_NEAR(std::get<Engine::RealSeconds>(spin.PendingWait()).length, 1,
+                    0.02);  // Less the frame stepped since.
+        EXPECT_EQ(chosen, nullptr);
+        if (count == 1) {
+            EXPECT_EQ(hops, 0);
+        } else {
+            EXPECT_NEAR(frames, 41, 1);  // 40 frames of a tenth make the four seconds, and one more starts the rest.
+            EXPECT_GT(hops, 5);
+            for (std::size_t i = 1; i < highlighted.size(); ++i) EXPECT_NE(highlighted[i], highlighted[i - 1]);
+        }
+        Step(1, 1.05);
+        spin.Advance();
+        EXPECT_TRUE(spin.Done());
+        EXPECT_EQ(chosen, highlighted.back());
+    }
 }
 
 }  // namespace
