@@ -17,6 +17,7 @@
 #include "template/startup/idle_template_initialiser.h"
 #include "template/startup/logo_splash.h"
 #include "template/store/game_store_manager.h"
+#include "template/store/store_panel.h"
 #include "template/ui/bounce.h"
 #include "template/ui/template_panel_data.h"
 #include "template/ui/template_ui_manager.h"
@@ -42,6 +43,7 @@ void RegisterTemplateTypes() {
              Game::GameTemplateInitialiser, UiDataStorageNodeSelectorMenuState, UiDataPanelMainMenu,
              UiDataPanelContinue, UiDataPanelBonus, UiDataPanelTips, UiDataPanelInGame, UiDataPanelCrossPromotion,
              Game::SampleGameManager, Game::SampleTemplateInitialiser, PellagonCrossPromo, ZinteraLoader>();
+    Register<UiDataStorageNodeSelectorStoreProductState, UiDataPanelStore>();
 }
 
 }  // namespace Template

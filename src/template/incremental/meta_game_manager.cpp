@@ -12,6 +12,7 @@
 #include "services/experiments/template_experiment_manager.h"
 #include "template/incremental/collect_dialogue.h"
 #include "template/incremental/incremental_game_manager.h"
+#include "template/incremental/store_panel.h"
 #include "ui/model/input/haptic_feedback.h"
 #include "ui/model/ui_manager.h"
 
@@ -267,6 +268,39 @@ IncrementalCoinCollector& MetaGameManager::GetCoinCollector() {
 void MetaGameManager::DebugAddMoney() {
     profileManager->AddCurrency(CurrencyId::Coins, 100000);
     if (incrementalPanel) incrementalPanel->RefreshUI();
+}
+
+TemplateStoreManager& MetaGameManager::StoreManager() const {
+    return Require(initialiser.Get()).StoreManager();
+}
+
+void MetaGameManager::LoadStore(TemplateStoreManager::ProductClass productClass,
+                                const std::function<void()>& completionAction) {
+    Ref<MetaGameManager> self(this);
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<StorePanel>>>(
+        [self, productClass, completionAction](std::shared_ptr<StorePanel> panel) {
+            if (!self || !panel) return;
+            self->storePanel = panel;
+            panel->Setup(false, *self, {productClass, self->StoreManager().ProductMap()});
+            if (completionAction) completionAction();
+        });
+    UiManager().Load<StorePanel>(std::string(StorePanel::SceneName), operation);
+}
+
+void MetaGameManager::CloseStore() {
+    if (!storePanel) return;
+    Ref<MetaGameManager> self(this);
+    std::weak_ptr<StorePanel> closing = storePanel;
+    storePanel->Close([self, closing] {
+        if (!self) return;
+        // This runs inside the panel's own closing animation: the scene goes a frame later.
+        self->CallAfter(0, [self, closing] {
+            auto panel = closing.lock();
+            if (!self || !panel || self->storePanel != panel) return;
+            self->storePanel = nullptr;
+            self->UiManager().Close(*panel);
+        });
+    });
 }
 
 }  // namespace Template::Incremental

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "services/adverts/advert_reasons.h"
 #include "services/analytics/event_data.h"
 #include "template/incremental/profile_manager.h"
+#include "template/store/template_store_manager.h"
 
 namespace Kelvane::Ui {
 class UiManager;
@@ -31,6 +33,7 @@ class IncrementalGameTemplateInitialiser;
 class IncrementalGameManager;
 class IncrementalCoinCollector;
 class UiPanelIncremental;
+class StorePanel;
 
 /// A named value that travels with the end of a round to its analytics event.
 using LogParameter = std::pair<std::string, Kelvane::Analytics::EventValue>;
@@ -118,6 +121,14 @@ public:
     IncrementalCoinCollector& GetCoinCollector();
     void DebugAddMoney();
 
+    // The store, which nothing in the mini-game opens by itself.
+    TemplateStoreManager& StoreManager() const;
+    /// Opens the store on the class's first page with something to buy.
+    void LoadStore(TemplateStoreManager::ProductClass productClass, const std::function<void()>& completionAction);
+    /// Closes the open store; its scene is unloaded a frame later, out of its own closing animation.
+    void CloseStore();
+    StorePanel* GetStorePanel() const { return storePanel.get(); }
+
     // Adverts.
     bool AdsDisabledMode() const;
     bool AdsBannersDisabledMode() const;
@@ -172,6 +183,7 @@ private:
     Ref<TemplateAnalyticsManager> analyticsManager;
     std::unique_ptr<ProfileManager> profileManager;
     std::shared_ptr<UiPanelIncremental> incrementalPanel;
+    std::shared_ptr<StorePanel> storePanel;
     std::shared_ptr<IAdvertPlatform> advertManager;
     bool advertsReady = true;
     int currentScore = 0;

@@ -12,6 +12,7 @@
 #include "template/game_managers/busy_panel.h"
 #include "template/rounds/placeholder_game_managers.h"
 #include "template/rounds/round_panels.h"
+#include "template/rounds/store_panel.h"
 #include "template/rounds/template_cross_promotion_manager.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/store/template_store_manager.h"
@@ -327,6 +328,44 @@ void TemplateGameManager::LoadMainMenu(MenuState state, bool submenu, Action com
             if (submenu) PauseGame(false);
         },
         Rounds::MainMenuPanelData(state));
+}
+
+TemplateStoreManager& TemplateGameManager::StoreManager() const {
+    return TemplateInitialiser().StoreManager();
+}
+
+void TemplateGameManager::LoadStore(TemplateStoreManager::ProductClass productClass, Action completion, Action closed) {
+    LoadPanel(
+        Rounds::StorePanel::SceneName, storePanel,
+        [this, productClass, completion, closed] {
+            storePanel->menuState = CloseMainMenu(true);
+            if (closed) {
+                auto once = std::make_shared<Connection>();
+                *once = storePanel->closedEvent.Add([once, closed] {
+                    once->Disconnect();
+                    closed();
+                });
+            }
+            HideBannerAdvert(true);
+            AnalyticsManager().LogStoreOpened(std::string(EnumName(productClass)));
+            if (completion) completion();
+        },
+        Rounds::StorePanelData(productClass, StoreManager().ProductMap()));
+}
+
+void TemplateGameManager::CloseStore() {
+    if (!storePanel) return;
+    Ref<TemplateGameManager> self(this);
+    std::weak_ptr<Rounds::StorePanel> closing = storePanel;
+    storePanel->Close([self, closing] {
+        auto panel = closing.lock();
+        if (!self || !panel || self->storePanel != panel) return;
+        if (panel->Changed()) self->Trigger(NotificationStoreChange());
+        const std::optional<MenuState> state = panel->menuState;
+        self->UiManager().Close(*panel);
+        self->storePanel = nullptr;
+        if (state) self->LoadMainMenu(*state, true, nullptr);
+    });
 }
 
 void TemplateGameManager::LoadInGameMenu(MenuState state, bool submenu, Action completion) {

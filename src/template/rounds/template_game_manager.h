@@ -15,6 +15,7 @@
 #include "services/experiments/experiment_defaults.h"
 #include "template/configuration/runtime_configuration.h"
 #include "template/game_managers/base_template_game_manager.h"
+#include "template/store/template_store_manager.h"
 #include "ui/model/ui_manager.h"
 
 namespace Template {
@@ -32,6 +33,7 @@ class BonusPanel;
 class TipsPanel;
 class InGamePanel;
 class CrossPromotionPanel;
+class StorePanel;
 }  // namespace Rounds
 
 using Kelvane::Utilities::Adverts::AdType;
@@ -247,6 +249,13 @@ public:
     void ShowCrossPromotion(Vector2 position);
     void HideCrossPromotion();
     virtual void OnMainMenuLoad() {}
+    /// Opens the store on the class's first page with something to buy, in place of the main menu. `closed` runs once,
+    /// when this opening's store closes.
+    void LoadStore(TemplateStoreManager::ProductClass productClass, Action completion, Action closed);
+    /// Closes the store and reopens the main menu it replaced, if any.
+    void CloseStore();
+    Rounds::StorePanel* GetStorePanel() const { return storePanel.get(); }
+    TemplateStoreManager& StoreManager() const;
     bool IsTouchOverUi(Vector2 position) const;
     Rounds::MainMenuPanel* GetMainMenuPanel() const { return mainMenuPanel.get(); }
     Rounds::ContinuePanel* GetContinuePanel() const { return continuePanel.get(); }
@@ -367,6 +376,7 @@ private:
     std::shared_ptr<Rounds::TipsPanel> tipsPanel;
     std::shared_ptr<Rounds::InGamePanel> inGamePanel;
     std::shared_ptr<Rounds::CrossPromotionPanel> crossPromotionPanel;
+    std::shared_ptr<Rounds::StorePanel> storePanel;
     std::shared_ptr<IBusyPanel> busyPanel;
     RoutineHandle autoRestart;
     Connection sessionEnded, advertAvailable;

@@ -3,8 +3,10 @@
 #include "framework/logging/status_logging.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/store/game_store_manager.h"
+#include "template/store/store_panel.h"
 #include "template/store/store_roulette.h"
 #include "template/template_test.h"
+#include "template/ui/template_ui_manager.h"
 
 namespace Kelvane::Testing {
 namespace {
@@ -307,6 +309,119 @@ TEST_F(TemplateStoreManagerTest, TheRouletteHopsForFourSecondsNeverStayingThenRe
         EXPECT_TRUE(spin.Done());
         EXPECT_EQ(chosen, highlighted.back());
     }
+}
+
+/// A store screen of three pages (basic, premium, environment) on a bare panel.
+class StoreScreenTest : public TemplateStoreManagerTest {
+protected:
+    StoreScreenTest() {
+        AddFile("ui/store_nodes.yaml", R"(
+!UiDataStorageAsset
+rows:
+  root: !PanelStore
+    pageListX9: pages9
+    pageListX4: pages4
+    productCell: cell
+    productsPageSnap: snap
+    productState: state
+    productButton: tap
+    purchaseButton: buy
+    backButton: back
+  pages9: !List { element: grid9 }
+  grid9: !List { element: cell }
+  pages4: !List { element: grid4 }
+  grid4: !List { element: cell }
+  cell: !Cell { components: [state, tap] }
+  state: !SelectorStoreProductState {}
+  tap: !Button {}
+  snap: !ScrollViewPageSnap {}
+  buy: !Button {}
+  back: !Button {}
+)");
+        AddFile("ui/store.yaml", R"(
+name: Store
+components:
+  UiPanel: { dataStorage: ., eventSystem: Events, legacyRaycasters: [.] }
+  UiDataStorage: ui/store_nodes
+  Canvas: {}
+  GraphicRaycaster: {}
+children:
+  - { name: Events, components: { EventSystem: {} } }
+)");
+    }
+
+    Template::StoreScreen& Open(TestStore& store, Class initial) {
+        ui = &Require(Require(app->GetScenes().FindObject("Initialiser")).GetComponent<StoreStartup>()).UiManager();
+        auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<Ui::UiManager::Panel>>>(
+            [this](std::shared_ptr<Ui::UiManager::Panel> opened) { panel = std::move(opened); });
+        ui->Ui::UiManager::Load<Ui::UiManager::Panel>("ui/store", operation);
+        Step(2);
+        nodes = &Require(Require(panel).GetPanelData<Template::UiDataPanelStore>());
+        screen = std::make_shared<Template::StoreScreen>(*ui, *panel, *nodes, false);
+        screen->Open(false, store, store.ProductMap(), initial, {.backOut = [this] { ++backOuts; }});
+        return *screen;
+    }
+
+    void ShowPage(int page) { Require(nodes->productsPageSnap).RegisterInstance("view", page); }
+
+    Template::TemplateUiManager* ui = nullptr;
+    std::shared_ptr<Ui::UiManager::Panel> panel;
+    Template::UiDataPanelStore* nodes = nullptr;
+    std::shared_ptr<Template::StoreScreen> screen;
+    int backOuts = 0;
+};
+
+TEST_F(StoreScreenTest, PagesFollowTheClassesAndAPageWithNothingAffordableCannotBuy) {
+    TestStore& store = Start();
+    Template::StoreScreen& screen = Open(store, Class::Premium);
+    ASSERT_EQ(screen.PageCount(), 3);  // The unavailable class gets no page.
+    EXPECT_EQ(nodes->productsPageSnap->targetPage.Value(), 1);
+    ShowPage(1);
+    EXPECT_EQ(screen.CurrentProductClass(), Class::Premium);
+    EXPECT_EQ(screen.PurchaseProducts().size(), 2u);
+    EXPECT_TRUE(screen.PurchaseEnabled()) << "the balance covers one of the two";
+
+    screen.Purchase();
+    EXPECT_TRUE(screen.Choosing());
+    EXPECT_TRUE(ui->InputBlocked());
+    Step(2);
+    EXPECT_EQ(screen.CellState(Find(store, "p1")), Template::StoreProductState::Highlighted);
+    Step(1, 1.1);
+    Step();
+    EXPECT_FALSE(screen.Choosing());
+    EXPECT_TRUE(Find(store, "p1").Purchased()) << "the one it could afford";
+    EXPECT_EQ(store.Currency(), 210);
+    EXPECT_EQ(screen.CellState(Find(store, "p1")), Template::StoreProductState::Selected);
+    EXPECT_TRUE(screen.Changed());
+    EXPECT_FALSE(screen.PurchaseEnabled()) << "the 400 left is beyond the balance, though the class reads affordable";
+    screen.Purchase();
+    EXPECT_FALSE(screen.Choosing());
+
+    screen.BackOut();
+    screen.BackOut();
+    EXPECT_EQ(backOuts, 1);
+}
+
+TEST_F(StoreScreenTest, TheSpinBuysOneOfThePagesUnboughtProductsWhateverARefreshDoes) {
+    TestStore& store = Start();
+    Template::StoreScreen& screen = Open(store, Class::Basic);
+    ShowPage(0);
+    ASSERT_EQ(screen.PurchaseProducts().size(), 3u);
+    screen.Purchase();
+    Step(10, 0.1);
+    ShowPage(2);  // The page refresh rebuilds the list the spin drew from.
+    ShowPage(0);
+    EXPECT_TRUE(screen.Choosing());
+    Step(50, 0.1);
+    EXPECT_FALSE(screen.Choosing());
+    int bought = 0;
+    for (const char* id : {"b2", "b3", "b4"}) bought += Find(store, id).Purchased() ? 1 : 0;
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(store.Currency(), 150);
+    EXPECT_EQ(screen.PurchaseProducts().size(), 2u);
+    EXPECT_TRUE(screen.PurchaseEnabled());
+    EXPECT_EQ(screen.ProductClassPage(Class::Environment), 2);
+    EXPECT_EQ(screen.ProductClassPage(Class::Special), 0);
 }
 
 }  // namespace
