@@ -52,7 +52,39 @@ void UiDataPanelMainMenu::Describe(TypeBuilder<UiDataPanelMainMenu>& type) {
         .Field("stateSelector", &P::stateSelector)
         .Field("logo", &P::logo)
         .Field("crossPromotionMarker", &P::crossPromotionMarker)
-        .Field("rootCanvas", &P::rootCanvas);
+        .Field("rootCanvas", &P::rootCanvas)
+        .Field("storeBasicButton", &P::storeBasicButton)
+        .Field("storeBasicText", &P::storeBasicText)
+        .Field("storeBasicTextBackingImage", &P::storeBasicTextBackingImage)
+        .Field("storeBasicBounce", &P::storeBasicBounce)
+        .Field("storeBasicButtonBadgeSelector", &P::storeBasicButtonBadgeSelector)
+        .Field("storeBasicBadgeText", &P::storeBasicBadgeText)
+        .Field("storePremiumButton", &P::storePremiumButton)
+        .Field("storePremiumText", &P::storePremiumText)
+        .Field("storePremiumTextBackingImage", &P::storePremiumTextBackingImage)
+        .Field("storePremiumBounce", &P::storePremiumBounce)
+        .Field("storePremiumButtonBadgeSelector", &P::storePremiumButtonBadgeSelector)
+        .Field("storePremiumBadgeText", &P::storePremiumBadgeText)
+        .Field("storeSpecialButton", &P::storeSpecialButton)
+        .Field("storeSpecialText", &P::storeSpecialText)
+        .Field("storeSpecialTextBackingImage", &P::storeSpecialTextBackingImage)
+        .Field("storeSpecialBounce", &P::storeSpecialBounce)
+        .Field("storeSpecialButtonBadgeSelector", &P::storeSpecialButtonBadgeSelector)
+        .Field("storeSpecialBadgeText", &P::storeSpecialBadgeText)
+        .Field("storeEnvironmentButton", &P::storeEnvironmentButton)
+        .Field("storeEnvironmentText", &P::storeEnvironmentText)
+        .Field("storeEnvironmentTextBackingImage", &P::storeEnvironmentTextBackingImage)
+        .Field("storeEnvironmentBounce", &P::storeEnvironmentBounce)
+        .Field("storeEnvironmentButtonBadgeSelector", &P::storeEnvironmentButtonBadgeSelector)
+        .Field("storeEnvironmentBadgeText", &P::storeEnvironmentBadgeText)
+        .Field("storeCombinedButton", &P::storeCombinedButton)
+        .Field("storeCombinedText", &P::storeCombinedText)
+        .Field("storeCombinedTextBackingImage", &P::storeCombinedTextBackingImage)
+        .Field("storeCombinedBounce", &P::storeCombinedBounce)
+        .Field("storeCombinedButtonBadgeSelector", &P::storeCombinedButtonBadgeSelector)
+        .Field("storeCombinedBadgeText", &P::storeCombinedBadgeText)
+        .Field("currencySelector", &P::currencySelector)
+        .Field("currency", &P::currency);
 }
 
 void UiDataPanelContinue::Describe(TypeBuilder<UiDataPanelContinue>& type) {
@@ -151,6 +183,12 @@ void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainM
             });
         }
         SetupSettings();
+        storeAvailable = manager.StoreManager().Available() && SetStoreAvailability(manager);
+        if (!storeAvailable) SetToggle(nodes.currencySelector.Get(), false);
+    }
+    if (storeAvailable) {
+        BounceAndBadge(manager.StoreManager());
+        if (nodes.currency) nodes.currency->SetNumber(manager.StoreManager().Currency());
     }
     SetToggle(nodes.soundEnabledSelector.Get(), manager.SoundEnabled());
     SetToggle(nodes.hapticEnabledSelector.Get(), manager.HapticEnabled());
@@ -183,6 +221,99 @@ void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainM
         start = launching;
     }
     SetToggle(nodes.startButtonSelector.Get(), start);
+}
+
+namespace {
+
+struct StoreButton {
+    Ref<UiDataStorageNodeButton> UiDataPanelMainMenu::*button;
+    Ref<UiDataStorageNodeText> UiDataPanelMainMenu::*text;
+    Ref<Kelvane::Ui::UiDataStorageNodeImage> UiDataPanelMainMenu::*backing;
+    Ref<UiDataStorageNodeBounce> UiDataPanelMainMenu::*bounce;
+    Ref<UiDataStorageNodeSelectorToggle> UiDataPanelMainMenu::*badgeSelector;
+    Ref<UiDataStorageNodeNumberText> UiDataPanelMainMenu::*badge;
+    /// None for the combined button.
+    std::optional<TemplateStoreManager::ProductClass> productClass;
+};
+
+#define KELVANE_STORE_BUTTON(Kind, Class)                                                                         \
+    StoreButton {                                                                                                 \
+        &UiDataPanelMainMenu::store##Kind##Button, &UiDataPanelMainMenu::store##Kind##Text,                       \
+            &UiDataPanelMainMenu::store##Kind##TextBackingImage, &UiDataPanelMainMenu::store##Kind##Bounce,       \
+            &UiDataPanelMainMenu::store##Kind##ButtonBadgeSelector, &UiDataPanelMainMenu::store##Kind##BadgeText, \
+            Class                                                                                                 \
+    }
+
+using StoreClass = TemplateStoreManager::ProductClass;
+/// In bounce order.
+const StoreButton storeButtons[] = {
+    KELVANE_STORE_BUTTON(Environment, StoreClass::Environment), KELVANE_STORE_BUTTON(Special, StoreClass::Special),
+    KELVANE_STORE_BUTTON(Premium, StoreClass::Premium), KELVANE_STORE_BUTTON(Basic, StoreClass::Basic),
+    KELVANE_STORE_BUTTON(Combined, std::nullopt)};
+
+#undef KELVANE_STORE_BUTTON
+
+bool Shown(TemplateStoreManager& store, const StoreButton& button) {
+    return button.productClass ? store.ShowProductClass(*button.productClass) : store.ShowCombined();
+}
+
+}  // namespace
+
+bool MainMenuPanel::SetStoreAvailability(TemplateGameManager& gameManager) {
+    UiDataPanelMainMenu& nodes = Nodes();
+    TemplateStoreManager& store = gameManager.StoreManager();
+    Ref<TemplateGameManager> game(&gameManager);
+    bool any = false;
+    for (const StoreButton& button : storeButtons) {
+        if (!Shown(store, button)) continue;
+        any = true;
+        if (auto* pressed = (nodes.*button.button).Get()) {
+            pressed->pressEnabled.SetValue(true);
+            const auto productClass = button.productClass;
+            wiring += pressed->pressedAction.Add([game, productClass] {
+                if (game)
+                    game->LoadStore(productClass.value_or(game->StoreManager().CombinedProductClass()), nullptr,
+                                    nullptr);
+            });
+        }
+        const LocalisationString subtitle = button.productClass
+                                                ? store.GetProductClassMenuSubtitle(*button.productClass)
+                                                : store.CombinedMenuSubtitle();
+        if (auto* text = (nodes.*button.text).Get()) text->text.SetValue(subtitle);
+        if (auto* backing = (nodes.*button.backing).Get()) backing->disabled.SetValue(subtitle.Key().empty());
+    }
+    return any;
+}
+
+bool MainMenuPanel::BounceAndBadge(TemplateStoreManager& store) {
+    UiDataPanelMainMenu& nodes = Nodes();
+    bool any = false;
+    for (const StoreButton& button : storeButtons) {
+        if (!Shown(store, button)) continue;
+        std::int32_t count = 0;
+        if (button.productClass) {
+            count = store.GetAffordableProductCount(*button.productClass);
+        } else {
+            store.ForEachCombined(
+                [&](StoreClass productClass) { count += store.GetAffordableProductCount(productClass); });
+        }
+        auto* bounce = (nodes.*button.bounce).Get();
+        SetToggle((nodes.*button.badgeSelector).Get(), count > 0);
+        if (count > 0) {
+            if (auto* badge = (nodes.*button.badge).Get()) badge->SetNumber(count);
+        }
+        if (bounce) bounce->animation.SetValue(count > 0 && !any ? BounceAnimation::Attract : BounceAnimation::None);
+        any = any || count > 0;
+    }
+    return any;
+}
+
+void MainMenuPanel::StopBounce() {
+    if (!storeAvailable) return;
+    UiDataPanelMainMenu& nodes = Nodes();
+    for (const StoreButton& button : storeButtons) {
+        if (auto* bounce = (nodes.*button.bounce).Get()) bounce->animation.SetValue(BounceAnimation::None);
+    }
 }
 
 void MainMenuPanel::RefreshExtraLife() {
@@ -280,6 +411,7 @@ void MainMenuPanel::OnClose(bool recycle) {
     }
     hideOnClose.Disconnect();
     hideOnRecycle.Disconnect();
+    StopBounce();
     // An open drawer paused the game; closing the menu takes that pause back.
     FinishClosingSettings();
     if (auto* animate = Nodes().settingsMenuAnimate.Get()) {

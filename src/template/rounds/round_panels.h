@@ -7,6 +7,7 @@
 
 #include "engine/scene/routine.h"
 #include "template/rounds/template_game_manager.h"
+#include "template/ui/bounce.h"
 #include "template/ui/template_ui_manager.h"
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/nodes/group_nodes.h"
@@ -44,6 +45,20 @@ public:
     Ref<Kelvane::Ui::UiDataStorageNodeEnable> logo;
     Ref<Kelvane::Ui::UiDataStorageNodeScreenPosition> crossPromotionMarker;
     Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
+    // The store buttons, one for each class and one for the combined classes; each may be left out.
+    Ref<UiDataStorageNodeButton> storeBasicButton, storePremiumButton, storeSpecialButton, storeEnvironmentButton,
+        storeCombinedButton;
+    Ref<UiDataStorageNodeText> storeBasicText, storePremiumText, storeSpecialText, storeEnvironmentText,
+        storeCombinedText;
+    Ref<Kelvane::Ui::UiDataStorageNodeImage> storeBasicTextBackingImage, storePremiumTextBackingImage,
+        storeSpecialTextBackingImage, storeEnvironmentTextBackingImage, storeCombinedTextBackingImage;
+    Ref<UiDataStorageNodeBounce> storeBasicBounce, storePremiumBounce, storeSpecialBounce, storeEnvironmentBounce,
+        storeCombinedBounce;
+    Ref<UiDataStorageNodeSelectorToggle> storeBasicButtonBadgeSelector, storePremiumButtonBadgeSelector,
+        storeSpecialButtonBadgeSelector, storeEnvironmentButtonBadgeSelector, storeCombinedButtonBadgeSelector,
+        currencySelector;
+    Ref<UiDataStorageNodeNumberText> storeBasicBadgeText, storePremiumBadgeText, storeSpecialBadgeText,
+        storeEnvironmentBadgeText, storeCombinedBadgeText, currency;
 };
 
 /// The continue offer "uiscene_continue", also the blocker before an interstitial.
@@ -128,6 +143,13 @@ public:
     bool SettingsOpen() const { return settingsPaused; }
     /// The extra-life offer follows whether an extra life can be had now.
     void RefreshExtraLife();
+    /// Wires each store button whose class is shown to open the store there; true when any is shown.
+    bool SetStoreAvailability(TemplateGameManager& gameManager);
+    /// Badges every shown button with what the balance buys in its classes, and bounces the first of them (in the
+    /// order environment, special, premium, basic, combined) that has any; true when one has.
+    bool BounceAndBadge(TemplateStoreManager& store);
+    void StopBounce();
+    bool StoreAvailable() const { return storeAvailable; }
 
     Event<> PanelHasClosed, PanelHasRecycled;
 
@@ -139,7 +161,7 @@ private:
 
     Ref<TemplateGameManager> owner;
     TemplateGameManager::MenuState menuState = TemplateGameManager::MenuState::Launch;
-    bool settingsPaused = false;
+    bool settingsPaused = false, storeAvailable = false;
     Connections wiring;
     Connection markerRegistered, hideOnClose, hideOnRecycle;
 };
