@@ -113,6 +113,10 @@ struct HttpClient::Worker {
             if (stop) {
                 for (auto& state : active) Drop(*state);
                 active.clear();
+                // Those taken up in this round go back to the lists, whose callbacks the worker's end lets go of.
+                const std::lock_guard lock(mutex);
+                for (auto& state : added) incoming.push_back(std::move(state));
+                for (auto& state : ended) aborting.push_back(std::move(state));
                 return;
             }
             for (auto& state : added) {
