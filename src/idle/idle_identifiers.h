@@ -49,6 +49,8 @@ BOOST_DESCRIBE_ENUM(AreaId, Area_Null, Area_Dojo, Area_BombDefusal, Area_Charm, 
                     BusStop, Entrance, Gate_01, Gate_02, Gate_03, Gate_04, Gate_05, Gate_06, Gate_07, Gate_08)
 
 inline constexpr int AreaIdCount = 30;
+static_assert(Engine::Detail::enumerators<AreaId>.size() == AreaIdCount, "AreaIdCount counts every AreaId");
+static_assert(static_cast<int>(AreaId::Gate_08) == AreaIdCount - 1, "AreaId's values run from 0 without gaps");
 
 /// A kind of upgrade; its name is part of stored keys.
 enum class IdleUpgrade : std::int32_t {
