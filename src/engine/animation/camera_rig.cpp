@@ -85,7 +85,7 @@ VirtualCamera* CameraRig::Live() const {
 
 void CameraRig::Step() {
     const float deltaTime = App().Time().DeltaTime();
-    const std::vector<Ref<VirtualCamera>> tracked(cameras.begin(), cameras.end());
+    tracked.assign(cameras.begin(), cameras.end());
     for (const Ref<VirtualCamera>& camera : tracked) {
         if (!camera) continue;
         Guarded(camera.Get(), [&] {
@@ -95,6 +95,7 @@ void CameraRig::Step() {
             }
         });
     }
+    tracked.clear();
     VirtualCamera* live = Live();
     for (CameraBrain* brain : brains) {
         brain->active = live;

@@ -112,6 +112,8 @@ private:
     void Step();
 
     std::vector<VirtualCamera*> cameras;
+    /// The cameras that a step tracks, taken before any of them can come or go; kept to save an allocation a frame.
+    std::vector<Ref<VirtualCamera>> tracked;
     std::vector<CameraBrain*> brains;
     std::uint64_t enabledCount = 0;
     Connection stepping;

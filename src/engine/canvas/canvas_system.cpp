@@ -66,6 +66,27 @@ void CanvasSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void CanvasSystem::Update() {
+    UpdateLayout();
+
+    // Walk every root canvas, placing what changed, and refill the list only if something did.
+    layerCount = 0;
+    drawn.clear();
+    bool changed = stale;
+    stale = false;
+    int next = 0;
+    for (Canvas* canvas : canvases) {
+        if (!canvas->IsRootCanvas() || !canvas->GetObject().ActiveInHierarchy()) continue;
+        const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
+        Walk(canvas->GetObject(), AddLayer(renderOrder, canvas->SortingOrder(), next++), 1, {}, false, *canvas);
+    }
+    changed = changed || placedAny || drawn != lastDrawn;
+    placedAny = false;
+    if (!changed) return;
+    std::swap(drawn, lastDrawn);
+    Build();
+}
+
+void CanvasSystem::UpdateLayout() {
     WillRenderCanvases();
     const Vector2 screen = App().Service<Input>().ScreenSize();
     for (std::size_t i = 0; i < canvases.size(); ++i) {
@@ -77,23 +98,6 @@ void CanvasSystem::Update() {
         canvas->FitScreen(screen);
     }
     LayoutRebuilder::RebuildDirty();
-
-    // Walk every root canvas, placing what changed, and refill the list only if something did.
-    layerCount = 0;
-    drawn.clear();
-    bool changed = stale;
-    stale = false;
-    int order = 0;
-    for (Canvas* canvas : canvases) {
-        if (!canvas->IsRootCanvas() || !canvas->GetObject().ActiveInHierarchy()) continue;
-        const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
-        Walk(canvas->GetObject(), AddLayer(renderOrder, canvas->SortingOrder(), order++), 1, {}, false, *canvas);
-    }
-    changed = changed || placedAny || drawn != lastDrawn;
-    placedAny = false;
-    if (!changed) return;
-    std::swap(drawn, lastDrawn);
-    Build();
 }
 
 int CanvasSystem::AddLayer(int renderOrder, int sortingOrder, int order) {
@@ -187,23 +191,15 @@ void CanvasSystem::Build() {
     ++buildId;
     UiDrawList& list = App().Service<Renderer>().Ui();
     list.Clear();
-    std::vector<Layer*> sorted;
-    for (std::size_t i = 0; i < layerCount; ++i) sorted.push_back(&layers[i]);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Layer* a, const Layer* b) {
+    sortedLayers.clear();
+    for (std::size_t i = 0; i < layerCount; ++i) sortedLayers.push_back(&layers[i]);
+    // Sorted in full, ties by the order of the walk, since a stable sort would allocate a buffer each time.
+    std::sort(sortedLayers.begin(), sortedLayers.end(), [](const Layer* a, const Layer* b) {
         if (a->renderOrder != b->renderOrder) return a->renderOrder < b->renderOrder;
-        return a->sortingOrder < b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->order < b->order;
     });
 
-    struct Key {
-        const Texture* texture;
-        UiShading shading;
-        float outlineWidth;
-        std::uint32_t outlineColour;
-        float softness;
-        Rect clip;
-        bool operator==(const Key&) const = default;
-    };
-    std::vector<Key> keys;
     const auto keyOf = [](const Item& item) {
         const UiMaterial* material = item.graphic->GetMaterial();
         const UiShading shading = item.graphic->Shading();
@@ -217,7 +213,7 @@ void CanvasSystem::Build() {
     };
 
     int depthCounter = 0;
-    for (Layer* layer : sorted) {
+    for (Layer* layer : sortedLayers) {
         auto& items = layer->items;
         keys.clear();
         for (Item& item : items) {
@@ -235,11 +231,12 @@ void CanvasSystem::Build() {
             }
             items[i].depth = depth;
         }
-        std::vector<std::size_t> order(items.size());
+        order.resize(items.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             if (items[a].depth != items[b].depth) return items[a].depth < items[b].depth;
-            return items[a].key < items[b].key;
+            if (items[a].key != items[b].key) return items[a].key < items[b].key;
+            return a < b;
         });
         int lastKey = -1;
         for (std::size_t index : order) {

@@ -36,6 +36,8 @@ public:
 
     /// Lays out and fills the draw list now, as the frame does; nearly free when nothing changed.
     void Update();
+    /// Lays out now what changed, without filling the draw list: enough for code that reads screen rectangles.
+    void UpdateLayout();
 
     struct Statistics {
         int meshBuilds = 0;
@@ -67,6 +69,16 @@ private:
         int order;
         std::vector<Item> items;
     };
+    /// What graphics must share to be drawn in one batch.
+    struct Key {
+        const Texture* texture;
+        UiShading shading;
+        float outlineWidth;
+        std::uint32_t outlineColour;
+        float softness;
+        Rect clip;
+        bool operator==(const Key&) const = default;
+    };
 
     int AddLayer(int renderOrder, int sortingOrder, int order);
     void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root);
@@ -77,6 +89,10 @@ private:
     std::deque<Layer> layers;
     std::size_t layerCount = 0;
     std::vector<const Graphic*> drawn, lastDrawn;
+    // Kept from one build to the next, so that filling the list allocates nothing once it has its size.
+    std::vector<Layer*> sortedLayers;
+    std::vector<Key> keys;
+    std::vector<std::size_t> order;
     bool stale = true;
     bool placedAny = false;
     std::uint32_t buildId = 0;

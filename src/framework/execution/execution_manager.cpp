@@ -14,7 +14,6 @@ void ExecutionQueue::Remove(const IExecutable& unit) {
 }
 
 void ExecutionQueue::Process() {
-    std::deque<std::shared_ptr<IExecutable>> batch;
     std::unordered_set<const IExecutable*> removed;
     {
         const std::lock_guard guard(lock);
@@ -22,7 +21,10 @@ void ExecutionQueue::Process() {
         batch.swap(executionQueue);
         removed.swap(removedSet);
     }
-    for (const auto& unit : batch) {
+    // Moved out first, so that a unit that drains the queue again finds a batch of its own.
+    std::deque<std::shared_ptr<IExecutable>> running;
+    running.swap(batch);
+    for (const auto& unit : running) {
         if (!unit || removed.contains(unit.get())) continue;
         try {
             unit->Execute();

@@ -34,6 +34,8 @@ private:
     std::mutex lock;
     std::deque<std::shared_ptr<IExecutable>> executionQueue;
     std::unordered_set<const IExecutable*> removedSet;
+    /// The drain's batch, on the main thread only; kept so that a frame with nothing queued allocates nothing.
+    std::deque<std::shared_ptr<IExecutable>> batch;
     bool shutDown = false;
 };
 

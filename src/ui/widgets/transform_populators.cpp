@@ -117,7 +117,7 @@ void UiTransformPopulator::OnAnimate() {
 }
 
 Vector3 UiTransformPopulator::DefaultScreenPosition() {
-    CanvasSystem::Of().Update();
+    CanvasSystem::Of().UpdateLayout();
     return CurrentScreenPosition();
 }
 
@@ -147,7 +147,7 @@ Rect UiTransformPopulator::DefaultScreenRectangle() const {
 }
 
 void UiTransformPopulator::RefreshTransform() {
-    CanvasSystem::Of().Update();
+    CanvasSystem::Of().UpdateLayout();
     if (!ignoreMovement && moveRectangle) SetCurrentScreenRectangle(screenRectangle.Value());
     UiBaseTransformPopulator::RefreshTransform(!moveRectangle);
 }

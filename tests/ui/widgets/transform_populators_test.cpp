@@ -1,5 +1,6 @@
 #include "ui/widgets/transform_populators.h"
 
+#include "engine/canvas/canvas_system.h"
 #include "support/engine_test.h"
 #include "ui/widgets/register_types.h"
 
@@ -18,6 +19,7 @@ children:
   - name: Marker
     components:
       RectTransform: { anchorMin: [0, 0], anchorMax: [0, 0], anchoredPosition: [100, 100], sizeDelta: [20, 20] }
+      Image: {}
 )");
         auto& populator = Require(object.Find("Marker")).AddComponent<UiTransformPopulator>();
         populator.node = node.get();
@@ -104,6 +106,20 @@ TEST_F(TransformPopulatorTest, AFollowingNodeTakesThePositionOfTheInstanceItFoll
     EXPECT_EQ(follower->screenPosition.Value(), node->FirstInstance()->position + Vector3(0, 10, 0));
     follower->UnfollowOtherElement();
     EXPECT_FALSE(follower->IsInFollowMode());
+}
+
+TEST_F(TransformPopulatorTest, MovingElementsAreLaidOutAtOnceButTheDrawListIsFilledOnceAFrame) {
+    node->screenPositionWeight = 1;
+    for (const char* id : {"a", "b", "c"}) Marker(id);
+    Step();
+    const Vector3 start = node->GetInstance("a")->position;
+    const int builds = CanvasSystem::Of().Stats().drawListBuilds;
+    for (int frame = 1; frame <= 3; ++frame) {
+        node->screenPosition.SetValue(start + Vector3(10.0f * frame, 0, 0));
+        Step();
+        EXPECT_NEAR(node->GetInstance("c")->position.x, start.x + 10.0f * frame, 0.01f) << "placed this frame";
+    }
+    EXPECT_LE(CanvasSystem::Of().Stats().drawListBuilds - builds, 3) << "three markers, three frames";
 }
 
 }  // namespace
