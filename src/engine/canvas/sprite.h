@@ -69,7 +69,7 @@ private:
 /// The pages that drawn sprites share, so that a panel of them draws in few batches. `App().Service<SpriteAtlas>()`.
 class SpriteAtlas {
 public:
-    static constexpr int pageSize = 2048;
+    static constexpr int pageSize = 1024;
 
     /// Finds room for an image of that size: its texture and lower-left corner. Throws for one larger than a page.
     Texture& Place(int width, int height, int& x, int& y);

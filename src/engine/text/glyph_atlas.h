@@ -32,7 +32,7 @@ struct AtlasGlyph {
 /// `App().Service<GlyphAtlas>()`; main thread only.
 class GlyphAtlas {
 public:
-    static constexpr int pageSize = 2048;
+    static constexpr int pageSize = 1024;
     /// Pixels at the base size over which the distance runs from the edge to either extreme.
     static constexpr int spread = 8;
 
