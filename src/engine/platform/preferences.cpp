@@ -159,6 +159,10 @@ struct Preferences::Store {
             return;
         }
         Lock(true);
+        if (Emptied()) {
+            Recover();
+            return;
+        }
         try {
             Connect(startBusyMilliseconds);
             Load();
@@ -174,6 +178,17 @@ struct Preferences::Store {
             return;
         }
         RefreshGoodCopy();
+    }
+
+    /// SQLite opens an empty file as a new, empty database, and would then refresh the good copy with it. A file this
+    /// program wrote is never empty unless its log holds the pages; so beside a good copy, an empty one was truncated.
+    bool Emptied() const {
+        const auto size = [](const fs::path& path) {
+            std::error_code error;
+            const std::uintmax_t bytes = fs::file_size(path, error);
+            return error ? std::optional<std::uintmax_t>() : bytes;
+        };
+        return size(File()) == 0 && size(WithSuffix(File(), "-wal")).value_or(0) == 0 && size(GoodCopy());
     }
 
     /// Takes the folder for this program alone. Throws at the start when another holds it; later it only says so.
@@ -351,7 +366,8 @@ struct Preferences::Store {
     bool RestoreGoodCopy() {
         const fs::path copy = GoodCopy(), restoring = WithSuffix(File(), ".restoring");
         std::error_code error;
-        if (!fs::exists(copy, error)) return false;
+        // An empty copy holds nothing to go on from.
+        if (fs::file_size(copy, error) == 0 || error) return false;
         fs::copy_file(copy, restoring, fs::copy_options::overwrite_existing, error);
         if (error) return false;
         SyncPath(restoring);

@@ -259,8 +259,9 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndTheGoodCopyTakesOver) {
     const std::string valid = ReadBytes(File());
     Open()->SetInt("level", 1);  // Its end refreshes the good copy.
 
+    // An emptied file is a valid, empty database to SQLite.
     const std::string damages[] = {"not a database at all, just text", std::string(4096, '\xff'),
-                                   valid.substr(0, valid.size() / 2)};
+                                   valid.substr(0, valid.size() / 2), ""};
     int level = 1;
     for (const std::string& damage : damages) {
         WriteBytes(File(), damage);
@@ -270,21 +271,31 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndTheGoodCopyTakesOver) {
         EXPECT_THAT(store->Problem(), testing::HasSubstr("goes on from its last good copy"));
         store->SetInt("level", ++level);
     }
-    EXPECT_EQ(TakeErrors("goes on from its last good copy"), 3);
+    EXPECT_EQ(TakeErrors("goes on from its last good copy"), 4);
     // Nothing set aside is ever overwritten: each damaged file has a name of its own.
     EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged"), damages[0]);
     EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-2"), damages[1]);
     EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-3"), damages[2]);
-    EXPECT_EQ(Open()->GetInt("level"), 4);
+    EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-4"), damages[3]);
+    EXPECT_EQ(Open()->GetInt("level"), 5);
 
-    // Without a good copy the game starts afresh, and still keeps the damaged file.
-    fs::remove(folder.Path() / "preferences.db.backup");
-    WriteBytes(File(), damages[0]);
-    auto store = Open();
-    EXPECT_FALSE(store->HasKey("level"));
-    EXPECT_THAT(store->Problem(), testing::HasSubstr("starts afresh"));
-    EXPECT_EQ(TakeErrors("starts afresh"), 1);
-    EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-4"), damages[0]);
+    // Without a good copy, or with an emptied one, the game starts afresh, and still keeps the damaged file.
+    for (const bool emptiedCopy : {false, true}) {
+        const fs::path copy = folder.Path() / "preferences.db.backup";
+        if (emptiedCopy) {
+            WriteBytes(copy, "");
+        } else {
+            fs::remove(copy);
+        }
+        WriteBytes(File(), emptiedCopy ? "" : damages[0]);
+        auto store = Open();
+        EXPECT_FALSE(store->HasKey("level"));
+        EXPECT_THAT(store->Problem(), testing::HasSubstr("starts afresh"));
+        EXPECT_EQ(TakeErrors("starts afresh"), 1);
+        store->SetInt("level", 1);
+    }
+    EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-5"), damages[0]);
+    EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-6"), "");
 }
 
 // A disk that cannot take the changes: one message, the game goes on from memory, and saving resumes by itself.
