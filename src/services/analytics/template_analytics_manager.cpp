@@ -1,5 +1,8 @@
 #include "services/analytics/template_analytics_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/text.h"
 #include "engine/platform/preferences.h"
 #include "framework/hierarchy/initialiser.h"
@@ -22,6 +25,11 @@ std::string Shown(int countedFromZero) {
     return std::to_string(static_cast<std::int64_t>(countedFromZero) + 1);
 }
 
+/// One more, short of the largest count: a stored count may be anything.
+int NextCount(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+}
+
 }  // namespace
 
 Kelvane::Services::ITemplateStartup& TemplateAnalyticsManager::Startup() const {
@@ -37,7 +45,7 @@ void TemplateAnalyticsManager::OnInitialise() {
         Store().SetInt(FirstLaunchKey, EpochSeconds());
         Store().Save();
     }
-    SetSessionCount(SessionCount() + 1);
+    SetSessionCount(NextCount(SessionCount()));
 }
 
 void TemplateAnalyticsManager::OnActivate(bool firstActivation) {
@@ -59,7 +67,7 @@ void TemplateAnalyticsManager::OnPause(bool paused) {
     }
     if (now <= applicationPauseTime + SessionTimeout()) return;
     SessionEnded();
-    SetSessionCount(SessionCount() + 1);
+    SetSessionCount(NextCount(SessionCount()));
     sessionGameCount = 0;
 }
 
@@ -73,8 +81,11 @@ void TemplateAnalyticsManager::SetSessionCount(int value) {
 }
 
 int TemplateAnalyticsManager::SecondsSinceFirstLaunch() const {
+    // A stored time may be anything; the difference of two may not fit.
     const std::int32_t now = EpochSeconds();
-    return now - Store().GetInt(FirstLaunchKey, now);
+    const std::int64_t seconds = std::int64_t(now) - Store().GetInt(FirstLaunchKey, now);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void TemplateAnalyticsManager::AddCommonParameters(EventData& eventData) {

@@ -33,6 +33,18 @@ TEST_F(TemplateAnalyticsManagerTest, AFreshInstallLogsItsFirstLaunchThenCountsSe
     EXPECT_THAT(TakeEvents(), testing::Not(testing::Contains(testing::StartsWith("First_Launch"))));
 }
 
+// A stored value may be anything: at the ends of its range, counting and measuring must not overflow.
+TEST_F(TemplateAnalyticsManagerTest, ACountOrFirstLaunchAtTheEndsOfTheirRangeDoesNotOverflow) {
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    Store().SetInt(TemplateAnalyticsManager::SessionCountKey, most);
+    Store().SetInt(TemplateAnalyticsManager::FirstLaunchKey, least);
+    auto& analytics = StartWith<TemplateAnalyticsManager>();
+    EXPECT_EQ(analytics.SessionCount(), most);
+    EXPECT_EQ(analytics.SecondsSinceFirstLaunch(), most);
+    Store().SetInt(TemplateAnalyticsManager::FirstLaunchKey, most);
+    EXPECT_LT(analytics.SecondsSinceFirstLaunch(), 0);
+}
+
 TEST_F(TemplateAnalyticsManagerTest, EventsWaitWhileInactiveAndReachTheBackEndsOnceInOrder) {
     auto& analytics = StartWith<TemplateAnalyticsManager>();
     analytics.SetExperiment("Control 1");
