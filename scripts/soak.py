@@ -375,7 +375,7 @@ def unwritable(save):
         subprocess.run(["umount", str(mount)])
 
 
-def bad_values_check(save, jobs):
+def bad_values_check(save, jobs, per_key=3):
     """Every stored key set to bad values, all at once for each kind of damage and one by one."""
     rng = random.Random(11)
     cases = []
@@ -384,7 +384,8 @@ def bad_values_check(save, jobs):
                       {key: bad_values(value, rng)[index % len(bad_values(value, rng))]
                        for key, value in save.values.items()}))
     for key, value in sorted(save.values.items()):
-        for bad in bad_values(value, rng):
+        # All at once above; a few one by one, so that one key's damage shows on its own.
+        for bad in rng.sample(bad_values(value, rng), per_key):
             cases.append((f"{key} = {bad!r:.40}", {key: bad}))
 
     def run(case):
