@@ -70,6 +70,13 @@ void UiManager::OnWake() {
     sharedAssets.clear();
 }
 
+void UiManager::OnRegister() {
+    Manager::OnRegister();
+    // Panels come through the asset manager, which needs the scene manager acquired before it. Acquired at every
+    // scene's acquisition, so that a UI manager handed over to the next scene keeps it.
+    assetManager = &Require(GetInitialiser()).AcquireManager<AssetManagement::AssetManager>();
+}
+
 void UiManager::OnInitialise() {
     Manager::OnInitialise();
     if (!IsRegisteredForUpdate(UpdateType::LateFrame)) RegisterForUpdate(UpdateType::LateFrame);
@@ -81,8 +88,7 @@ void UiManager::OnInitialise() {
 }
 
 AssetManagement::AssetManager* UiManager::GetAssetManager() const {
-    const Initialiser* initialiser = GetInitialiser();
-    return initialiser ? initialiser->TryGetManager<AssetManagement::AssetManager>() : nullptr;
+    return assetManager.Get();
 }
 
 Cache::CacheManager* UiManager::GetCacheManager() const {
@@ -136,51 +142,28 @@ std::shared_ptr<IAssetHandle> UiManager::StartLoad(std::string name, bool persis
         if (failure && self) failure->OnFailed(std::make_shared<LogError>(*self, message));
     };
 
-    // A load under a parent handle belongs to the asset manager's tree, so it goes through the asset manager. Others
-    // come straight from the engine, in the order asked: code that opens several panels at once relies on that.
-    if (parentHandle) {
-        AssetManagement::AssetManager* assets = GetAssetManager();
-        if (!assets)
-            throw InvalidOperationError("A panel can only load under a parent handle through an asset manager");
-        auto sceneOperation = std::make_shared<DefaultAsynchronousOperationOf<IScene*>>(
-            [self, name, persistLoadedScene, create, complete, failure, block, fail](IScene* loaded) {
-                if (!self) return;
-                const std::vector<SceneObject*> roots =
-                    loaded ? loaded->RootSceneObjectList() : std::vector<SceneObject*>();
-                if (roots.empty()) {
-                    if (loaded) loaded->Unload(true);
-                    return fail("Could not find the UiPanel object in the scene: " + name);
-                }
-                self->OpenPanel(name, roots.front()->GetScene(), persistLoadedScene, create, complete, failure,
-                                std::move(*block), loaded);
-            },
-            failure);
-        // The caller hears how the load failed; then the block is let go of.
-        const auto release = [block] {
-            if (!block->Disposed()) block->Dispose();
-        };
-        sceneOperation->failedAction.Add([release](const std::shared_ptr<IError>&) { release(); });
-        sceneOperation->exceptionAction.Add([release](const std::exception_ptr&) { release(); });
-        sceneOperation->cancelAction.Add(release);
-        return assets->LoadAssetScene(sceneName, sceneOperation, std::move(parentHandle), {}, persistLoadedScene);
-    }
-
-    const std::shared_ptr<SceneLoad> load = App().GetScenes().LoadAsync(sceneName);
-    if (!load) {
-        fail("There is no panel scene: " + sceneName);
-        return nullptr;
-    }
-    // Weak, since the load keeps its handlers.
-    const std::weak_ptr<SceneLoad> loading = load;
-    load->Completed
-        .Add([self, loading, name, persistLoadedScene, create, complete, failure, block, fail] {
-            const std::shared_ptr<SceneLoad> done = loading.lock();
-            if (!self || !done) return;
-            if (!done->scene) return fail("Could not load the panel scene: " + name);
-            self->OpenPanel(name, *done->scene, persistLoadedScene, create, complete, failure, std::move(*block));
-        })
-        .Detach();
-    return nullptr;
+    AssetManagement::AssetManager& assets = Require(GetAssetManager());
+    auto sceneOperation = std::make_shared<DefaultAsynchronousOperationOf<IScene*>>(
+        [self, name, persistLoadedScene, create, complete, failure, block, fail](IScene* loaded) {
+            if (!self) return;
+            const std::vector<SceneObject*> roots =
+                loaded ? loaded->RootSceneObjectList() : std::vector<SceneObject*>();
+            if (roots.empty()) {
+                if (loaded) loaded->Unload(true);
+                return fail("Could not find the UiPanel object in the scene: " + name);
+            }
+            self->OpenPanel(name, roots.front()->GetScene(), persistLoadedScene, create, complete, failure,
+                            std::move(*block), loaded);
+        },
+        failure);
+    // The caller hears how the load failed; then the block is let go of.
+    const auto release = [block] {
+        if (!block->Disposed()) block->Dispose();
+    };
+    sceneOperation->failedAction.Add([release](const std::shared_ptr<IError>&) { release(); });
+    sceneOperation->exceptionAction.Add([release](const std::exception_ptr&) { release(); });
+    sceneOperation->cancelAction.Add(release);
+    return assets.LoadAssetScene(sceneName, sceneOperation, std::move(parentHandle), {}, persistLoadedScene);
 }
 
 void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoadedScene, const PanelFactory& create,

@@ -70,6 +70,7 @@ public:
 
     void OnWake() override;
     void OnInitialise() override;
+    void OnRegister() override;
     void OnDeactivate() override;
     void OnShutdown() override;
     void OnPause(bool paused) override;
@@ -78,9 +79,9 @@ public:
     /// live. Input stays blocked from now until a frame after that. A name that is open already is refused at once;
     /// a scene without a proper `UiPanel` fails the operation, and is unloaded again.
     ///
-    /// Under a parent handle the scene comes through the scene's asset manager, attached to that handle, and the handle
-    /// of that load is returned; a persistent panel's scene then outlasts the scene manager's deactivation. Otherwise
-    /// the engine loads it, and the answer is null.
+    /// The scene comes through the asset manager, which the UI manager acquires, and so through the scene manager's
+    /// queue, one panel at a time in the order asked; the handle of that load is returned. Under a parent handle the
+    /// load is attached to it. A persistent panel's scene outlasts the scene manager's deactivation.
     template <std::derived_from<Panel> TPanel = Panel>
     std::shared_ptr<IAssetHandle> Load(std::string name,
                                        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<TPanel>>> operation,
@@ -176,6 +177,7 @@ private:
 
     int blockInputReferenceCount = 0;
     bool inputBlocked = false;
+    Ref<AssetManagement::AssetManager> assetManager;
     Ref<EventSystem> uiEventSystem;
     Ref<UiInputModuleExtended> inputModule;
     OrderedMap<std::string, std::shared_ptr<Panel>> panels;

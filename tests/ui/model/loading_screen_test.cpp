@@ -97,6 +97,7 @@ TEST_F(LoadingScreens, TheManagerShowsOneScreenAtATime) {
     app->GetScenes().SetActive(second);
     auto& initialiser = SceneObject::Create("Initialiser", second).AddComponent<Kelvane::Testing::TestInitialiser>();
     initialiser.acquire = [&](Initialiser& acquirer) {
+        acquirer.AcquireManager<SceneManager>();
         acquirer.AcquireManager<UiManager>();
         loadingManager = &acquirer.AcquireManager<TestLoadingScreenManager>();
     };

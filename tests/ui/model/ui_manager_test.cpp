@@ -77,7 +77,8 @@ TEST_F(UiManagerTest, AFaultyPanelIsRefusedAndLeavesNothingBehind) {
     AddFile("ui/deaf.yaml", "name: Deaf\ncomponents: { UiPanel: { dataStorage: . }, UiDataStorage: ui/shop_nodes }\n");
     manager->Load<ShopPanel>("ui/bare", recorder.Operation());
     manager->Load<ShopPanel>("ui/deaf", recorder.Operation());
-    Step();
+    // The scene manager loads one panel at a time.
+    ASSERT_TRUE(StepUntil([&] { return recorder.lines.size() == 2; }, 1));
     EXPECT_THAT(recorder.lines, ElementsAre("failed Could not find the UiPanel object in the scene: ui/bare",
                                             "failed Panel's eventSystem field is null in scene: ui/deaf"));
     EXPECT_EQ(TakeErrors("in the scene: ui/bare"), 1);
@@ -159,7 +160,7 @@ TEST_F(UiManagerTest, APanelClosesFromInsideItsOwnButtonsHandler) {
 namespace Kelvane::Ui::Testing {
 namespace {
 
-TEST_F(UiManagerTest, UnderAParentHandlePanelsComeThroughTheAssetManagerAndPersistentOnesOutlastTheScene) {
+TEST_F(UiManagerTest, PanelsComeThroughTheAssetManagerInTheOrderAskedAndPersistentOnesOutlastTheScene) {
     AddFile("ui/other.yaml", R"(
 name: Other
 components:
@@ -184,11 +185,14 @@ children:
     const auto group = assets.CreateAssetLoadGroup(nullptr);
 
     const std::shared_ptr<IAssetHandle> shop = manager->Load<ShopPanel>("ui/shop", recorder.Operation(), true, group);
-    const std::shared_ptr<IAssetHandle> other =
-        manager->Load<ShopPanel>("ui/other", recorder.Operation(), false, group);
+    const std::shared_ptr<IAssetHandle> other = manager->Load<ShopPanel>("ui/other", recorder.Operation());
     ASSERT_NE(shop, nullptr);
+    ASSERT_NE(other, nullptr) << "a load without a parent is the asset manager's too";
     EXPECT_TRUE(manager->InputBlocked());
     ASSERT_TRUE(StepUntil([&] { return manager->IsOpen("ui/shop") && manager->IsOpen("ui/other"); }, 1));
+    EXPECT_THAT(recorder.lines,
+                ElementsAre("complete ui/shop", "opened ui/shop", "complete ui/other", "opened ui/other"));
+    EXPECT_TRUE(shop->Finalised() && other->Finalised());
     EXPECT_TRUE(StepUntil([&] { return group->Finalised(); }, 1)) << "the panel's load hangs under the group";
     Step(2);
     EXPECT_FALSE(manager->InputBlocked());

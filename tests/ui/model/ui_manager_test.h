@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/scenes/scene_manager.h"
 #include "framework/framework_test.h"
 #include "framework/logging/debug_logging.h"
 #include "ui/model/nodes/container_nodes.h"
@@ -71,7 +72,11 @@ children:
         Scene& scene = app->GetScenes().Create("Main");
         app->GetScenes().SetActive(scene);
         auto& initialiser = SceneObject::Create("Initialiser", scene).AddComponent<Kelvane::Testing::TestInitialiser>();
-        initialiser.acquire = [this](Initialiser& acquirer) { manager = &acquirer.AcquireManager<UiManager>(); };
+        // The UI manager loads through the asset manager, which needs the scene manager before it.
+        initialiser.acquire = [this](Initialiser& acquirer) {
+            acquirer.AcquireManager<SceneManager>();
+            manager = &acquirer.AcquireManager<UiManager>();
+        };
         Step();
         manager->Listen<NotificationUiPanel>(&recorder, std::function([this](NotificationUiPanel& notification) {
             recorder.lines.push_back(

@@ -16,6 +16,7 @@ protected:
         app->GetScenes().SetActive(scene);
         auto& initialiser = SceneObject::Create("Initialiser", scene).AddComponent<Kelvane::Testing::TestInitialiser>();
         initialiser.acquire = [this](Initialiser& acquirer) {
+            acquirer.AcquireManager<SceneManager>();
             ui = &acquirer.AcquireManager<UiManager>();
             touch = &acquirer.AcquireManager<TouchManager>();
         };
