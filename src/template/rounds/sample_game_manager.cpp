@@ -11,7 +11,7 @@ namespace Game {
 
 using Kelvane::Ui::UiDataStorageNodeButton;
 
-void SampleGameManager::LoadAssets(std::shared_ptr<IAssetHandle> /*parentHandle*/) {
+void SampleGameManager::LoadAssets(std::shared_ptr<IAssetHandle> parentHandle) {
     Ref<SampleGameManager> self(this);
     auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<Kelvane::Ui::UiManager::Panel>>>(
         [self](std::shared_ptr<Kelvane::Ui::UiManager::Panel> loaded) {
@@ -28,7 +28,8 @@ void SampleGameManager::LoadAssets(std::shared_ptr<IAssetHandle> /*parentHandle*
             }
             self->ShowPanel(false);
         });
-    UiManager().Kelvane::Ui::UiManager::Load<Kelvane::Ui::UiManager::Panel>(std::string(PanelName), operation);
+    UiManager().Kelvane::Ui::UiManager::Load<Kelvane::Ui::UiManager::Panel>(std::string(PanelName), operation, false,
+                                                                            std::move(parentHandle));
 }
 
 void SampleGameManager::SetupScene(IScene* /*scene*/) {

@@ -257,16 +257,28 @@ void TemplateGameManager::OnSessionEnded() {
     gameCountSinceAdvert = 0;
 }
 
-template <class T, class... Data>
-void TemplateGameManager::LoadPanel(std::string_view name, std::shared_ptr<T>& slot, Action completion, Data... data) {
+template <class T>
+std::shared_ptr<DefaultAsynchronousOperationOf<std::shared_ptr<T>>> TemplateGameManager::PanelOperation(
+    std::shared_ptr<T>& slot, Action completion) {
     Ref<TemplateGameManager> self(this);
-    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<T>>>(
+    return std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<T>>>(
         [self, &slot, completion](std::shared_ptr<T> panel) {
             if (!self || !panel) return;
             slot = std::move(panel);
             if (completion) completion();
         });
-    UiManager().Load<T>(std::string(name), this, std::move(data)..., operation);
+}
+
+template <class T, class... Data>
+void TemplateGameManager::LoadPanel(std::string_view name, std::shared_ptr<T>& slot, Action completion, Data... data) {
+    UiManager().Load<T>(std::string(name), this, std::move(data)..., PanelOperation(slot, std::move(completion)));
+}
+
+template <class T>
+void TemplateGameManager::LoadPanelUnder(std::shared_ptr<IAssetHandle> parentHandle, std::string_view name,
+                                         std::shared_ptr<T>& slot, Action completion) {
+    UiManager().Load<T>(std::string(name), this, PanelOperation(slot, std::move(completion)), false,
+                        std::move(parentHandle));
 }
 
 void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
@@ -278,14 +290,16 @@ void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parent
             panel->Setup();
             self->busyPanel = std::move(panel);
         });
-    UiManager().Kelvane::Ui::UiManager::Load<Template::BusyPanel>(std::string(Template::BusyPanel::SceneName), busy);
-    LoadPanel(Rounds::TipsPanel::SceneName, tipsPanel, [this] {
+    // Under the scene's handle, so that the scene is set up only once these panels are in.
+    UiManager().Kelvane::Ui::UiManager::Load<Template::BusyPanel>(std::string(Template::BusyPanel::SceneName), busy,
+                                                                  false, parentHandle);
+    LoadPanelUnder(parentHandle, Rounds::TipsPanel::SceneName, tipsPanel, [this] {
         if (streakTipsWaiting) ShowStreakTips();
     });
     LoadAssets(parentHandle);
-    LoadPanel(Rounds::CrossPromotionPanel::SceneName, crossPromotionPanel,
-              [this] { StartRoutine(CheckCrossPromotion()); });
-    if (AllowBonus()) LoadPanel(Rounds::BonusPanel::SceneName, bonusPanel, nullptr);
+    LoadPanelUnder(parentHandle, Rounds::CrossPromotionPanel::SceneName, crossPromotionPanel,
+                   [this] { StartRoutine(CheckCrossPromotion()); });
+    if (AllowBonus()) LoadPanelUnder(parentHandle, Rounds::BonusPanel::SceneName, bonusPanel, nullptr);
 }
 
 void TemplateGameManager::OnAssetSceneLoaded(IScene& scene, std::shared_ptr<IAssetHandle> parentHandle) {

@@ -351,6 +351,13 @@ private:
     /// Loads a template panel into its slot; the completion runs once it is set up and shown.
     template <class T, class... Data>
     void LoadPanel(std::string_view name, std::shared_ptr<T>& slot, Action completion, Data... data);
+    /// The same under a load handle, which then finalises only once the panel is in.
+    template <class T>
+    void LoadPanelUnder(std::shared_ptr<IAssetHandle> parentHandle, std::string_view name, std::shared_ptr<T>& slot,
+                        Action completion);
+    template <class T>
+    std::shared_ptr<DefaultAsynchronousOperationOf<std::shared_ptr<T>>> PanelOperation(std::shared_ptr<T>& slot,
+                                                                                       Action completion);
 
     int gameCount = 0, gameCountSinceAdvert = 0, continueCount = 0;
     int currentScore = 0, previousScore = 0, previousHighScore = 0;
