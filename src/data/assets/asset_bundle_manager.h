@@ -81,6 +81,12 @@ public:
         return LoadAsset(std::move(assetName), TypeOf<T>(), std::move(deliver), std::move(operation));
     }
 
+    /// The same for a type known at run time. `deliver` hands the asset on, or answers why it cannot, which the
+    /// operation then hears as a failure.
+    using Deliver = std::function<std::optional<std::string>(Object*)>;
+    std::shared_ptr<IHandle> LoadAsset(std::string assetName, const TypeInfo& type, Deliver deliver,
+                                       std::shared_ptr<IAsynchronousOperationFailure> failure);
+
     /// These three throw `InvalidOperationError` until `Ready`.
     bool ContainsAsset(const std::string& assetName) const;
     bool TryGetAssetBundleName(const std::string& assetName, std::string& bundleName) const;
@@ -100,10 +106,7 @@ public:
 private:
     class LoadRequest;
     class LoadEntry;
-    using Deliver = std::function<std::optional<std::string>(Object*)>;
 
-    std::shared_ptr<IHandle> LoadAsset(std::string assetName, const TypeInfo& type, Deliver deliver,
-                                       std::shared_ptr<IAsynchronousOperationFailure> failure);
     const AssetBundleMapping::Value* TryGetAssetBundleMappingValue(const std::string& assetName) const;
     bool TryGetAssetBundle(const std::string& bundleName, std::shared_ptr<AssetBundle>& bundle,
                            std::vector<std::string>& visited);

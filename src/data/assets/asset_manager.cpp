@@ -1,5 +1,6 @@
 #include "data/assets/asset_manager.h"
 
+#include "data/assets/asset_bundle_manager.h"
 #include "framework/hierarchy/initialiser.h"
 
 namespace Kelvane::AssetManagement {
@@ -9,8 +10,24 @@ void AssetManager::OnInitialise() {
     sceneManager = &Require(GetInitialiser()).GetManager<SceneManager>();
 }
 
+void AssetManager::OnActivate(bool firstActivation) {
+    Manager::OnActivate(firstActivation);
+    const Initialiser* initialiser = GetInitialiser();
+    assetBundleManager = initialiser ? initialiser->TryGetManager<AssetBundleManager>() : nullptr;
+}
+
 SceneManager& AssetManager::GetSceneManager() const {
     return *sceneManager;
+}
+
+bool AssetManager::IsAssetBundleAsset(const std::string& assetName) const {
+    const AssetBundleManager* bundles = assetBundleManager.Get();
+    return bundles && bundles->Ready() && bundles->ContainsAsset(assetName);
+}
+
+std::shared_ptr<AssetManager::AssetLoader> AssetManager::MakeLoader(const std::string& assetName) {
+    if (IsAssetBundleAsset(assetName)) return std::make_shared<BundleAssetLoader>(*assetBundleManager);
+    return std::make_shared<ResourceAssetLoader>();
 }
 
 void AssetManager::CheckName(const std::string& name) {
@@ -47,7 +64,7 @@ std::shared_ptr<AssetManager::IHandle> AssetManager::LoadAsset(std::string asset
     // Everything that can refuse the request does so before a loader is registered.
     CheckName(assetName);
     std::shared_ptr<AssetLoader> parent = CheckParent(parentHandle);
-    auto loader = std::make_shared<ResourceAssetLoader>();
+    std::shared_ptr<AssetLoader> loader = MakeLoader(assetName);
     Adopt(loader, parent, persistDeactivate);
     loader->asset = assetName;
     if (failure) {
@@ -57,7 +74,12 @@ std::shared_ptr<AssetManager::IHandle> AssetManager::LoadAsset(std::string asset
     }
     loader->finaliseAction = std::move(finaliseAction);
     loader->completionAction = std::move(completion);
-    loader->Load(assetName, type);
+    try {
+        loader->Load(assetName, type);
+    } catch (...) {
+        loader->Abandon();
+        throw;
+    }
     return loader;
 }
 
@@ -66,7 +88,7 @@ std::shared_ptr<AssetManager::IHandle> AssetManager::LoadAssetScene(
     std::shared_ptr<IHandle> parentHandle, std::function<void()> finaliseAction, bool persistDeactivate) {
     CheckName(sceneName);
     std::shared_ptr<AssetLoader> parent = CheckParent(parentHandle);
-    auto loader = std::make_shared<ResourceAssetLoader>();
+    std::shared_ptr<AssetLoader> loader = MakeLoader(sceneName);
     Adopt(loader, parent, persistDeactivate);
     loader->asset = sceneName;
     if (operation) {
@@ -76,7 +98,12 @@ std::shared_ptr<AssetManager::IHandle> AssetManager::LoadAssetScene(
         loader->sceneCompletionAction = [operation](IScene* scene) { operation->OnComplete(scene); };
     }
     loader->finaliseAction = std::move(finaliseAction);
-    loader->LoadScene(sceneName);
+    try {
+        loader->LoadScene(sceneName);
+    } catch (...) {
+        loader->Abandon();
+        throw;
+    }
     return loader;
 }
 
@@ -154,6 +181,19 @@ bool AssetManager::AssetLoader::Cancel() {
     });
 }
 
+void AssetManager::AssetLoader::Abandon() {
+    // A load that reported before it threw has finalised already.
+    if (finished) return;
+    finished = true;
+    completionAction = nullptr;
+    sceneCompletionAction = nullptr;
+    cancelledAction = nullptr;
+    failedAction = nullptr;
+    exceptionAction = nullptr;
+    finaliseAction = nullptr;
+    Finalise();
+}
+
 void AssetManager::AssetLoader::Finalise() {
     if (referenceCount == 0) throw InvalidOperationError("Reference count error");
     if (--referenceCount > 0) return;
@@ -227,6 +267,52 @@ void AssetManager::ResourceAssetLoader::LoadScene(const std::string& sceneName) 
                 std::make_shared<LogError>(std::string(LogCategory), "Failed to load scene: '" + sceneName + "'."));
         }
     });
+}
+
+// BundleAssetLoader --------------------------------------------------------------------------------------------------
+
+/// Hands what the asset-bundle manager reports to the loader, while the manager still has the loader.
+class AssetManager::BundleAssetLoader::Operation final : public IAsynchronousOperationFailure {
+public:
+    explicit Operation(std::weak_ptr<BundleAssetLoader> loader) : Loader(std::move(loader)) {}
+
+    void OnFailed(std::shared_ptr<IError> error) override {
+        if (const auto loader = Loader.lock()) loader->OnFail(std::move(error));
+    }
+    void OnException(std::exception_ptr exception) override {
+        if (const auto loader = Loader.lock()) loader->OnException(std::move(exception));
+    }
+    void OnCancel() override {
+        if (const auto loader = Loader.lock()) loader->Cancel();
+    }
+
+    const std::weak_ptr<BundleAssetLoader> Loader;
+};
+
+AssetManager::BundleAssetLoader::BundleAssetLoader(AssetBundleManager& manager) : assetBundleManager(&manager) {}
+
+bool AssetManager::BundleAssetLoader::Cancel() {
+    if (!AssetLoader::Cancel()) return false;
+    // The request's own cancel comes back here, and finds the loader finished.
+    if (std::shared_ptr<IHandle> request = std::exchange(handle, nullptr)) request->Cancel();
+    return true;
+}
+
+void AssetManager::BundleAssetLoader::Load(const std::string& assetName, const TypeInfo& type) {
+    if (handle) throw InvalidOperationError("Cannot load two assets with the same AssetLoader");
+    const std::weak_ptr<BundleAssetLoader> weak = std::static_pointer_cast<BundleAssetLoader>(shared_from_this());
+    auto deliver = [weak, wanted = &type](Object* loaded) -> std::optional<std::string> {
+        if (!loaded || !loaded->GetType().IsA(*wanted)) return "Cannot convert the asset to " + wanted->name;
+        if (const auto loader = weak.lock()) loader->OnComplete(loaded);
+        return std::nullopt;
+    };
+    handle =
+        Require(assetBundleManager).LoadAsset(assetName, type, std::move(deliver), std::make_shared<Operation>(weak));
+}
+
+void AssetManager::BundleAssetLoader::LoadScene(const std::string&) {
+    if (handle) throw InvalidOperationError("Cannot load two assets with the same AssetLoader");
+    throw NotImplementedError("Asset bundle loading is not yet implemented");
 }
 
 // GroupAssetLoader ---------------------------------------------------------------------------------------------------

@@ -12,12 +12,16 @@
 
 namespace Kelvane::AssetManagement {
 
+class AssetBundleManager;
+
 /// Loads engine resources and additive asset scenes through loaders that are also the callers' handles. Handles form
 /// a tree: a load may name a parent, and a parent finalises only after its own work and that of every handle attached
 /// to it, so that the root of a scene's tree finalises when all of the scene's assets are in. A load that fails or is
 /// cancelled still finalises. Each load reports exactly one of complete, failed, exception or cancel.
 ///
-/// Loads are cancelled when the manager deactivates, unless they were made persistent. Main thread only.
+/// An asset that the scene's asset-bundle manager knows, once it is ready, comes out of a bundle instead of the
+/// engine's resources. Loads are cancelled when the manager deactivates, unless they were made persistent. Main thread
+/// only.
 class AssetManager final : public Manager {
 public:
     static void Describe(TypeBuilder<AssetManager>& type) { type.Base<Manager>(); }
@@ -28,8 +32,10 @@ public:
     class AssetLoader;
     class ResourceAssetLoader;
     class GroupAssetLoader;
+    class BundleAssetLoader;
 
     void OnInitialise() override;
+    void OnActivate(bool firstActivation) override;
 
     /// The loaded resource: `shared_ptr` for a data asset, `Ref` for a template or its component.
     template <class T>
@@ -68,6 +74,8 @@ public:
                                                   bool persistDeactivate = false);
 
     SceneManager& GetSceneManager() const;
+    /// Whether the asset comes from a bundle: there is an asset-bundle manager, it is ready and it knows the name.
+    bool IsAssetBundleAsset(const std::string& assetName) const;
 
 private:
     friend class AssetLoader;
@@ -92,10 +100,13 @@ private:
     /// The parent as a loader of this manager, refused before any loader is made.
     std::shared_ptr<AssetLoader> CheckParent(const std::shared_ptr<IHandle>& parentHandle) const;
     static void CheckName(const std::string& name);
+    /// A bundle loader for an asset a bundle holds, else a resource loader.
+    std::shared_ptr<AssetLoader> MakeLoader(const std::string& assetName);
     void Adopt(const std::shared_ptr<AssetLoader>& loader, const std::shared_ptr<AssetLoader>& parent,
                bool persistDeactivate);
 
     Ref<SceneManager> sceneManager;
+    Ref<AssetBundleManager> assetBundleManager;
 };
 
 /// One load, and the caller's handle to it. It keeps its parent alive; what runs its callbacks keeps it alive.
@@ -125,6 +136,8 @@ protected:
     /// Runs once the result is known; a failing callback still finalises the loader.
     template <class Callback>
     bool Report(Callback&& callback);
+    /// For a load refused once registered: reports nothing, gives back its references and hands itself back.
+    void Abandon();
 
     bool IsFinished() const { return finished; }
 
@@ -160,6 +173,25 @@ private:
 
     bool cancelled = false;
     std::shared_ptr<SceneManager::ISceneLoadHandle> sceneLoadHandle;
+};
+
+/// Loads an asset out of a bundle through the asset-bundle manager; asset scenes do not come from bundles.
+class AssetManager::BundleAssetLoader final : public AssetLoader {
+public:
+    explicit BundleAssetLoader(AssetBundleManager& manager);
+
+    /// Also drops the request, when the loader's own cancel took effect.
+    bool Cancel() override;
+    /// Throws `NotImplementedError`, or `InvalidOperationError` once a load was asked for.
+    void LoadScene(const std::string& sceneName) override;
+    /// Throws `InvalidOperationError` the second time.
+    void Load(const std::string& assetName, const TypeInfo& type) override;
+
+private:
+    class Operation;
+
+    Ref<AssetBundleManager> assetBundleManager;
+    std::shared_ptr<IHandle> handle;
 };
 
 /// Loads nothing itself: it completes one frame after it is made.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "data/assets/asset_manager.h"
 #include "data/data_test.h"
 #include "engine/platform/md5.h"
 
@@ -88,9 +89,10 @@ public:
 class AssetBundleManagerTest : public DataTest {
 protected:
     AssetBundleManagerTest() {
-        bundles = &StartSceneWithAssets("start", "", [](SceneInitialiser& initialiser) {
-                       initialiser.AcquireManager<AssetBundleManager>();
-                   }).GetManager<AssetBundleManager>();
+        TestSceneInitialiser& initialiser = StartSceneWithAssets(
+            "start", "", [](SceneInitialiser& acquirer) { acquirer.AcquireManager<AssetBundleManager>(); });
+        bundles = &initialiser.GetManager<AssetBundleManager>();
+        assets = &initialiser.GetAssetManager();
         Step();
         TheJournal().Take();
         Publish("notes", AssetBundle::Write({{"note.yaml", "!DataAsset {}"}}), {"shared"});
@@ -144,6 +146,7 @@ public:
 protected:
     BundleServer server;
     AssetBundleManager* bundles = nullptr;
+    AssetManager* assets = nullptr;
     std::string manifestEntries;
 };
 
@@ -172,6 +175,38 @@ TEST_F(AssetBundleManagerTest, LoadsAnAssetAfterTheBundlesItNeedsAndSharesOneReq
     ASSERT_TRUE(StepUntilReally([] { return TheJournal().lines.size() >= 3; }));
     EXPECT_THAT(TheJournal().Take(),
                 testing::UnorderedElementsAre("missing failed", "absent failed", "escape exception"));
+}
+
+TEST_F(AssetBundleManagerTest, TheAssetManagerTakesWhatABundleHoldsFromItAndReportsThroughTheLoad) {
+    EXPECT_FALSE(assets->IsAssetBundleAsset("note")) << "not before the bundles are ready";
+    SetUp();
+    EXPECT_TRUE(assets->IsAssetBundleAsset("note"));
+    EXPECT_FALSE(assets->IsAssetBundleAsset("absent"));
+    ASSERT_EQ(LoadResource<DataAsset>("note"), nullptr) << "only the bundle holds it";
+
+    const auto finalised = [](const std::string& label) {
+        return [label] { TheJournal().Write(label + " finalised"); };
+    };
+    const auto group = assets->CreateAssetLoadGroup(nullptr, nullptr, finalised("group"));
+    assets->LoadAsset<DataAsset>("note", Journalled("note"), group, finalised("note"));
+    assets->CloneAsset<DataAsset>("note", Journalled("clone"), group);
+    assets->LoadAsset<DataAsset>("missing", Journalled("missing"), group, finalised("missing"));
+    const auto cancelled = assets->LoadAsset<DataAsset>("other", Journalled("other"), group, finalised("other"));
+    EXPECT_TRUE(cancelled->Cancel());
+    EXPECT_FALSE(cancelled->Cancel());
+    EXPECT_THAT(TheJournal().Take(), testing::ElementsAre("other cancelled", "other finalised"));
+
+    // Asset scenes do not come from bundles: refused before anything is registered or holds up the group.
+    const int count = assets->ManagedCount();
+    EXPECT_THAT([&] { assets->LoadAssetScene("note", nullptr, group); },
+                Fails<NotImplementedError>("Asset bundle loading is not yet implemented"));
+    EXPECT_EQ(assets->ManagedCount(), count);
+
+    ASSERT_TRUE(StepUntilReally([&] { return group->Finalised(); }));
+    const std::vector<std::string> lines = TheJournal().Take();
+    EXPECT_THAT(lines, testing::UnorderedElementsAre("note loaded", "note finalised", "clone loaded", "missing failed",
+                                                     "missing finalised", "group finalised"));
+    EXPECT_EQ(lines.back(), "group finalised");
 }
 
 /// Downloads one bundle and answers what came of it: "loaded", or the failure's message.
