@@ -128,8 +128,24 @@ void UiManager::EndSharedAsset(UiDataStorageAsset& asset) {
     asset.Unload();
 }
 
+std::shared_ptr<DefaultAsynchronousOperationOf<IScene*>> UiManager::CreateUiLoadingOperation(bool /*enable*/) {
+    return std::make_shared<DefaultAsynchronousOperationOf<IScene*>>();
+}
+
+void UiManager::LoadDefaultAssets() {
+    const Ref<UiManager> self = this;
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<Engine::UiMaterial>>>(
+        [self](std::shared_ptr<Engine::UiMaterial> material) {
+            if (self) self->greyscaleMaterial = std::move(material);
+        });
+    Require(GetAssetManager())
+        .LoadAsset<Engine::UiMaterial>("material_ui_defaultgreyscale", operation, nullptr, {}, true);
+}
+
 std::shared_ptr<IAssetHandle> UiManager::StartLoad(std::string name, bool persistLoadedScene,
-                                                   std::shared_ptr<IAssetHandle> parentHandle, PanelFactory create,
+                                                   std::shared_ptr<IAssetHandle> parentHandle,
+                                                   std::function<void()> finaliseAction, bool enable,
+                                                   PanelFactory create,
                                                    std::function<void(std::shared_ptr<Panel>)> complete,
                                                    std::shared_ptr<IAsynchronousOperationFailure> failure) {
     if (panels.Contains(name)) throw DuplicateKeyError("The panel '" + name + "' is open already");
@@ -139,31 +155,32 @@ std::shared_ptr<IAssetHandle> UiManager::StartLoad(std::string name, bool persis
     const auto fail = [failure, self, block](const std::string& message) {
         Log::Error(message);
         if (!block->Disposed()) block->Dispose();
-        if (failure && self) failure->OnFailed(std::make_shared<LogError>(*self, message));
+        if (failure && self) failure->OnFailed(std::make_shared<LogError>(std::string(LogCategory), message));
     };
 
     AssetManagement::AssetManager& assets = Require(GetAssetManager());
-    auto sceneOperation = std::make_shared<DefaultAsynchronousOperationOf<IScene*>>(
-        [self, name, persistLoadedScene, create, complete, failure, block, fail](IScene* loaded) {
-            if (!self) return;
-            const std::vector<SceneObject*> roots =
-                loaded ? loaded->RootSceneObjectList() : std::vector<SceneObject*>();
-            if (roots.empty()) {
-                if (loaded) loaded->Unload(true);
-                return fail("Could not find the UiPanel object in the scene: " + name);
-            }
-            self->OpenPanel(name, roots.front()->GetScene(), persistLoadedScene, create, complete, failure,
-                            std::move(*block), loaded);
-        },
-        failure);
+    const std::shared_ptr<DefaultAsynchronousOperationOf<IScene*>> sceneOperation = CreateUiLoadingOperation(enable);
+    sceneOperation->completionAction.Add([self, name, persistLoadedScene, create, complete, failure, block,
+                                          fail](IScene* loaded) {
+        if (!self) return;
+        const std::vector<SceneObject*> roots = loaded ? loaded->RootSceneObjectList() : std::vector<SceneObject*>();
+        if (roots.empty()) {
+            if (loaded) loaded->Unload(true);
+            return fail("Could not find the UiPanel object in the scene: " + name);
+        }
+        self->OpenPanel(name, roots.front()->GetScene(), persistLoadedScene, create, complete, failure,
+                        std::move(*block), loaded);
+    });
     // The caller hears how the load failed; then the block is let go of.
+    sceneOperation->ForwardFailures(failure);
     const auto release = [block] {
         if (!block->Disposed()) block->Dispose();
     };
     sceneOperation->failedAction.Add([release](const std::shared_ptr<IError>&) { release(); });
     sceneOperation->exceptionAction.Add([release](const std::exception_ptr&) { release(); });
     sceneOperation->cancelAction.Add(release);
-    return assets.LoadAssetScene(sceneName, sceneOperation, std::move(parentHandle), {}, persistLoadedScene);
+    return assets.LoadAssetScene(sceneName, sceneOperation, std::move(parentHandle), std::move(finaliseAction),
+                                 persistLoadedScene);
 }
 
 void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoadedScene, const PanelFactory& create,
@@ -195,7 +212,7 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
         }
         problem += name;
         Log::Error(problem);
-        if (failure) failure->OnFailed(std::make_shared<LogError>(*this, problem));
+        if (failure) failure->OnFailed(std::make_shared<LogError>(std::string(LogCategory), problem));
         return;
     }
 

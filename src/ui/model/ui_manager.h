@@ -8,6 +8,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
+#include "engine/canvas/graphic.h"
 #include "engine/scene/scenes.h"
 #include "foundation/async/async_operation.h"
 #include "framework/logging/status_logging.h"
@@ -65,6 +66,7 @@ public:
 
     static void Describe(TypeBuilder<UiManager>& type) { type.Base<Manager>(); }
 
+    static constexpr std::string_view LogCategory = "Kelvane.Ui.UiManager";
     /// The longest frame that UI animation and delays see, in seconds, so that a pause or a load moves them 1/15 s.
     static constexpr float maximumDeltaTime = 1.0f / 15;
 
@@ -82,13 +84,16 @@ public:
     /// The scene comes through the asset manager, which the UI manager acquires, and so through the scene manager's
     /// queue, one panel at a time in the order asked; the handle of that load is returned. Under a parent handle the
     /// load is attached to it. A persistent panel's scene outlasts the scene manager's deactivation.
+    ///
+    /// `finaliseAction` runs once the load's handle finalises; `enable` goes to `CreateUiLoadingOperation`.
     template <std::derived_from<Panel> TPanel = Panel>
     std::shared_ptr<IAssetHandle> Load(std::string name,
                                        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<TPanel>>> operation,
                                        bool persistLoadedScene = false,
-                                       std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
+                                       std::shared_ptr<IAssetHandle> parentHandle = nullptr,
+                                       std::function<void()> finaliseAction = {}, bool enable = true) {
         return StartLoad(
-            std::move(name), persistLoadedScene, std::move(parentHandle),
+            std::move(name), persistLoadedScene, std::move(parentHandle), std::move(finaliseAction), enable,
             [](Ref<Scene> scene, UiDataStorage& data, std::vector<Ref<UiDataStorage>> secondary) {
                 return std::static_pointer_cast<Panel>(
                     std::make_shared<TPanel>(std::move(scene), data, std::move(secondary)));
@@ -105,6 +110,14 @@ public:
     Panel& GetPanelByName(std::string_view name) const;
     bool IsOpen(std::string_view name) const { return panels.Contains(std::string(name)); }
     virtual std::string PanelSuffix() const { return {}; }
+    /// The operation that a panel's scene load reports to, before the manager adds its own handlers. The base's has
+    /// none and ignores `enable`.
+    virtual std::shared_ptr<DefaultAsynchronousOperationOf<IScene*>> CreateUiLoadingOperation(bool enable);
+
+    /// Loads the default greyscale material, kept across scenes; `Ready` once it is in.
+    void LoadDefaultAssets();
+    bool Ready() const { return greyscaleMaterial != nullptr; }
+    const std::shared_ptr<Engine::UiMaterial>& GreyscaleMaterial() const { return greyscaleMaterial; }
 
     /// Makes a live copy of the list's element, and of the nodes it owns, under `customIdentifier`; references
     /// among the copies are re-pointed at each other.
@@ -162,7 +175,8 @@ private:
         std::function<std::shared_ptr<Panel>(Ref<Scene>, UiDataStorage&, std::vector<Ref<UiDataStorage>>)>;
 
     std::shared_ptr<IAssetHandle> StartLoad(std::string name, bool persistLoadedScene,
-                                            std::shared_ptr<IAssetHandle> parentHandle, PanelFactory create,
+                                            std::shared_ptr<IAssetHandle> parentHandle,
+                                            std::function<void()> finaliseAction, bool enable, PanelFactory create,
                                             std::function<void(std::shared_ptr<Panel>)> complete,
                                             std::shared_ptr<IAsynchronousOperationFailure> failure);
     /// `managed` is the scene manager's scene, when it loaded it.
@@ -182,6 +196,7 @@ private:
     Ref<UiInputModuleExtended> inputModule;
     OrderedMap<std::string, std::shared_ptr<Panel>> panels;
     std::vector<std::shared_ptr<UiDataStorageAsset>> sharedAssets;
+    std::shared_ptr<Engine::UiMaterial> greyscaleMaterial;
     std::int64_t singleTouchFrame = 0;
     float timeScale = 1;
     bool screenOccluded = false;

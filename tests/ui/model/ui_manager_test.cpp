@@ -95,6 +95,17 @@ TEST_F(UiManagerTest, AFaultyPanelIsRefusedAndLeavesNothingBehind) {
     EXPECT_FALSE(manager->InputBlocked()) << "refused before blocking";
 }
 
+TEST_F(UiManagerTest, TheDefaultMaterialMakesItReadyAndAPanelLoadRunsItsFinaliseActionOnceOpen) {
+    AddFile("material_ui_defaultgreyscale.yaml", "!UiMaterial {}");
+    EXPECT_FALSE(manager->Ready());
+    manager->LoadDefaultAssets();
+    bool openWhenFinalised = false;
+    manager->Load<ShopPanel>("ui/shop", recorder.Operation(), false, nullptr,
+                             [&] { openWhenFinalised = manager->IsOpen("ui/shop"); });
+    ASSERT_TRUE(StepUntil([&] { return openWhenFinalised && manager->Ready(); }, 1));
+    EXPECT_EQ(manager->GreyscaleMaterial(), LoadResource<UiMaterial>("material_ui_defaultgreyscale"));
+}
+
 TEST_F(UiManagerTest, InputBlocksNestAndEndOnceWhetherDisposedOrDropped) {
     UiManager::InputBlocker first = manager->BlockInput();
     {
