@@ -7,7 +7,7 @@ bool LoadingScreen::Has(DisplayFlags flag) const {
 }
 
 void LoadingScreen::Setup(IInitialiser& initialiser, UiManager& manager, std::string name,
-                          std::shared_ptr<Operation> operation) {
+                          std::shared_ptr<Operation> operation, std::shared_ptr<IAssetHandle> parentHandle) {
     BaseNotificationObject::Setup(initialiser);
     uiManager = &manager;
     screenName = std::move(name);
@@ -25,6 +25,7 @@ void LoadingScreen::Setup(IInitialiser& initialiser, UiManager& manager, std::st
                 return;
             }
             self->loading = false;
+            self->panelLoadHandle = nullptr;
             self->OnMainPanelLoaded(std::move(loaded));
             if (operation) operation->OnComplete(self);
         },
@@ -35,7 +36,7 @@ void LoadingScreen::Setup(IInitialiser& initialiser, UiManager& manager, std::st
     load->failedAction.Add([ended](const std::shared_ptr<IError>&) { ended(); });
     load->exceptionAction.Add([ended](const std::exception_ptr&) { ended(); });
     load->cancelAction.Add(ended);
-    manager.Load<UiManager::Panel>(screenName, load, true);
+    panelLoadHandle = manager.Load<UiManager::Panel>(screenName, load, true, std::move(parentHandle));
 }
 
 void LoadingScreen::OnMainPanelLoaded(std::shared_ptr<UiManager::Panel> loaded) {
@@ -87,8 +88,9 @@ void LoadingScreen::OnFullyHidden() {
 }
 
 void LoadingScreen::Dispose() {
-    // A panel still loading is closed when it lands; a loaded one now.
+    // A load that can no longer be cancelled closes its panel when it lands.
     disposed = true;
+    Helper::HandleHelper::CancelAndMakeDefault(panelLoadHandle);
     reachedEnd.Disconnect();
     reachedStart.Disconnect();
     if (panel && uiManager && uiManager->IsOpen(panel->Name())) uiManager->Close(*panel);

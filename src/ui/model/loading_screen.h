@@ -42,15 +42,17 @@ public:
     /// A new screen of class `T` that starts loading its panel; it is returned before the panel has loaded.
     template <std::derived_from<LoadingScreen> T = LoadingScreen>
     static std::shared_ptr<T> Create(IInitialiser& initialiser, UiManager& uiManager, std::string screenName,
-                                     std::shared_ptr<Operation> operation) {
+                                     std::shared_ptr<Operation> operation,
+                                     std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
         auto made = MakeAsset<T>();
-        made->Setup(initialiser, uiManager, std::move(screenName), std::move(operation));
+        made->Setup(initialiser, uiManager, std::move(screenName), std::move(operation), std::move(parentHandle));
         return made;
     }
 
-    /// Reaches the bus and loads the panel; the operation hears how the load ended.
+    /// Reaches the bus and loads the panel, under the parent handle when there is one; the operation hears how the
+    /// load ended.
     virtual void Setup(IInitialiser& initialiser, UiManager& uiManager, std::string screenName,
-                       std::shared_ptr<Operation> operation);
+                       std::shared_ptr<Operation> operation, std::shared_ptr<IAssetHandle> parentHandle = nullptr);
     bool Ready() const { return static_cast<bool>(panel); }
     const std::string& ScreenName() const { return screenName; }
     UiDataPanelLoadingScreen* PanelData() const { return panelData.Get(); }
@@ -60,7 +62,7 @@ public:
     virtual void Display(DisplayFlags flags, Callback onFullyVisible = nullptr);
     /// Plays the transition out.
     virtual void Hide(Callback onFullyHidden = nullptr);
-    /// Closes the panel, or, while it still loads, closes it as soon as it has.
+    /// Cancels the panel's load, or closes the panel once loaded.
     void Dispose() override;
 
     /// Each emptied once raised.
@@ -76,6 +78,7 @@ private:
     Ref<UiManager> uiManager;
     DisplayFlags displayFlags = DisplayFlags::None;
     std::shared_ptr<UiManager::Panel> panel;
+    std::shared_ptr<IAssetHandle> panelLoadHandle;
     Ref<UiDataPanelLoadingScreen> panelData;
     std::string screenName;
     bool loading = false;

@@ -84,11 +84,19 @@ TEST_F(LoadingScreens, AnInstantDisplayReportsAtOnceAndAScreenCanGoWhenHidden) {
     Step(30);
     EXPECT_FALSE(manager->IsOpen("ui/loading")) << "disposed once hidden";
 
-    // Disposed while it loads: the panel closes when it lands.
-    auto early = LoadingScreen::Create(Require(manager->GetInitialiser()), *manager, "ui/loading", nullptr);
+    // Disposed while it loads: the load is cancelled, which the caller hears, and the panel never opens.
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<LoadingScreen>>>(
+        [this](std::shared_ptr<LoadingScreen>) { recorder.lines.push_back("loaded"); });
+    operation->cancelAction.Add([this] { recorder.lines.push_back("cancelled"); });
+    recorder.lines.clear();
+    auto early = LoadingScreen::Create(Require(manager->GetInitialiser()), *manager, "ui/loading", operation);
     early->Dispose();
-    Step(2);
+    EXPECT_THAT(recorder.lines, ElementsAre("cancelled"));
+    Step(3);
     EXPECT_FALSE(manager->IsOpen("ui/loading"));
+    EXPECT_FALSE(manager->InputBlocked());
+    EXPECT_EQ(app->GetScenes().Find("ui/loading"), nullptr);
+    EXPECT_THAT(recorder.lines, ElementsAre("cancelled"));
 }
 
 TEST_F(LoadingScreens, TheManagerShowsOneScreenAtATime) {
