@@ -294,7 +294,7 @@ AssetManager::BundleAssetLoader::BundleAssetLoader(AssetBundleManager& manager) 
 bool AssetManager::BundleAssetLoader::Cancel() {
     if (!AssetLoader::Cancel()) return false;
     // The request's own cancel comes back here, and finds the loader finished.
-    if (std::shared_ptr<IHandle> request = std::exchange(handle, nullptr)) request->Cancel();
+    if (handle) handle->Cancel();
     return true;
 }
 

@@ -160,7 +160,8 @@ public:
     /// Set by the template's manager from its data manager; it must outlive the panels.
     ILocalisationConverter* localisationConverter = nullptr;
 
-    /// The scene's, for nodes that load pictures and templates; null when the scene acquired none.
+    /// The asset manager the UI manager acquired, which nodes use to load pictures and templates. The cache manager is
+    /// the scene's, null when the scene acquired none.
     AssetManagement::AssetManager* GetAssetManager() const;
     Cache::CacheManager* GetCacheManager() const;
 
