@@ -22,8 +22,54 @@ struct Touch {
     double startTime = 0;  ///< Real time when it began.
 };
 
-enum class Key { Back, Enter, Backspace, Left, Right, Up, Down, Shift, Control, Space, Tab, Delete, Home, End };
-BOOST_DESCRIBE_ENUM(Key, Back, Enter, Backspace, Left, Right, Up, Down, Shift, Control, Space, Tab, Delete, Home, End)
+/// The keys that the game hears: those that edit text or move a selection, and the letters `A` to `Z` in a row, which
+/// name the key whatever the layout types.
+enum class Key {
+    Back,
+    Enter,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    Shift,
+    Control,
+    Space,
+    Tab,
+    Delete,
+    Home,
+    End,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z
+};
+BOOST_DESCRIBE_ENUM(Key, Back, Enter, Backspace, Left, Right, Up, Down, Shift, Control, Space, Tab, Delete, Home, End,
+                    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z)
+
+static_assert(static_cast<int>(Key::Z) < 64, "Every key needs a bit of Input's masks");
 
 /// The state of the fingers and keys for the present frame, filled in at the start of each frame by the window or by
 /// whoever drives the application (tests, the playtest tool). Reach it as `App().Service<Input>()`.
@@ -52,7 +98,7 @@ public:
 
     /// For the window and the drivers of a test: the next frame's state.
     void SetTouches(std::vector<Touch> value) { touches = std::move(value); }
-    void SetKeys(std::uint32_t heldNow) {
+    void SetKeys(std::uint64_t heldNow) {
         pressed = heldNow & ~held;
         released = held & ~heldNow;
         held = heldNow;
@@ -66,11 +112,11 @@ public:
         screenSize = size;
         dpi = dotsPerInch;
     }
-    static constexpr std::uint32_t Bit(Key key) { return 1u << static_cast<int>(key); }
+    static constexpr std::uint64_t Bit(Key key) { return std::uint64_t{1} << static_cast<int>(key); }
 
 private:
     std::vector<Touch> touches;
-    std::uint32_t held = 0, pressed = 0, released = 0;
+    std::uint64_t held = 0, pressed = 0, released = 0;
     std::string typed;
     Vector2 scrollPosition, scrollDelta;
     Vector2 screenSize{540, 960};

@@ -179,11 +179,11 @@ void InputFeed::Fill(Input& input, double realTime, TextEntry* keyboard) {
     input.SetScroll(scrollPosition, std::exchange(scrollDelta, {}));
 
     // A key pressed and released before the frame is held for this one and let go in the next.
-    std::uint32_t fresh = 0, late = 0;
+    std::uint64_t fresh = 0, late = 0;
     std::string typed;
     const auto entry = [&] { return keyboard && keyboard->Current() ? keyboard : nullptr; };
     for (KeyEvent& event : keyEvents) {
-        const std::uint32_t bit = Input::Bit(event.key);
+        const std::uint64_t bit = Input::Bit(event.key);
         if (event.key == Key::Control && event.kind != KeyEvent::Text) control = event.kind == KeyEvent::Press;
         if (event.kind == KeyEvent::Text) {
             if (TextEntry* open = entry()) {

@@ -94,7 +94,7 @@ private:
     std::deque<Stroke> strokes;
     std::vector<KeyEvent> keyEvents;
     Vector2 scrollPosition, scrollDelta;
-    std::uint32_t keysDown = 0;
+    std::uint64_t keysDown = 0;
     bool control = false;
     Vector2 screenSize{540, 960};
 };

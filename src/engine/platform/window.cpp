@@ -26,6 +26,8 @@ constexpr int minimisedWaitMilliseconds = 200;
 constexpr auto shortestFrame = std::chrono::microseconds(16'000);
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
+    // SDL names a letter by its lower-case character.
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     switch (code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return Key::Back;

@@ -88,16 +88,34 @@ TEST_F(InputFeedTest, LosingTheFocusCancelsEveryTouchAndLetsGoOfTheKeys) {
 }
 
 TEST_F(InputFeedTest, AQuickKeyPressIsHeldForOneFrame) {
-    feed.PressKey(Key::Back);
-    feed.ReleaseKey(Key::Back);
+    // The last letters lie past the first 32 bits of the masks.
+    for (const Key key : {Key::Back, Key::A, Key::Z}) {
+        feed.PressKey(key);
+        feed.ReleaseKey(key);
+        Frame();
+        EXPECT_TRUE(input.KeyPressed(key));
+        EXPECT_TRUE(input.KeyHeld(key));
+        Frame();
+        EXPECT_TRUE(input.KeyReleased(key));
+        EXPECT_FALSE(input.KeyHeld(key));
+        Frame();
+        EXPECT_FALSE(input.KeyReleased(key));
+    }
+}
+
+TEST_F(InputFeedTest, LettersAreHeldTogetherAndLetGoOneByOne) {
+    feed.PressKey(Key::S);
     Frame();
-    EXPECT_TRUE(input.KeyPressed(Key::Back));
-    EXPECT_TRUE(input.KeyHeld(Key::Back));
+    feed.PressKey(Key::D);
     Frame();
-    EXPECT_TRUE(input.KeyReleased(Key::Back));
-    EXPECT_FALSE(input.KeyHeld(Key::Back));
+    EXPECT_TRUE(input.KeyHeld(Key::S) && input.KeyHeld(Key::D));
+    EXPECT_TRUE(input.KeyPressed(Key::D));
+    EXPECT_FALSE(input.KeyPressed(Key::S));
+    feed.ReleaseKey(Key::S);
     Frame();
-    EXPECT_FALSE(input.KeyReleased(Key::Back));
+    EXPECT_TRUE(input.KeyReleased(Key::S));
+    EXPECT_TRUE(input.KeyHeld(Key::D));
+    EXPECT_FALSE(input.KeyHeld(Key::F));
 }
 
 TEST_F(InputFeedTest, APinchIsTwoFingersAboutAFixedCentre) {

@@ -162,6 +162,17 @@ TEST_F(WindowTest, ClicksDragsWheelResizingAndClosingUnderARealServer) {
     const auto spread = [](const std::vector<Touch>& f) { return glm::distance(f[0].position, f[1].position); };
     EXPECT_NEAR(spread(frames.back()) / spread(frames.front()), InputFeed::wheelFactor, 1e-3f);
 
+    // Letters arrive by the key, whatever they type; no touch comes with them.
+    Xdo("mousemove --window {} 270 480 keydown s keydown d");
+    ASSERT_TRUE(Frames(3));
+    EXPECT_TRUE(app->Service<Input>().KeyHeld(Key::S));
+    EXPECT_TRUE(app->Service<Input>().KeyHeld(Key::D));
+    Xdo("keyup s keyup d");
+    ASSERT_TRUE(Frames(3));
+    EXPECT_FALSE(app->Service<Input>().KeyHeld(Key::S));
+    EXPECT_FALSE(app->Service<Input>().KeyHeld(Key::D));
+    EXPECT_TRUE(Take().empty());
+
     Xdo("windowsize {} 600 700");
     ASSERT_TRUE(Frames(5));
     EXPECT_EQ(app->Service<Input>().ScreenSize(), Vector2(600, 700));
