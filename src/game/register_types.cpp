@@ -7,6 +7,7 @@
 #include "game/menus/menu_themes.h"
 #include "game/menus/pool_manager.h"
 #include "game/menus/sample_menu_host.h"
+#include "game/menus/time_boost.h"
 #include "game/menus/tutorial.h"
 #include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
@@ -27,7 +28,7 @@ void RegisterGameTypes() {
     Register<UpgradeCell, GateCell, RoomCell, TopPanelColourChanger, ThemeCollection, Area, AreasPanel,
              GameStoreAsset>();
     Register<IdleTemplateGenericMenu, BuildingMenu, EntranceMenu, ManagementMenu, SoldierClasses>();
-    Register<PooledObject, PoolManager, CoinsPopUp, CashUIFeedback>();
+    Register<PooledObject, PoolManager, CoinsPopUp, CashUIFeedback, TimeBoost>();
     Register<TutorialCondition, TutorialAction, TutorialState, TutorialController, SampleMenuHost>();
     Register<Weapon, Rifle, Grenade, ShootingActivityEventListener, ShootingActivity, AnimatorActivityEventListener>();
     Register<AnimatorActivity, NavMeshActivityEventListener, NavMeshActivity>();

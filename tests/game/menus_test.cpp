@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "data/localisation/locale.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/text.h"
 #include "engine/core/format.h"
 #include "engine/core/maths.h"
 #include "engine/physics/box_collider.h"
+#include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/settings.h"
@@ -16,6 +18,7 @@
 #include "game/menus/entrance_menu.h"
 #include "game/menus/management_menu.h"
 #include "game/menus/pool_manager.h"
+#include "game/menus/time_boost.h"
 #include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
 #include "ui/model/ui_manager.h"
@@ -456,19 +459,31 @@ TEST_F(MenusTest, PaidAmountsPopUpAboveTheTrainee) {
     SceneObject& root = Build(R"(
 name: Feedback
 components: { PoolManager: {}, CashUIFeedback: { coins: menus/coins_popup, cam: Eye } }
-children: [{ name: Eye, rotation: [40, 45, 0], components: { Camera: {} } }, { name: Trainee, position: [3, 0, 4] }]
+children: [{ name: Eye, rotation: [40, 45, 0], components: { Camera: {} } }]
 )");
     Step();
-    SceneObject& trainee = *root.Find("Trainee");
-    manager.ProductHasProcessed(1, 12, &trainee.AddComponent<BoxCollider>());
-    Step();
-    std::vector<CoinsPopUp*> shown;
-    for (CoinsPopUp* popUp : root.GetComponentsInChildren<CoinsPopUp>()) shown.push_back(popUp);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->GetObject().Position(), Vector3(3, 5, 4));
-    EXPECT_EQ(TextOf(shown[0]->text), "$12");
+    // The academy's own trainees report their scene object when they are paid; this listener runs after the pop-up's.
+    Ref<SceneObject> trainee;
+    double paid = 0;
+    std::vector<Vector3> popUpsAt;
+    CoinsPopUp* shown = nullptr;
+    const Connection watching = manager.ProductHasProcessed.Add([&](int, double value, Object* subject) {
+        auto* object = dynamic_cast<SceneObject*>(subject);
+        if (trainee || !object || !object->GetComponent<Character>()) return;
+        trainee = *object;
+        paid = value;
+        for (CoinsPopUp* popUp : root.GetComponentsInChildren<CoinsPopUp>()) {
+            popUpsAt.push_back(popUp->GetObject().Position() - object->Position());
+            shown = popUp;
+        }
+    });
+    for (int second = 0; second < 120 && !trainee; ++second) Step(60);
+    ASSERT_TRUE(trainee) << "no trainee was paid in two minutes";
+    ASSERT_EQ(popUpsAt.size(), 1u);
+    EXPECT_LT(glm::distance(popUpsAt[0], Vector3(0, 5, 0)), 1e-4f);
+    EXPECT_EQ(TextOf(shown->text), "$" + FormatNumber(paid, {}, Kelvane::Locale::CultureInfo()));
     const Quaternion facing = root.Find("Eye")->Rotation();
-    EXPECT_NEAR(std::abs(glm::dot(shown[0]->text->GetObject().Rotation(), facing)), 1, 1e-4);
+    EXPECT_NEAR(std::abs(glm::dot(shown->text->GetObject().Rotation(), facing)), 1, 1e-4);
     EXPECT_EQ(root.GetComponentsInChildren<CoinsPopUp>(true).size(), 10u);
 
     SceneObject& coin = Instantiate(*LoadResource<SceneObject>("menus/coin_effect"), &root);
@@ -476,6 +491,32 @@ children: [{ name: Eye, rotation: [40, 45, 0], components: { Camera: {} } }, { n
     EXPECT_TRUE(coin.ActiveSelf());
     Wait(1);
     EXPECT_FALSE(coin.ActiveSelf());
+}
+
+// S and D held together run the game five times as fast; once they have been, the base scale is written back every
+// frame, and until then another's scale stands.
+TEST_F(MenusTest, TimeBoostSpeedsUpWhileSAndDAreHeld) {
+    Start();
+    App().Time().SetTimeScale(2);
+    TimeBoost& boost = Require(Build("name: Boost\ncomponents: { TimeBoost: {} }").GetComponent<TimeBoost>());
+    EXPECT_EQ(boost.baseTimeScale, 2);
+    Input& input = App().Service<Input>();
+    const auto frameWith = [&](std::initializer_list<Key> keys) {
+        std::uint64_t held = 0;
+        for (const Key key : keys) held |= Input::Bit(key);
+        input.SetKeys(held);
+        Step();
+        return App().Time().TimeScale();
+    };
+    App().Time().SetTimeScale(3);
+    EXPECT_EQ(frameWith({Key::S}), 3);
+    EXPECT_EQ(frameWith({Key::S, Key::D}), 10);
+    EXPECT_TRUE(boost.pressed);
+    EXPECT_EQ(frameWith({Key::S, Key::D, Key::Shift}), 10);
+    EXPECT_EQ(frameWith({Key::D}), 2);
+    App().Time().SetTimeScale(0.5f);
+    EXPECT_EQ(frameWith({}), 2);
+    EXPECT_TRUE(boost.pressed);
 }
 
 }  // namespace

@@ -137,11 +137,13 @@ void CashUIFeedback::OnFirstFrame() {
 }
 
 void CashUIFeedback::OnProcessProduct(int, double value, Object* subject) {
-    auto* component = dynamic_cast<Component*>(subject);
+    // Trainees report their scene object; anything else may report one of its components.
+    auto* object = dynamic_cast<SceneObject*>(subject);
+    if (auto* component = dynamic_cast<Component*>(subject)) object = &component->GetObject();
     PoolManager* pools = PoolManager::Instance();
-    if (!component || !pools || !coins || !idleGameManager) return;
-    SceneObject& shown = pools->ReuseObject(coins->GetObject(), component->GetObject().Position() + Vector3(0, 5, 0),
-                                            Vector3(45, 45, 0), &GetObject());
+    if (!object || !pools || !coins || !idleGameManager) return;
+    SceneObject& shown =
+        pools->ReuseObject(coins->GetObject(), object->Position() + Vector3(0, 5, 0), Vector3(45, 45, 0), &GetObject());
     const std::string amount = idleGameManager->GetWorldCurrencyPrefix(idleGameManager->World()) +
                                FormatNumber(value, {}, Kelvane::Locale::CultureInfo());
     if (auto* popUp = shown.GetComponent<CoinsPopUp>()) {
