@@ -1,3 +1,4 @@
+#include "engine/platform/input.h"
 #include "game/game_test.h"
 #include "idle/main_menu/main_menu_panel.h"
 
@@ -10,7 +11,8 @@ using Template::MenuState;
 class MainMenuContentTest : public GameTest {};
 
 // What the shipped main menu must hold for the code to work, though nothing draws it in this game: the bank's
-// nodes, an icon per world and zone, and a place for each of the game's menus that takes the world's taps.
+// nodes, an icon per world and zone, and a place for each of the game's menus that takes the world's taps and closes
+// on the back key.
 TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheirStates) {
     Game::IdleGameManager& manager = StartGame();
     ASSERT_TRUE(StepUntil([&] { return manager.GetMainMenuPanel() != nullptr; }, 5));
@@ -31,7 +33,10 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
         manager.OpenPanel(request);
         Wait(0.5);
         EXPECT_TRUE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
-        manager.CloseGenericMenu();
+        // The back key closes each, as its close button does.
+        app->Service<Engine::Input>().SetKeys(Engine::Input::Bit(Engine::Key::Back));
+        Step();
+        app->Service<Engine::Input>().SetKeys(0);
         Wait(0.5);
         EXPECT_EQ(panel.CurrentMenuState(), MenuState::None);
         EXPECT_FALSE(Require(root.Find(menu)).ActiveInHierarchy()) << request;

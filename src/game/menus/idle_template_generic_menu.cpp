@@ -4,6 +4,7 @@
 
 #include "data/localisation/locale.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/sprite.h"
@@ -11,6 +12,8 @@
 #include "engine/canvas/ui_particles.h"
 #include "engine/core/format.h"
 #include "engine/core/text.h"
+#include "engine/platform/input.h"
+#include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/menus/pool_manager.h"
@@ -77,6 +80,23 @@ void IdleTemplateGenericMenu::OnEnabled() {
 
 void IdleTemplateGenericMenu::OnDisabled() {
     refresh.Stop();
+}
+
+void IdleTemplateGenericMenu::EngineFrame() {
+    if (!App().Service<Input>().KeyPressed(Key::Back) || !CloseButtonReachable()) return;
+    closeButton->Press();
+}
+
+bool IdleTemplateGenericMenu::CloseButtonReachable() const {
+    // A dialogue or overlay over the menu takes the key instead.
+    EventSystem* events = EventSystem::Current();
+    auto* rect = closeButton ? closeButton->GetComponent<RectTransform>() : nullptr;
+    if (!events || !rect || !closeButton->GetObject().ActiveInHierarchy()) return false;
+    PointerEventData probe;
+    probe.position = probe.pressPosition = rect->ScreenRect().Centre();
+    std::vector<RaycastResult> hits;
+    events->RaycastAll(probe, hits);
+    return !hits.empty() && hits.front().object && hits.front().object->IsChildOf(closeButton->GetObject());
 }
 
 bool IdleTemplateGenericMenu::Refreshing() const {

@@ -48,6 +48,8 @@ public:
     /// Each opening: starts the refresh every second.
     void OnEnabled() override;
     void OnDisabled() override;
+    /// The back key closes the menu, as its close button would, while a touch there would reach that button.
+    void EngineFrame() override;
     virtual void UpdateCell(UpgradeCell& cell, int index);
     /// A row's buy button was pressed at that position; whether it was taken.
     virtual bool BuyPressed(UpgradeCell& cell, Vector2 position, IdleUpgrade upgrade);
@@ -102,6 +104,7 @@ protected:
 
 private:
     Routine RefreshLoop();
+    bool CloseButtonReachable() const;
 
     RoutineHandle refresh;
     Connection closing;
