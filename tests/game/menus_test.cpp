@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/localisation/locale.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/text.h"
@@ -363,9 +364,16 @@ TEST_F(MenusTest, TheBarracksOpenAClassMenu) {
     EXPECT_EQ(manager.CurrentSoldierClass, "recruit");
     EXPECT_EQ(manager.CurrentBuilding(), nullptr);
     Close(*barracks);
+    // A row at its maximum looks it from the first frame of the rows just made.
+    manager.SetCurrency(1e18);
+    while (manager.CanUpgrade(IdleUpgrade::SoldierClassRate, "recruit", IgnoreCost::No))
+        manager.Upgrade(IdleUpgrade::SoldierClassRate, "recruit");
+    manager.SetCurrency(1e9);
     auto& menu = Open<BuildingMenu>(*building);
     EXPECT_EQ(menu.Mode(), MenuType::Classes);
     ASSERT_EQ(menu.Cells().size(), 2u);
+    EXPECT_EQ(menu.Cells()[1]->State(), State::maxedOut);
+    EXPECT_TRUE(Require(menu.Cells()[1]->GetComponent<Animator>()).GetBool("MaxedOut"));
     EXPECT_EQ(menu.Cells()[0]->Id(), "recruit");
     EXPECT_EQ(TextOf(menu.titleText), "Recruits");
     EXPECT_EQ(TextOf(menu.descriptionText), "");

@@ -65,7 +65,12 @@ void UpgradeCell::Setup(IdleTemplateGenericMenu& menu, std::string itemId, IdleU
 
 void UpgradeCell::SetState(UpgradeState value) {
     state = value;
+    stateSet = true;
     UpdateState();
+}
+
+void UpgradeCell::OnFirstFrame() {
+    if (stateSet) UpdateState();
 }
 
 void UpgradeCell::UpdateState() {

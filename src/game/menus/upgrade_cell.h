@@ -50,6 +50,8 @@ public:
     void OnBuyPressed();
 
     void OnWake() override;
+    /// A state set before the row was first shown reaches its animator, which starts afresh when it wakes.
+    void OnFirstFrame() override;
     void EngineFrame() override;
     /// A row that goes away under a held finger lets go of it, so that it does not buy by itself when shown again.
     void OnDisabled() override;
@@ -88,6 +90,7 @@ protected:
     int numPurchases = 0;
     double lastTimeBuyPressed = 0;
     UpgradeState state = UpgradeState::locked;
+    bool stateSet = false;
     bool initialised = false;
     Connection clicked, wentDown, wentUp;
 };
