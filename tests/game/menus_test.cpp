@@ -5,6 +5,7 @@
 #include "data/localisation/locale.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/text.h"
 #include "engine/core/format.h"
@@ -452,12 +453,71 @@ TEST_F(MenusTest, PoolsReuseTheirCopiesInTurn) {
     pools.CreatePool(single, 1, &holder);
     EXPECT_EQ(pools.Count(single), 2);
 
+    // The forms for elements move no copy under another parent and need a pool; one paints every image.
+    EXPECT_EQ(pools.ReuseObject(*LoadResource<SceneObject>("menus/coins_popup"), Vector2(5, 5), {}), nullptr);
+    SceneObject* painted = pools.ReuseObject(single, Vector2(40, 60), {}, Colour(1, 0, 0, 1));
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->Parent(), &holder);
+    EXPECT_TRUE(painted->ActiveSelf());
+    Step();
+    EXPECT_EQ(Vector2(painted->Position()), Vector2(40, 60));
+    for (Image* image : painted->GetComponentsInChildren<Image>(true))
+        EXPECT_EQ(image->GetColour(), Colour(1, 0, 0, 1));
+
     Destroy(holder);
     Step();
     EXPECT_EQ(pools.Count(other), 0);
     SceneObject& again = pools.ReuseObject(other, {}, {}, &root);
     EXPECT_TRUE(again.ActiveInHierarchy());
     EXPECT_EQ(again.Parent(), &root);
+}
+
+/// A copy of the application-wide pool that counts what it is told.
+class Shell final : public Component, public IPooledObject {
+public:
+    static void Describe(TypeBuilder<Shell>& type) { type.Base<Component>(); }
+    void Recycle() override { ++recycled; }
+    SceneObject& GetTransform() override { return GetObject(); }
+    int recycled = 0;
+};
+
+// The application-wide pool hands out what waits first, makes more when nothing does, takes copies back at the end
+// of the list and skips those that were destroyed with a scene; its root outlives scene loads.
+TEST_F(MenusTest, TheApplicationsPoolLendsAndTakesBack) {
+    Register<Shell>();
+    SceneObject& holder = Build("name: Holder");
+    SceneObject& prefab = SceneObject::Create("Shell");
+    prefab.AddComponent<Shell>();
+    prefab.SetActive(false);
+    Pool& pool = App().Service<Pool>();
+    pool.Precache<Shell>(prefab, 2);
+    ASSERT_TRUE(pool.Initialised());
+    SceneObject& root = Require(pool.PoolRoot());
+    EXPECT_EQ(root.Name(), "ObjectPool");
+    EXPECT_EQ(pool.Waiting(prefab), 2);
+    const std::vector<SceneObject*> made = {&root.Child(0), &root.Child(1)};
+    EXPECT_FALSE(made[0]->ActiveSelf());
+
+    Shell& first = pool.GetObject<Shell>(prefab, &holder);
+    EXPECT_EQ(&first.GetObject(), made[0]);
+    EXPECT_EQ(first.GetObject().Parent(), &holder);
+    EXPECT_TRUE(first.GetObject().ActiveInHierarchy());
+    EXPECT_EQ(&pool.GetObject<Shell>(prefab, &holder).GetObject(), made[1]);
+    Shell& fresh = pool.GetObject<Shell>(prefab, nullptr);
+    EXPECT_TRUE(fresh.GetObject().ActiveSelf());
+    EXPECT_EQ(pool.Waiting(prefab), 0);
+
+    pool.Recycle(prefab, first);
+    EXPECT_EQ(first.recycled, 1);
+    EXPECT_EQ(first.GetObject().Parent(), &root);
+    pool.Recycle(prefab, fresh);
+    Destroy(first.GetObject());
+    Step();
+    EXPECT_EQ(&pool.GetObject<Shell>(prefab, &holder), &fresh);
+    EXPECT_THROW(pool.GetObject<Camera>(prefab, &holder), InvalidOperationError);
+    app->GetScenes().Unload(app->GetScenes().Active());
+    Step();
+    EXPECT_TRUE(pool.PoolRoot());
 }
 
 // A paid trainee's amount pops up 5 units above them, turned to face the camera, and plays again when reused; the

@@ -4,10 +4,13 @@
 
 #include "data/localisation/locale.h"
 #include "engine/animation/clip_player.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "engine/core/errors.h"
 #include "engine/core/maths.h"
 #include "engine/render/camera.h"
+#include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
 
@@ -62,26 +65,61 @@ PoolManager::Pooled& PoolManager::Front(const SceneObject& prefab, List& list, S
     return front;
 }
 
-SceneObject& PoolManager::ReuseObject(const SceneObject& prefab, Vector3 position, Vector3 rotation,
-                                      SceneObject* parent) {
-    if (!poolDictionary.contains(prefab.InstanceId())) CreatePool(prefab, 4, parent);
-    List& list = poolDictionary.at(prefab.InstanceId());
+void PoolManager::Place(SceneObject& object, Vector3 position) {
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        // Where a layout writes an element's position, its anchored position moves by what the position lacks.
+        SceneObject* parent = object.Parent();
+        const Vector3 local = parent ? parent->InverseTransformPoint(position) : position;
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + Vector2(local) - Vector2(object.LocalPosition()));
+    }
+    object.SetPosition(position);
+}
+
+PoolManager::Pooled* PoolManager::Take(const SceneObject& prefab, SceneObject* parent) {
+    const auto found = poolDictionary.find(prefab.InstanceId());
+    if (found == poolDictionary.end() || found->second.empty()) return nullptr;
+    List& list = found->second;
     Pooled taken = Front(prefab, list, parent);
     list.erase(list.begin());
     list.push_back(taken);
+    return &list.back();
+}
+
+SceneObject& PoolManager::ReuseObject(const SceneObject& prefab, Vector3 position, Vector3 rotation,
+                                      SceneObject* parent) {
+    if (!poolDictionary.contains(prefab.InstanceId())) CreatePool(prefab, 4, parent);
+    Pooled& taken = *Take(prefab, parent);
     SceneObject& object = *taken.object;
     object.SetParent(parent);
     object.SetRotation(Euler(rotation));
-    if (auto* rect = object.GetComponent<RectTransform>()) {
-        // An element's layout writes its position: move its anchored position by what it lacks.
-        const Vector3 local = parent ? parent->InverseTransformPoint(position) : position;
-        rect->SetAnchoredPosition(rect->AnchoredPosition() + Vector2(local) - Vector2(object.LocalPosition()));
-    } else {
-        object.SetPosition(position);
-    }
+    Place(object, position);
     object.SetActive(true);
     if (taken.pooledObjectScript) taken.pooledObjectScript->OnReUse();
     return object;
+}
+
+SceneObject* PoolManager::ReuseObject(const SceneObject& prefab, Vector2 position, Vector3 rotation) {
+    Pooled* taken = Take(prefab, nullptr);
+    if (!taken) return nullptr;
+    SceneObject& object = *taken->object;
+    object.SetRotation(Euler(rotation));
+    if (object.GetComponent<RectTransform>()) Place(object, Vector3(position, object.Position().z));
+    object.SetActive(true);
+    if (taken->pooledObjectScript) taken->pooledObjectScript->OnReUse();
+    return &object;
+}
+
+SceneObject* PoolManager::ReuseObject(const SceneObject& prefab, Vector2 position, Vector3 rotation, Colour colour) {
+    Pooled* taken = Take(prefab, nullptr);
+    if (!taken) return nullptr;
+    SceneObject& object = *taken->object;
+    object.SetRotation(Euler(rotation));
+    if (object.GetComponent<RectTransform>()) Place(object, Vector3(position, object.Position().z));
+    for (Image* image : object.GetComponentsInChildren<Image>(true)) image->SetColour(colour);
+    object.SetActive(false);
+    object.SetActive(true);
+    if (taken->pooledObjectScript) taken->pooledObjectScript->OnReUse();
+    return &object;
 }
 
 SceneObject* PoolManager::FindObject(const SceneObject& prefab) {
@@ -103,6 +141,62 @@ int PoolManager::Count(const SceneObject& prefab) const {
     if (found == poolDictionary.end()) return 0;
     return static_cast<int>(std::count_if(found->second.begin(), found->second.end(),
                                           [](const Pooled& instance) { return bool(instance.object); }));
+}
+
+void Pool::Initialise() {
+    pool.clear();
+    SceneObject& root = SceneObject::Create("ObjectPool");
+    root.SetPosition(Vector3(0));
+    App().GetScenes().KeepAcrossLoads(root);
+    poolRoot = root;
+    initialised = true;
+}
+
+void Pool::ThrowMissing(const SceneObject& object) {
+    throw InvalidOperationError(fmt::format("The pooled object {} lacks the component asked for", object.Name()));
+}
+
+void Pool::Show(SceneObject& object, SceneObject* parent) {
+    object.SetParent(parent);
+    object.SetActive(true);
+}
+
+SceneObject& Pool::Make(const SceneObject& prefab) {
+    if (!initialised || !poolRoot) Initialise();
+    SceneObject& made = Instantiate(prefab, poolRoot.Get());
+    made.SetActive(false);
+    return made;
+}
+
+std::vector<Ref<Component>>& Pool::List(const SceneObject& prefab) {
+    if (!initialised || !poolRoot) Initialise();
+    return pool[prefab.InstanceId()];
+}
+
+Component* Pool::TakeWaiting(const SceneObject& prefab) {
+    std::vector<Ref<Component>>& list = List(prefab);
+    while (!list.empty()) {
+        // A copy that went with a scene it was taken into is gone for good.
+        Component* waiting = list.front().Get();
+        list.erase(list.begin());
+        if (waiting) return waiting;
+    }
+    return nullptr;
+}
+
+void Pool::Recycle(const SceneObject& prefab, IPooledObject& instance) {
+    instance.Recycle();
+    auto* component = dynamic_cast<Component*>(&instance);
+    if (!component) return;
+    List(prefab).push_back(*component);
+    component->GetObject().SetParent(poolRoot.Get());
+}
+
+int Pool::Waiting(const SceneObject& prefab) const {
+    const auto found = pool.find(prefab.InstanceId());
+    if (found == pool.end()) return 0;
+    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(),
+                                          [](const Ref<Component>& each) { return bool(each); }));
 }
 
 void CoinsPopUp::Describe(TypeBuilder<CoinsPopUp>& type) {
