@@ -69,6 +69,12 @@ protected:
         Run("wait 0.5");
     }
 
+    /// Plays on until a button of that name can be pressed, for at most ten minutes.
+    bool WaitFor(std::string_view name) {
+        for (int step = 0; step < 120 && Buttons(name).empty(); ++step) Run("wait 5");
+        return !Buttons(name).empty();
+    }
+
     Game::IdleGameManager& Manager() const { return Require(FindComponent<Game::IdleGameManager>(true)); }
 
     Testing::TemporaryFolder data;
@@ -112,7 +118,8 @@ TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     const int held = State()["purchases"];
     Press(Buttons("buy")[0], 2);
     EXPECT_GT(State()["purchases"].get<int>(), held + 2);
-    Run("tap close\nwait 1");
+    // The back key closes it, as the close button does.
+    Run("back\nwait 1");
     EXPECT_EQ(State()["menu"], "None");
 
     // The headquarters list unlocks the next area; the gatehouse builds a gate.
@@ -142,7 +149,49 @@ TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     Run("tap close\nwait 1");
     EXPECT_EQ(State()["menu"], "None");
 
+    // Now and then the bubble drifts by: a tap shows its gift and collecting pays it. An offer doubles the pay.
+    ASSERT_TRUE(WaitFor("bubble"));
+    Press(Buttons("bubble")[0]);
+    Run("wait 1");
+    EXPECT_EQ(State()["menu"], "Reward");
+    const double unpaid = State()["currency"];
+    Run("tap collect\nwait 3");
+    EXPECT_EQ(State()["menu"], "None");
+    EXPECT_GT(State()["currency"].get<double>(), unpaid);
+    ASSERT_TRUE(WaitFor("multiplier"));
+    EXPECT_EQ(Manager().ProductMultiplier(), 1);
+    Press(Buttons("multiplier")[0]);
+    Run("wait 3");
+    EXPECT_GT(Manager().ProductMultiplier(), 1);
+
     EXPECT_EQ(State()["errors"], 0);
+}
+
+// With soldier classes each trainee trains only along its class's route: the recruits' Dojo and Shooting Range, so
+// that Baddies Street earns nothing until the Jetpack Pad opens the agents, whose route ends there.
+TEST_F(StoryTest, WithSoldierClassesTraineesFollowTheirClasssRoute) {
+    options.launch.experiment = "SoldierClasses";
+    Start();
+    Run("money 100000\ntap management\nwait 1");
+    const std::vector<Playtest::UiListing::Button> rows = Buttons("buy");
+    ASSERT_GE(rows.size(), 4u);
+    Press(rows[1]);
+    Press(rows[3]);
+    Run("back\nwait 1");
+    EXPECT_THAT(State()["areas"], testing::ElementsAre("Area_Dojo", "Area_ShootingRange", "Area_Baddies"));
+    Run("wait 240");
+    nlohmann::json state = State();
+    EXPECT_GT(state["payments"].value("Area_Dojo", 0), 0);
+    EXPECT_GT(state["payments"].value("Area_ShootingRange", 0), 0);
+    EXPECT_EQ(state["payments"].value("Area_Baddies", 0), 0);
+
+    Run("tap management\nwait 1");
+    Press(Buttons("buy")[2]);
+    Run("back\nwait 1\nwait 300");
+    state = State();
+    EXPECT_GT(state["payments"].value("Area_Jetpack", 0), 0);
+    EXPECT_GT(state["payments"].value("Area_Baddies", 0), 0);
+    EXPECT_EQ(state["errors"], 0);
 }
 
 // Closing the game and coming back an hour later shows the pay for the time away in its dialogue, with nothing lost.
