@@ -3,7 +3,6 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/image.h"
-#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
 #include "engine/scene/application.h"
 #include "game/menus/idle_template_generic_menu.h"
@@ -132,13 +131,8 @@ void UpgradeCell::OnPointerUp() {
 
 void UpgradeCell::OnBuyPressed() {
     if (!Pressable() || !gameMenu) return;
-    // The effect bursts from the middle of the button, wherever its pivot is.
     Vector2 position(0);
-    if (auto* rect = buyButton ? buyButton->GetComponent<RectTransform>() : nullptr) {
-        position = rect->ScreenRect().Centre();
-    } else if (buyButton) {
-        position = Vector2(buyButton->GetObject().Position());
-    }
+    if (buyButton) position = Vector2(buyButton->GetObject().Position());
     gameMenu->BuyPressed(*this, position, idleUpgrade);
     lastTimeBuyPressed = Now();
     if (animator) animator->SetTrigger("Bought");
