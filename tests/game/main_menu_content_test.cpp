@@ -1,5 +1,9 @@
 #include "engine/platform/input.h"
 #include "game/game_test.h"
+#include "game/menus/pool_manager.h"
+#include "game/menus/time_boost.h"
+#include "game/menus/tutorial.h"
+#include "game/world/vip_character.h"
 #include "idle/main_menu/main_menu_panel.h"
 
 namespace Testing {
@@ -21,6 +25,12 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
         EXPECT_NE(panel.PanelData().GetWorldSprite(world), nullptr);
     for (int zone = 0; zone < manager.ZoneCount(); ++zone) EXPECT_NE(panel.PanelData().GetZoneSprite(zone), nullptr);
     EXPECT_EQ(panel.ExperimentPanelData().experimentSelector->CurrentBooleanState(), manager.SupportsBank());
+
+    // The development aids and the tutorial are built but not placed.
+    EXPECT_EQ(Engine::FindComponent<Game::CashUIFeedback>(true), nullptr);
+    EXPECT_EQ(Engine::FindComponent<Game::TimeBoost>(true), nullptr);
+    EXPECT_EQ(Engine::FindComponent<Game::PanCamera>(true), nullptr);
+    EXPECT_EQ(Engine::FindComponent<Game::TutorialController>(true), nullptr);
 
     Engine::SceneObject& root = Require(panel.GetScene()->Roots().front());
     const std::pair<std::string_view, const char*> requests[] = {
