@@ -88,22 +88,31 @@ void SetBlend(Blend blend) {
     }
 }
 
-/// What makes two corners one: the same place and colour.
+/// What makes two corners one: the same place, colour and texture coordinate.
 struct Corner {
     Vector3 position;
     std::uint32_t colour;
+    Vector2 uv;
     bool operator==(const Corner&) const = default;
 };
 
 struct CornerHash {
     std::size_t operator()(const Corner& corner) const {
-        std::uint32_t bits[3];
-        std::memcpy(bits, &corner.position, sizeof bits);
+        std::uint32_t bits[5];
+        std::memcpy(bits, &corner.position, sizeof(float) * 3);
+        std::memcpy(bits + 3, &corner.uv, sizeof(float) * 2);
         std::size_t hash = corner.colour;
         for (std::uint32_t part : bits) hash = hash * 0x9E3779B97F4A7C15ull + part;
         return hash ^ (hash >> 29);
     }
 };
+
+/// The same program with `TEXTURED` defined after its version line.
+std::string Textured(const char* source) {
+    std::string text = source;
+    const std::size_t line = text.find('\n') + 1;
+    return text.insert(line, "#define TEXTURED\n");
+}
 
 struct RenderBuffers {
     GLuint framebuffer = 0, colour = 0, depth = 0;
@@ -147,6 +156,7 @@ struct DrawPasses::Chunk {
 
 struct DrawPasses::State {
     Program lit{Shaders::litVertex, Shaders::litFragment};
+    Program litTextured{Textured(Shaders::litVertex).c_str(), Textured(Shaders::litFragment).c_str()};
     Program depth{Shaders::depthVertex, Shaders::depthFragment};
     Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
     Program ui{Shaders::uiVertex, Shaders::uiFragment};
@@ -277,6 +287,9 @@ void DrawPasses::Upload(GpuMesh& mesh, const MeshGeometry& geometry) {
         glEnableVertexAttribArray(Shaders::colour);
         glVertexAttribPointer(Shaders::colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+        glEnableVertexAttribArray(Shaders::uv);
+        glVertexAttribPointer(Shaders::uv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
         for (int row = 0; row < 4; ++row) {
             glEnableVertexAttribArray(Shaders::modelRow0 + row);
@@ -292,8 +305,8 @@ void DrawPasses::Upload(GpuMesh& mesh, const MeshGeometry& geometry) {
     seen.reserve(geometry.vertices.size());
     for (std::uint32_t index : geometry.indices) {
         const MeshVertex& vertex = geometry.vertices[index];
-        const auto [found, added] =
-            seen.try_emplace(Corner{vertex.position, vertex.colour}, static_cast<std::uint32_t>(corners.size()));
+        const auto [found, added] = seen.try_emplace(Corner{vertex.position, vertex.colour, vertex.uv},
+                                                     static_cast<std::uint32_t>(corners.size()));
         if (added) corners.push_back(vertex);
         indices.push_back(found->second);
     }
@@ -544,24 +557,31 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
-    const Program& lit = state->lit;
-    glUseProgram(lit.id);
-    SetMatrix(lit["uViewProjection"], viewProjection);
-    SetMatrix(lit["uShadowMatrix"], state->shadowMatrix);
-    glUniform3fv(lit["uSunDirection"], 1, glm::value_ptr(lighting.towardsSun));
-    SetColour(lit["uSunColour"], lighting.sun);
-    SetColour(lit["uSkyColour"], lighting.sky);
-    SetColour(lit["uGroundColour"], lighting.ground);
-    glUniform1f(lit["uShadowTexel"], 1.f / shadowSize);
-    glUniform1f(lit["uShadowStrength"], lighting.shadowStrength);
-    glUniform1i(lit["uShadowMap"], 0);
-    glUniform1i(lit["uUnlit"], 0);
     const Matrix4 eyeToWorld = glm::inverse(view.view);
     const Vector3 eye(eyeToWorld[3]), viewForward = Normalised(Vector3(eyeToWorld[2]));
-    glUniform3fv(lit["uEye"], 1, glm::value_ptr(eye));
-    glUniform3fv(lit["uViewForward"], 1, glm::value_ptr(viewForward));
-    // An orthographic projection leaves w alone.
-    glUniform1i(lit["uPerspective"], view.projection[2][3] != 0 ? 1 : 0);
+    const bool anyTextured =
+        std::any_of(items.begin(), items.end(), [](const DrawItem& item) { return item.texture != nullptr; });
+    for (const Program* program : {&state->litTextured, &state->lit}) {
+        if (program == &state->litTextured && !anyTextured) continue;
+        const Program& lit = *program;
+        glUseProgram(lit.id);
+        SetMatrix(lit["uViewProjection"], viewProjection);
+        SetMatrix(lit["uShadowMatrix"], state->shadowMatrix);
+        glUniform3fv(lit["uSunDirection"], 1, glm::value_ptr(lighting.towardsSun));
+        SetColour(lit["uSunColour"], lighting.sun);
+        SetColour(lit["uSkyColour"], lighting.sky);
+        SetColour(lit["uGroundColour"], lighting.ground);
+        glUniform1f(lit["uShadowTexel"], 1.f / shadowSize);
+        glUniform1f(lit["uShadowStrength"], lighting.shadowStrength);
+        glUniform1i(lit["uShadowMap"], 0);
+        glUniform1i(lit["uTexture"], 1);
+        glUniform1i(lit["uUnlit"], 0);
+        glUniform3fv(lit["uEye"], 1, glm::value_ptr(eye));
+        glUniform3fv(lit["uViewForward"], 1, glm::value_ptr(viewForward));
+        // An orthographic projection leaves w alone.
+        glUniform1i(lit["uPerspective"], view.projection[2][3] != 0 ? 1 : 0);
+    }
+    const Program& lit = state->lit;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
 
@@ -582,6 +602,9 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         if (ra != rb) return ra < rb;
         if (ra == 2 && a.first != b.first) return a.first < b.first;
         if (a.second->mesh != b.second->mesh) return std::less<const GpuMesh*>()(a.second->mesh, b.second->mesh);
+        if (a.second->texture != b.second->texture) {
+            return std::less<const Texture*>()(a.second->texture, b.second->texture);
+        }
         // Items lie in the order collected, which keeps the picture the same from run to run.
         return a.second < b.second;
     });
@@ -604,11 +627,18 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         const DrawItem& head = *order[start].second;
         std::size_t end = start + 1;
         while (end < order.size() && order[end].second->mesh == head.mesh && order[end].second->blend == head.blend &&
-               order[end].second->unlit == head.unlit) {
+               order[end].second->unlit == head.unlit && order[end].second->texture == head.texture) {
             ++end;
         }
         SetBlend(head.blend);
-        glUniform1i(lit["uUnlit"], head.unlit ? 1 : 0);
+        const Program& program = head.texture ? state->litTextured : lit;
+        glUseProgram(program.id);
+        glUniform1i(program["uUnlit"], head.unlit ? 1 : 0);
+        if (head.texture) {
+            glActiveTexture(GL_TEXTURE1);
+            Bind(*head.texture);
+            glActiveTexture(GL_TEXTURE0);
+        }
         if (head.blend != Blend::Opaque) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -1);
@@ -618,7 +648,6 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         glDisable(GL_POLYGON_OFFSET_FILL);
         start = end;
     }
-    glUniform1i(lit["uUnlit"], 0);
 
     if (!spriteTriangles.empty() || !lines.empty()) {
         glUseProgram(state->sprite.id);

@@ -26,13 +26,15 @@ struct GpuMesh {
 enum class Blend : std::uint8_t { Opaque, Alpha, Additive };
 BOOST_DESCRIBE_ENUM(Blend, Opaque, Alpha, Additive)
 
-/// One mesh drawn once, placed in the world. The tint multiplies its vertex colours.
+/// One mesh drawn once, placed in the world. The tint, and the texture where there is one, multiply its vertex
+/// colours.
 struct DrawItem {
     const GpuMesh* mesh = nullptr;
     Matrix4 world;
     Vector4 tint{1};
     Blend blend = Blend::Opaque;
     bool unlit = false;
+    Texture* texture = nullptr;
 };
 
 /// A mesh that does not move: merged with its neighbours into a few large meshes, and drawn into the shadow map.

@@ -1,11 +1,14 @@
 #include "engine/render/material.h"
 
+#include "engine/render/texture.h"
+
 namespace Engine {
 
 void Material::Describe(TypeBuilder<Material>& type) {
     type.Base<DataAsset>()
         .Field("blend", &Material::blend)
         .Field("unlit", &Material::unlit)
+        .Field("texture", &Material::texture)
         .Field("colours", &Material::colours)
         .Field("numbers", &Material::numbers);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/ordered_map.h"
@@ -8,9 +9,12 @@
 
 namespace Engine {
 
-/// How a renderer's mesh is shaded: its blending, and named colours and numbers. The lit shader reads the colour
-/// "colour" (a tint over the vertex colours, white by default) and the number "opacity" (1). Renderers share a
-/// material until one asks for its own copy.
+class Texture;
+
+/// How a renderer's mesh is shaded: its blending, an optional texture, and named colours and numbers. The lit shader
+/// reads the colour "colour" (a tint over the vertex colours, white by default) and the number "opacity" (1), and
+/// multiplies both by the texture at the vertices' texture coordinates. Renderers share a material until one asks for
+/// its own copy.
 class Material : public DataAsset {
 public:
     static void Describe(TypeBuilder<Material>& type);
@@ -30,6 +34,9 @@ public:
     Blend blend = Blend::Opaque;
     /// Vertex colours times the tint, without light or shadow.
     bool unlit = false;
+    /// None draws the vertex colours alone. A textured mesh is never merged into the static geometry, so it throws
+    /// no shadow.
+    std::shared_ptr<Texture> texture;
     OrderedMap<std::string, Colour> colours;
     OrderedMap<std::string, float> numbers;
 

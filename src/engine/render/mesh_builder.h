@@ -9,11 +9,13 @@
 
 namespace Engine {
 
-/// One corner of a lit triangle. Flat shading gives every triangle corners of its own.
+/// One corner of a lit triangle. Flat shading gives every triangle corners of its own. The texture coordinate is read
+/// only where the material has a texture; (0, 0) is the texture's bottom left.
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
     std::uint32_t colour = 0xFFFFFFFF;  ///< Packed as `Colour::Packed`.
+    Vector2 uv;
 };
 
 /// Triangles, front faces clockwise, and their box.

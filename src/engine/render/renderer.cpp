@@ -253,8 +253,10 @@ void Renderer::Settle() {
             s.materialVersion = materialVersion;
             if (std::exchange(s.merged, false)) staticDirty = true;
         }
-        const bool mergeable = (!material || (material->blend == Blend::Opaque && !material->unlit)) &&
-                               settleFrame - s.stillSince >= settleFrames;
+        // The merged geometry has no textures; a texture given since it merged takes the renderer out again.
+        const bool plain = !material || (material->blend == Blend::Opaque && !material->unlit && !material->texture);
+        if (!plain && std::exchange(s.merged, false)) staticDirty = true;
+        const bool mergeable = plain && settleFrame - s.stillSince >= settleFrames;
         if (mergeable && !s.merged) {
             s.merged = true;
             staticDirty = true;
@@ -340,7 +342,7 @@ void Renderer::DrawCamera(Camera& camera, const Lighting& lighting) {
             const Material* material = renderer.material.get();
             items.push_back({&renderer.mesh->gpu, renderer.GetObject().LocalToWorld(),
                              material ? material->Tint() : Vector4(1), material ? material->blend : Blend::Opaque,
-                             material && material->unlit});
+                             material && material->unlit, material ? material->texture.get() : nullptr});
         }
         for (const BlobShadow* blob : blobs) {
             const SceneObject& object = blob->GetObject();

@@ -9,7 +9,8 @@ enum Slot { position = 0, normal = 1, colour = 2, modelRow0 = 3, modelRow1 = 4, 
 
 /// Lit, flat-shaded geometry with the sun's shadow map; instanced or not. `uUnlit` draws vertex colour times tint.
 /// Each face's normal comes from the slope of its position across the screen, so that faces can share corners:
-/// the software rasteriser pays for every corner it transforms.
+/// the software rasteriser pays for every corner it transforms. With `TEXTURED` defined, the colour is also
+/// multiplied by `uTexture` at the vertices' texture coordinates; untextured meshes do without that work.
 inline constexpr const char* litVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColour;
@@ -23,11 +24,18 @@ uniform vec3 uSunDirection;
 out vec3 vWorld;
 out vec4 vColour;
 out vec3 vShadow;
+#ifdef TEXTURED
+layout(location = 7) in vec2 aUv;
+out vec2 vUv;
+#endif
 void main() {
     mat4 model = transpose(mat4(aRow0, aRow1, aRow2, vec4(0.0, 0.0, 0.0, 1.0)));
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColour = aColour * aTint;
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
     // Looking the shadow up a little towards the sun keeps surfaces from shadowing themselves.
     vShadow = (uShadowMatrix * vec4(world.xyz + uSunDirection * 0.08, 1.0)).xyz;
     gl_Position = uViewProjection * world;
@@ -52,6 +60,10 @@ in vec3 vWorld;
 in vec4 vColour;
 in vec3 vShadow;
 out vec4 fragColour;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
 float Shadow(vec3 at) {
     if (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0)))) return 1.0;
     // Two filtered taps across the diagonal, each itself comparing four texels, give a soft edge.
@@ -60,8 +72,12 @@ float Shadow(vec3 at) {
     return sum * 0.5;
 }
 void main() {
+    vec4 colour = vColour;
+#ifdef TEXTURED
+    colour *= texture(uTexture, vUv);
+#endif
     if (uUnlit != 0) {
-        fragColour = vColour;
+        fragColour = colour;
         return;
     }
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -73,7 +89,7 @@ void main() {
     if (facing > 0.0) lit = mix(1.0, Shadow(vShadow), uShadowStrength);
     vec3 ambient = mix(uGroundColour, uSkyColour, n.y * 0.5 + 0.5);
     vec3 light = ambient + uSunColour * facing * lit;
-    fragColour = vec4(vColour.rgb * light, vColour.a);
+    fragColour = vec4(colour.rgb * light, colour.a);
 }
 )";
 

@@ -241,6 +241,59 @@ TEST_F(RendererTest, ABlendedMaterialShowsWhatIsBehindIt) {
     EXPECT_PRED3(NearWithin, PixelAfterDrawing(32, 32), Lerp(background, Colour(1, 0, 0), 0.5f), 0.03f);
 }
 
+TEST_F(RendererTest, ATexturedMeshShowsItsTextureAtItsCoordinatesAlsoOnceItStandsStill) {
+    // A square facing the camera, its texture's bottom left at the square's bottom left.
+    MeshGeometry square;
+    const Vector3 corners[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    const Vector2 uvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i) square.vertices.push_back({corners[i], {0, 0, -1}, 0xFFFFFFFF, uvs[i]});
+    square.indices = {0, 1, 2, 0, 2, 3};
+    SceneObject& object = SceneObject::Create("Square");
+    MeshRenderer& shown = object.AddComponent<MeshRenderer>();
+    shown.mesh = MakeAsset<Mesh>(square);
+    auto texture = MakeAsset<Texture>(2, 2);
+    texture->filter = Texture::Filter::Point;
+    const Colour red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0};
+    texture->SetPixel(0, 0, red);
+    texture->SetPixel(1, 0, green);
+    texture->SetPixel(0, 1, blue);
+    texture->SetPixel(1, 1, yellow);
+    // Each quarter of the square, by the pixel at its middle, and the colour that leads there.
+    const auto dominant = [&](int x, int y) {
+        const Colour c = Pixel(x, y);
+        if (c.r > 0.2f && c.g > 0.2f && c.b < c.r / 3) return yellow;
+        if (c.r > c.g * 3 && c.r > c.b * 3) return red;
+        if (c.g > c.r * 3 && c.g > c.b * 3) return green;
+        if (c.b > c.r * 3 && c.b > c.g * 3) return blue;
+        return Colour::White();
+    };
+
+    // Still and untextured, it is merged into the static geometry; a texture given then takes it out again.
+    for (int frame = 0; frame < 62; ++frame) renderer.DrawNow();
+    ASSERT_TRUE(shown.settling.merged);
+    EXPECT_PRED2(Near, PixelAfterDrawing(24, 24), PixelAfterDrawing(40, 40));
+    auto material = MakeAsset<Material>();
+    material->unlit = true;
+    material->texture = texture;
+    shown.material = material;
+    EXPECT_PRED2(Near, PixelAfterDrawing(24, 24), red);
+    EXPECT_PRED2(Near, Pixel(40, 24), green);
+    EXPECT_PRED2(Near, Pixel(24, 40), blue);
+    EXPECT_PRED2(Near, Pixel(40, 40), yellow);
+    EXPECT_PRED2(Near, Pixel(8, 32), background);
+    EXPECT_FALSE(shown.settling.merged);
+
+    // Lit, and left still for longer than a renderer takes to be merged, it keeps the texture.
+    material->unlit = false;
+    for (int frame = 0; frame < 62; ++frame) renderer.DrawNow();
+    renderer.DrawNow();
+    pixels = renderer.ReadPixels();
+    EXPECT_EQ(dominant(24, 24), red);
+    EXPECT_EQ(dominant(40, 24), green);
+    EXPECT_EQ(dominant(24, 40), blue);
+    EXPECT_EQ(dominant(40, 40), yellow);
+}
+
 TEST_F(RendererTest, AMaterialIsCopiedOnlyWhenOneRendererChangesIt) {
     auto shared = MakeAsset<Material>();
     shared->SetColour("colour", {0, 1, 0});
