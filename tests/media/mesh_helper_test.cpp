@@ -65,6 +65,46 @@ TEST_F(MeshHelperTest, ShapesHaveTheirVerticesAndTriangles) {
     ExpectNear(mesh->GetBounds().centre, Vector3(1, 0, 0));
 }
 
+TEST_F(MeshHelperTest, TextureCoordinatesFollowEachShapeAndReachTheEngineMesh) {
+    const auto near = [](Vector2 actual, Vector2 expected) { return glm::distance(actual, expected) < 1e-5f; };
+    const auto cuboid = MeshHelper::Cuboid(Vector3(1), Vector3(0), MeshHelper::defaultGenerationAxis);
+    for (std::size_t face = 0; face < 6; ++face) {
+        EXPECT_EQ(std::vector<Vector2>(cuboid.uvs.begin() + 4 * face, cuboid.uvs.begin() + 4 * face + 4),
+                  (std::vector<Vector2>{{1, 1}, {0, 1}, {0, 0}, {1, 0}}));
+    }
+
+    // Four sides: the caps' coordinates come from the vertex numbers, so the far cap's are turned a step against
+    // its positions; the side runs from 0 to 1 round the seam.
+    const auto cone = MeshHelper::Cone(0, 1, 2, 1, 4, Vector3(0), MeshHelper::defaultGenerationAxis);
+    ASSERT_EQ(cone.uvs.size(), 20u);
+    EXPECT_PRED2(near, cone.uvs[0], Vector2(0.5f, 0.5f));
+    EXPECT_PRED2(near, cone.uvs[1], Vector2(0.5f, 1));
+    EXPECT_PRED2(near, cone.uvs[5], Vector2(0.5f, 0.5f));
+    ExpectNear(cone.positions[6], Vector3(0, 2, 1));
+    EXPECT_PRED2(near, cone.uvs[6], Vector2(0, 0.5f));
+    EXPECT_PRED2(near, cone.uvs[12], Vector2(0.25f, 1));
+    EXPECT_PRED2(near, cone.uvs[13], Vector2(0.25f, 0));
+    EXPECT_PRED2(near, cone.uvs[18], Vector2(1, 1));
+    EXPECT_PRED2(near, cone.uvs[19], Vector2(1, 0));
+
+    const auto torus = MeshHelper::Torus(Vector3(0), MeshHelper::defaultGenerationAxis);
+    EXPECT_PRED2(near, torus.uvs[3 + 19 * 2], Vector2(2.f / 24, 3.f / 18));
+    EXPECT_PRED2(near, torus.uvs[474], Vector2(1, 1));
+
+    const auto sphere = MeshHelper::Sphere(1, Vector3(0));
+    EXPECT_PRED2(near, sphere.uvs[0], Vector2(0, 1));
+    EXPECT_PRED2(near, sphere.uvs[401], Vector2(0, 0));
+    EXPECT_PRED2(near, sphere.uvs[1 + 25 * 2 + 6], Vector2(6.f / 24, 1 - 3.f / 17));
+
+    auto mesh = MeshHelper::GenerateCone(0, 1, 2, 1, 4, Vector3(0), MeshHelper::defaultGenerationAxis);
+    const auto& vertices = mesh->Geometry().vertices;
+    ASSERT_EQ(vertices.size(), cone.uvs.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        EXPECT_EQ(vertices[i].uv, cone.uvs[i]) << i;
+        EXPECT_EQ(vertices[i].colour, Colour::White().Packed());
+    }
+}
+
 TEST_F(MeshHelperTest, AProjectorIsSizedByItsShape) {
     SceneObject& object = Build(
         "name: Projector\ncomponents: { MeshProjector: { projectionType: PerspectiveFrustum, height: 10, "

@@ -162,7 +162,7 @@ void MeshHelper::Fill(Mesh& mesh, const ProceduralMesh& shape, std::string name)
     MeshGeometry geometry;
     geometry.vertices.reserve(shape.positions.size());
     for (std::size_t i = 0; i < shape.positions.size(); ++i) {
-        geometry.vertices.push_back({shape.positions[i], shape.normals[i]});
+        geometry.vertices.push_back({shape.positions[i], shape.normals[i], Colour::White().Packed(), shape.uvs[i]});
     }
     geometry.indices = shape.triangles;
     mesh.SetName(std::move(name));

@@ -19,8 +19,9 @@ struct ProceduralMesh {
 };
 
 /// Simple meshes built in code. Each shape is built around +y, then turned by the shortest rotation that carries +y
-/// onto `generationAxis` and moved to `origin`; the sphere is only moved. The engine's meshes keep the positions,
-/// normals and triangles; the texture coordinates are in the `ProceduralMesh` forms, for whoever samples a texture.
+/// onto `generationAxis` and moved to `origin`; the sphere is only moved. The engine's meshes get the positions,
+/// normals, texture coordinates and triangles, with white vertices, so that a material's colour and texture show
+/// as they are.
 class MeshHelper {
 public:
     static constexpr Vector3 defaultGenerationAxis{0, 1, 0};
