@@ -12,8 +12,11 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
         .Field("filter", &Texture::filter)
         .Field("mipmaps", &Texture::mipmaps)
         .Field("isRenderTarget", &Texture::isRenderTarget)
-        .Property("width", &Texture::Width, nullptr)
-        .Property("height", &Texture::Height, nullptr)
+        // Content sizes render targets; a loaded image takes the size of its file.
+        .Property("width", &Texture::Width,
+                  [](Texture& texture, int width) { texture.Resize(width, texture.Height()); })
+        .Property("height", &Texture::Height,
+                  [](Texture& texture, int height) { texture.Resize(texture.Width(), height); })
         .Loads(".png", [](const ResourceFile& file) {
             auto texture = std::make_shared<Texture>();
             const std::string bytes = file.ReadAll();
