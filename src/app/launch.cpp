@@ -182,6 +182,9 @@ std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& op
     app->Service<Engine::Preferences>();
     ProvideServices(*app);
     if (surroundings.graphics) ConnectRenderer(*app, std::move(surroundings.graphics));
+    if (surroundings.audio != Engine::AudioSystem::Output::Device) {
+        app->Provide<Engine::AudioSystem>(std::make_shared<Engine::AudioSystem>(surroundings.audio));
+    }
 
     const std::string start = app->GetSettings().Text("startScene");
     if (start.empty()) throw Engine::ArgumentError("No start scene: the setting startScene is empty");

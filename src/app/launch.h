@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/scene/application.h"
 
 namespace CLI {
@@ -42,6 +43,8 @@ struct Surroundings {
     std::shared_ptr<Engine::IClock> clock;              ///< The system's when null.
     std::optional<std::uint64_t> seed;                  ///< Unpredictable when absent.
     std::shared_ptr<Engine::GraphicsContext> graphics;  ///< Nothing is drawn without one.
+    /// Where sound goes; the system's device, opened on first use, by default.
+    Engine::AudioSystem::Output audio = Engine::AudioSystem::Output::Device;
 };
 
 /// Puts the game together, the one way for every program: finds the content and the data folder, registers the

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/errors.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/headless_context.h"
@@ -148,6 +149,7 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
              std::raise(SIGKILL);
          }},
         {"state", "state", 0, 0, [](Driver& d, Arguments) { d.State(); }},
+        {"sound", "sound", 0, 0, [](Driver& d, Arguments) { d.Sound(); }},
         {"ui", "ui", 0, 0, [](Driver& d, Arguments) { d.Answer(UiListing::Take(d.screenSize).Json()); }},
         {"bench", "bench S", 1, 1, [](Driver& d, Arguments a) { d.Bench(Seconds(a[0])); }},
     };
@@ -175,7 +177,9 @@ Driver::Driver(Options givenOptions, std::ostream& out) : options(std::move(give
     feed->SetScreenSize(screenSize);
     Game::ConnectInput(*feed);
     errorsAtLaunch = Log::ErrorCount();
-    app = Game::AssembleApplication(launch, {.clock = clock, .seed = options.seed, .graphics = graphics});
+    // Sound is mixed into memory on the virtual clock, so that a run is the same on any machine and can be listened to.
+    app = Game::AssembleApplication(
+        launch, {.clock = clock, .seed = options.seed, .graphics = graphics, .audio = AudioSystem::Output::Loopback});
     dpi = ScreenDensity(screenSize, app->GetSettings().Number("dpi"));
     startTime = epoch;
 }
@@ -242,6 +246,7 @@ void Driver::Step(int frames) {
         input.SetScreen(screenSize, dpi);
         feed->Fill(input, app->Time().RealTime(), &app->Service<TextEntry>());
         app->Step();
+        Listen();
         if (app->QuitRequested()) Quit();
         if (!watchingPurchases) WatchPurchases();
     }
@@ -471,6 +476,27 @@ void Driver::State() {
     state["objects"] = app->GetScenes().ObjectCount();
     state["errors"] = Log::ErrorCount() - errorsAtLaunch;
     Answer(state.dump());
+}
+
+void Driver::Listen() {
+    AudioSystem* audio = app->FindService<AudioSystem>();
+    if (!audio) return;
+    for (const float sample : audio->Captured()) {
+        heard.squares += static_cast<double>(sample) * sample;
+        heard.peak = std::max(heard.peak, static_cast<double>(std::abs(sample)));
+    }
+    heard.samples += audio->Captured().size();
+    audio->ClearCaptured();
+}
+
+void Driver::Sound() {
+    const auto rounded = [](double value) { return std::round(value * 1e4) / 1e4; };
+    nlohmann::ordered_json sound;
+    sound["loudness"] = rounded(heard.samples ? std::sqrt(heard.squares / static_cast<double>(heard.samples)) : 0);
+    sound["peak"] = rounded(heard.peak);
+    sound["seconds"] = rounded(static_cast<double>(heard.samples) / 2 / AudioSystem::loopbackRate);
+    heard = {};
+    Answer(sound.dump());
 }
 
 void Driver::Bench(double seconds) {

@@ -109,6 +109,10 @@ private:
     void WatchPurchases();
     void Shot(const std::string& file);
     void State();
+    /// Adds what was mixed in the last frame to what `sound` reports.
+    void Listen();
+    /// How loud the mix was since the last `sound`, or since the start.
+    void Sound();
     void Bench(double seconds);
     void Answer(const std::string& json);
 
@@ -128,6 +132,10 @@ private:
     std::string lookedAtName;
     Engine::Connections purchaseWatch;
     int purchases = 0;
+    struct Heard {
+        double squares = 0, peak = 0;
+        std::size_t samples = 0;
+    } heard;
     bool watchingPurchases = false;
     bool quit = false;
 };
