@@ -35,13 +35,16 @@ TEST_F(MediaSampleTest, TheButtonIsHeardUntilMutedAndTheThemeFadesIn) {
         5));
     AudioManager& audio = *AudioManager::Instance();
 
-    // The theme starts silent and fades in at 40 decibels a second.
-    EXPECT_LT(*audio.GetMixer("MasterMixer").GetFloat("MasterMusicVolume"), -70);
-    Wait(2.2);
-    EXPECT_EQ(*audio.GetMixer("MasterMixer").GetFloat("MasterMusicVolume"), 0);
+    // The theme starts silent and fades in at 40 decibels a second, on a volume of its own: muting music while it
+    // fades silences it all the same.
+    EXPECT_LT(Parameter(audio, "TracksVolume"), -70);
+    Wait(1.5);
+    EXPECT_GT(Heard(3), 1e-3);
     audio.SetMusicMuted(true);
-    const double quiet = Heard(3);
-    EXPECT_LT(quiet, 1e-4);
+    Wait(0.7);
+    EXPECT_EQ(Parameter(audio, "TracksVolume"), 0);
+    EXPECT_EQ(Parameter(audio, "MasterMusicVolume"), -80);
+    EXPECT_LT(Heard(3), 1e-4);
 
     FindButton(*scene, "Play").Press();
     EXPECT_GT(Heard(3), 0.005);

@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "media/audio/audio_manager.h"
 #include "media/render/mesh_helper.h"
+#include "media/render/render_to_texture.h"
 
 namespace Kelvane::Samples {
 
@@ -19,6 +20,7 @@ void MediaSampleInitialiser::Describe(TypeBuilder<MediaSampleInitialiser>& type)
 void MediaSampleInitialiser::OnInitialise() {
     SceneInitialiser::OnInitialise();
     AcquireManager<AudioManager>();
+    AcquireManager<Rendering::RenderManager>();
 }
 
 void MediaSampleInitialiser::OnSceneInitialisationComplete() {
@@ -26,8 +28,9 @@ void MediaSampleInitialiser::OnSceneInitialisationComplete() {
     AudioManager& audio = GetManager<AudioManager>();
     auto track = std::make_shared<Audio::MusicAudioClipProperties>(theme);
     track->audioMixer = AudioManager::MasterMixerName;
-    track->audioMixerGroup = AudioManager::MasterMusicMixerGroupName;
-    track->exposedVolumeParameter = AudioManager::MasterMusicVolumeParameterKey;
+    // The track fades a volume of its own below the music's, which the player's mute keeps to itself.
+    track->audioMixerGroup = "Tracks";
+    track->exposedVolumeParameter = "TracksVolume";
     track->spatialBlend = 0;
     audio.InitialiseMusic({track});
     audio.PlayMusic(theme, AudioManager::MixerMutedVolume, fadePerSecond, true);
@@ -38,6 +41,8 @@ void SoundBoard::Describe(TypeBuilder<SoundBoard>& type) {
         .Field("soundButton", &SoundBoard::soundButton)
         .Field("muteButton", &SoundBoard::muteButton)
         .Field("muteLabel", &SoundBoard::muteLabel)
+        .Field("musicButton", &SoundBoard::musicButton)
+        .Field("musicLabel", &SoundBoard::musicLabel)
         .Field("sound", &SoundBoard::sound);
 }
 
@@ -59,6 +64,12 @@ void SoundBoard::OnEnabled() {
             ShowMute();
         });
     }
+    if (musicButton) {
+        connections += musicButton->Clicked.Add([this] {
+            if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicMuted(!audio->MusicMuted());
+            ShowMute();
+        });
+    }
 }
 
 void SoundBoard::OnDisabled() {
@@ -67,13 +78,17 @@ void SoundBoard::OnDisabled() {
 }
 
 void SoundBoard::ShowMute() {
-    if (!muteLabel) return;
-    const bool muted = AudioManager::IsCategoryMuted(Audio::AudioCategory::Sfx, std::string(AudioManager::muteReason));
-    muteLabel->SetText(muted ? "Sound off" : "Sound on");
+    const auto muted = [](Audio::AudioCategory category) {
+        return AudioManager::IsCategoryMuted(category, std::string(AudioManager::muteReason));
+    };
+    if (muteLabel) muteLabel->SetText(muted(Audio::AudioCategory::Sfx) ? "Sound off" : "Sound on");
+    if (musicLabel) musicLabel->SetText(muted(Audio::AudioCategory::Music) ? "Music off" : "Music on");
 }
 
 void ProceduralMeshShowcase::Describe(TypeBuilder<ProceduralMeshShowcase>& type) {
-    type.Base<EngineBehaviour>().Field("spacing", &ProceduralMeshShowcase::spacing);
+    type.Base<EngineBehaviour>()
+        .Field("spacing", &ProceduralMeshShowcase::spacing)
+        .Field("texture", &ProceduralMeshShowcase::texture);
 }
 
 void ProceduralMeshShowcase::OnWake() {
@@ -100,6 +115,7 @@ void ProceduralMeshShowcase::OnWake() {
         renderer.mesh = mesh;
         renderer.material = MakeAsset<Material>();
         renderer.material->SetColour("colour", colour);
+        renderer.material->texture = texture;
     }
 }
 

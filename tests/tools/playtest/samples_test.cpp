@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/render/png_file.h"
+#include "support/engine_test.h"
 #include "support/programs.h"
 
 namespace {
@@ -11,9 +14,10 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-/// The texts on screen at each `ui` of a run, in order, and its last `state`.
+/// The texts on screen at each `ui` of a run, in order, how loud each `sound` heard the mix, and its last `state`.
 struct Played {
     std::vector<std::vector<std::string>> screens;
+    std::vector<double> loudness;
     nlohmann::json state;
 };
 
@@ -31,6 +35,8 @@ Played Play(const std::string& scene, const std::string& script, const std::stri
             std::vector<std::string> texts;
             for (const auto& text : answer["texts"]) texts.push_back(text["text"]);
             played.screens.push_back(std::move(texts));
+        } else if (answer.contains("loudness")) {
+            played.loudness.push_back(answer["loudness"]);
         } else {
             played.state = answer;
         }
@@ -121,6 +127,110 @@ state
     EXPECT_THAT(played.screens[3], Contains("Finish"));
     EXPECT_THAT(played.screens[4], Contains("Level complete!"));
     EXPECT_THAT(played.screens[5], Contains("Give up"));
+}
+
+/// A shot's pixels, read from the top left as the shot's own coordinates are.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        pixels = Engine::ReadPng(bytes, width, height);
+    }
+    Engine::Colour At(int x, int y) const {
+        const std::uint32_t packed = pixels.at(static_cast<std::size_t>((height - 1 - y) * width + x));
+        const auto channel = [&](int index) { return static_cast<float>((packed >> (8 * index)) & 0xFF) / 255; };
+        return {channel(0), channel(1), channel(2), channel(3)};
+    }
+
+private:
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST(SamplesTest, TheMediaSampleIsHeardMutesForGoodAndDrawsItsMeshesFilmAndCutscene) {
+    Testing::TemporaryFolder data;
+    const std::string folder = data.Path().string();
+    const std::string dataOption = "--data-dir " + folder + "/data";
+    const Played first = Play("media",
+                              fmt::format(R"(
+wait 0.5
+sound
+wait 1.5
+shot {0}/cutscene.png
+wait 1.5
+sound
+tap Music
+sound
+wait 0.5
+sound
+tap Play
+wait 0.5
+sound
+tap Mute
+tap Play
+sound
+wait 0.5
+sound
+shot {0}/shown.png
+ui
+state
+)",
+                                          folder),
+                              dataOption);
+    // The theme fades in from silence; muted, it stops at once, and the button's sound is heard until effects are
+    // muted too. What was heard during a tap's own frames is left out.
+    ASSERT_EQ(first.loudness.size(), 7u);
+    EXPECT_LT(first.loudness[0], 0.002);
+    EXPECT_GT(first.loudness[1], 0.01);
+    EXPECT_LT(first.loudness[3], 1e-4);
+    EXPECT_GT(first.loudness[4], 0.01);
+    EXPECT_LT(first.loudness[6], 1e-4);
+    ASSERT_EQ(first.screens.size(), 1u);
+    EXPECT_THAT(first.screens[0], Contains("Sound off"));
+    EXPECT_THAT(first.screens[0], Contains("Music off"));
+
+    // The cutscene's bars cover the top and bottom while its caption types itself out over the bottom one; then they
+    // are gone.
+    const Picture cutscene(data.Path() / "cutscene.png"), shown(data.Path() / "shown.png");
+    EXPECT_LT(cutscene.At(270, 40).r + cutscene.At(270, 40).g + cutscene.At(270, 40).b, 0.05f);
+    EXPECT_GT(shown.At(270, 40).b, 0.2f);
+    bool caption = false;
+    for (int x = 100; x < 440 && !caption; ++x) caption = cutscene.At(x, 905).r > 0.6f && cutscene.At(x, 905).b < 0.4f;
+    EXPECT_TRUE(caption);
+    // The panel shows the filmed medal: its red cross on navy inside a white ring, on gold.
+    const Engine::Colour cross = shown.At(432, 222), ground = shown.At(362, 152), disc = shown.At(457, 197);
+    EXPECT_GT(cross.r, 0.8f);
+    EXPECT_LT(cross.g, 0.5f);
+    EXPECT_GT(ground.r, 0.8f);
+    EXPECT_GT(ground.g, 0.6f);
+    EXPECT_LT(ground.b, 0.4f);
+    EXPECT_LT(disc.r, 0.25f);
+    // The white sphere wears the checked texture: along a row across it, light and dark squares alternate.
+    float lightest = 0, darkest = 1;
+    for (int x = 420; x < 500; ++x) {
+        const float grey = shown.At(x, 450).g;
+        lightest = std::max(lightest, grey);
+        darkest = std::min(darkest, grey);
+    }
+    EXPECT_GT(lightest - darkest, 0.15f);
+
+    // The next run remembers both mutes.
+    const Played second = Play("media", R"(
+wait 3
+sound
+ui
+tap Music
+sound
+wait 0.5
+sound
+state
+)",
+                               dataOption);
+    ASSERT_EQ(second.loudness.size(), 3u);
+    EXPECT_LT(second.loudness[0], 1e-4);
+    EXPECT_THAT(second.screens.at(0), Contains("Music off"));
+    EXPECT_GT(second.loudness[2], 0.01);
 }
 
 }  // namespace
