@@ -20,11 +20,15 @@ struct AudioClipProperties {
             .Field("audioMixerGroup", &AudioClipProperties::audioMixerGroup);
     }
 
+    AudioClipProperties() = default;
+    explicit AudioClipProperties(std::string setClipName, float setSpatialBlend = 1, bool setLooped = false)
+        : clipName(std::move(setClipName)), looped(setLooped), spatialBlend(setSpatialBlend) {}
+
     std::string clipName;  ///< The clip's resource name.
-    bool playOnAwake = false;
+    bool playOnAwake = true;
     bool looped = false;
     float volume = 1;
-    float spatialBlend = 0;  ///< 0 for a sound that is not positional.
+    float spatialBlend = 1;  ///< 0 plays the clip flat, 1 fully placed at its object.
     bool releaseClipOnCancel = false;
     std::string audioMixer;  ///< Names of the mixer and group to route through, or empty.
     std::string audioMixerGroup;

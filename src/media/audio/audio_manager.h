@@ -148,10 +148,7 @@ public:
 
 /// How one music track plays: its clip, and the exposed mixer volume that fades it.
 struct MusicAudioClipProperties : AudioClipProperties {
-    explicit MusicAudioClipProperties(std::string setClipName = {}) {
-        clipName = std::move(setClipName);
-        spatialBlend = 1;
-    }
+    explicit MusicAudioClipProperties(std::string setClipName = {}) : AudioClipProperties(std::move(setClipName)) {}
 
     std::string exposedVolumeParameter;
     float regularVolumeValue = 0;  ///< In decibels.
