@@ -4,6 +4,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/notifications/notification_manager.h"
@@ -42,7 +43,10 @@ clips:
   - { start: 1, duration: 0, asset: !DestroyObjectsPlayableAsset { objectsToDestroy: [doomed, nothing] } }
   - { start: 4, duration: 0, asset: !NotificationTriggerPlayableAsset { initialiser: initialiser, notification: TimelineEnd } }
 )");
+    AddFile("cutscenes/spare.yaml", "!Material { unlit: true }\n");
     TestSceneInitialiser& initialiser = StartSceneWithAssets("Cutscene", "");
+    std::weak_ptr<Material> spare = app->GetResources().Load<Material>("cutscenes/spare");
+    ASSERT_FALSE(spare.expired());
     SceneObject& ui = Build(R"(name: Ui
 children:
   - name: Bars
@@ -79,6 +83,7 @@ children:
     EXPECT_NEAR(fade->GetColour().a, 1, 0.05);
     EXPECT_NEAR(top->AnchoredPosition().y, 0, 1);
     EXPECT_FALSE(doomed);
+    EXPECT_TRUE(spare.expired());
     Wait(1.1);
     EXPECT_EQ(fade->GetColour(), Colour::Black());  // The reset colour, once the fade is over.
     EXPECT_FALSE(ui.Find("Curtain")->ActiveSelf());

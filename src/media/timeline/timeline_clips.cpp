@@ -7,6 +7,7 @@
 #include "engine/canvas/text.h"
 #include "engine/core/maths.h"
 #include "engine/scene/application.h"
+#include "engine/scene/resources.h"
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/notifications/notification_manager.h"
@@ -79,6 +80,8 @@ public:
             if (SceneObject* alive = object.Get()) Hierarchy::HierarchyHelper::Destroy(alive);
             object = nullptr;
         }
+        // What only the destroyed objects used goes with them.
+        App().GetResources().UnloadUnused();
     }
 
 private:
@@ -263,6 +266,8 @@ std::unique_ptr<PlayableBehaviour> CutsceneBarsPlayableAsset::CreatePlayable(Pla
     const auto& children = root->Children();
     RectTransform* top = children.size() > 0 ? children[0]->GetComponent<RectTransform>() : nullptr;
     RectTransform* bottom = children.size() > 1 ? children[1]->GetComponent<RectTransform>() : nullptr;
+    topBar = top;
+    bottomBar = bottom;
     return std::make_unique<CutsceneBarsPlayable>(easingType, top, bottom, easingDuration, slideIn, slideOut);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/curve.h"
 #include "engine/timeline/timeline.h"
 #include "foundation/engine_names.h"
@@ -44,6 +45,8 @@ public:
     float easingDuration = 1;
     std::string barsRoot;  ///< Binding.
     bool slideIn = true, slideOut = true;
+    /// The root's first two children, found when the clip is built; none where a child is not a UI rectangle.
+    Ref<RectTransform> topBar, bottomBar;
     std::unique_ptr<PlayableBehaviour> CreatePlayable(PlayableDirector& director) override;
 
     /// How far out the bars are, 0 to 1, at that time of a clip of that length.
