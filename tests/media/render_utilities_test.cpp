@@ -127,6 +127,11 @@ TEST_F(RenderUtilitiesTest, ASphericalRigLooksAtItsPivot) {
     EXPECT_FALSE(rig.OcclusionCullingEnabled());
     rig.MarkAsMain();
     EXPECT_EQ(rig.CameraComponent().GetObject().Tag(), "MainCamera");
+
+    // Through its interface, the rig is placed as directly.
+    Rendering::ISphericalCameraControlProxy& proxy = rig;
+    proxy.UpdateCamera(Vector3(1, 0, 0), Vector3(1, 0, 0), 2.f);
+    EXPECT_NEAR(glm::distance(proxy.CameraPosition(), Vector3(-1, 0, 0)), 0, 1e-5);
 }
 
 TEST_F(RenderUtilitiesTest, ALightmapMergerGivesItsSlotOnceAndGoes) {
