@@ -24,6 +24,8 @@ struct AudioClipProperties {
     explicit AudioClipProperties(std::string setClipName, float setSpatialBlend = 1, bool setLooped = false)
         : clipName(std::move(setClipName)), looped(setLooped), spatialBlend(setSpatialBlend) {}
 
+    std::string ToString() const { return Helper::TypeHelper::GetDebugString(*this); }
+
     std::string clipName;  ///< The clip's resource name.
     bool playOnAwake = true;
     bool looped = false;
