@@ -17,6 +17,7 @@
 #include "template/startup/idle_template_initialiser.h"
 #include "template/startup/logo_splash.h"
 #include "template/store/game_store_manager.h"
+#include "template/store/sample_store_manager.h"
 #include "template/store/store_panel.h"
 #include "template/ui/bounce.h"
 #include "template/ui/template_panel_data.h"
@@ -44,6 +45,9 @@ void RegisterTemplateTypes() {
              UiDataPanelContinue, UiDataPanelBonus, UiDataPanelTips, UiDataPanelInGame, UiDataPanelCrossPromotion,
              Game::SampleGameManager, Game::SampleTemplateInitialiser, PellagonCrossPromo, ZinteraLoader>();
     Register<UiDataStorageNodeSelectorStoreProductState, UiDataPanelStore>();
+    Register<Game::SampleStoreCatalogue, Game::SampleStoreManager, Game::SampleIncrementalInitialiser,
+             Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask, UiDataStorageNodeSelectorBannerSetting,
+             UiDataStorageNodeSelectorSettingsAvailability>();
 }
 
 }  // namespace Template

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "template/incremental/incremental_game_manager.h"
 #include "template/incremental/meta_game_manager.h"
+#include "template/store/sample_store_manager.h"
 
 namespace Game {
 
@@ -17,6 +19,24 @@ public:
 
 protected:
     std::shared_ptr<const Template::Incremental::TuningFunctions> CreateTuningFunctions() const override;
+};
+
+/// The mini-game sample's start-up, with the store that sells its catalogue.
+class SampleIncrementalInitialiser final : public Template::Incremental::IncrementalGameTemplateInitialiser {
+public:
+    static void Describe(TypeBuilder<SampleIncrementalInitialiser>& type) {
+        type.Base<Template::Incremental::IncrementalGameTemplateInitialiser>().Field(
+            "storeCatalogue", &SampleIncrementalInitialiser::storeCatalogue);
+    }
+
+    std::shared_ptr<SampleStoreCatalogue> storeCatalogue;
+
+protected:
+    Template::TemplateStoreManager& AcquireStoreManager() override {
+        auto& store = AcquireManager<SampleStoreManager>();
+        store.SetCatalogue(storeCatalogue);
+        return store;
+    }
 };
 
 }  // namespace Game

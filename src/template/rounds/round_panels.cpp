@@ -2,11 +2,15 @@
 
 #include <limits>
 
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/url_opener.h"
 #include "engine/scene/application.h"
 #include "services/adverts/template_advert_manager.h"
+#include "template/rounds/placeholder_game_managers.h"
 #include "template/rounds/template_cross_promotion_manager.h"
 #include "ui/model/input/haptic_feedback.h"
+#include "ui/model/input/keyboard_manager.h"
 
 namespace Template {
 
@@ -41,6 +45,9 @@ void UiDataPanelMainMenu::Describe(TypeBuilder<UiDataPanelMainMenu>& type) {
         .Field("musicEnabledSelector", &P::musicEnabledSelector)
         .Field("hapticButton", &P::hapticButton)
         .Field("hapticEnabledSelector", &P::hapticEnabledSelector)
+        .Field("nameButton", &P::nameButton)
+        .Field("nameText", &P::nameText)
+        .Field("settingsAvailability", &P::settingsAvailability)
         .Field("settingsButton", &P::settingsButton)
         .Field("settingsCloseButton", &P::settingsCloseButton)
         .Field("settingsMenuSelector", &P::settingsMenuSelector)
@@ -84,7 +91,11 @@ void UiDataPanelMainMenu::Describe(TypeBuilder<UiDataPanelMainMenu>& type) {
         .Field("storeCombinedButtonBadgeSelector", &P::storeCombinedButtonBadgeSelector)
         .Field("storeCombinedBadgeText", &P::storeCombinedBadgeText)
         .Field("currencySelector", &P::currencySelector)
-        .Field("currency", &P::currency);
+        .Field("currency", &P::currency)
+        .Field("navigationButtonMask", &P::navigationButtonMask)
+        .Field("bannerSelector", &P::bannerSelector)
+        .Field("rewardButton", &P::rewardButton)
+        .Field("rewardAmountText", &P::rewardAmountText);
 }
 
 void UiDataPanelContinue::Describe(TypeBuilder<UiDataPanelContinue>& type) {
@@ -146,6 +157,7 @@ void UiDataPanelCrossPromotion::Describe(TypeBuilder<UiDataPanelCrossPromotion>&
 namespace Rounds {
 
 using Menu = TemplateGameManager::MenuState;
+using NavigationButton = Kelvane::Ui::NavigationBarButtonId;
 
 UiDataPanelMainMenu& MainMenuPanel::Nodes() const {
     return RequireNode(GetPanelData<UiDataPanelMainMenu>(), SceneName);
@@ -182,17 +194,27 @@ void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainM
                 if (game) game->DisplayLeaderboard();
             });
         }
-        SetupSettings();
         storeAvailable = manager.StoreManager().Available() && SetStoreAvailability(manager);
         if (!storeAvailable) SetToggle(nodes.currencySelector.Get(), false);
-    }
-    if (storeAvailable) {
-        BounceAndBadge(manager.StoreManager());
-        if (nodes.currency) nodes.currency->SetNumber(manager.StoreManager().Currency());
+        // A store closed after a purchase, a selection or a reward leaves another balance behind.
+        Listen<NotificationStoreChange>(this, [this](NotificationStoreChange&) { ShowCurrency(); });
+        SetupSettings();
+        if (manager.LeaderboardVisible()) ShowNavigationButton(NavigationButton::Leaderboards, true);
     }
     SetToggle(nodes.soundEnabledSelector.Get(), manager.SoundEnabled());
     SetToggle(nodes.hapticEnabledSelector.Get(), manager.HapticEnabled());
+    ShowPlayerName();
     SetToggle(nodes.settingsMenuSelector.Get(), false);
+    if (storeAvailable) {
+        BounceAndBadge(manager.StoreManager());
+        // Undone when the menu closes.
+        if (!IsListening<TemplateStoreManager::CurrencyChangeNotification>(this)) {
+            Listen<TemplateStoreManager::CurrencyChangeNotification>(
+                this,
+                [this](TemplateStoreManager::CurrencyChangeNotification& changed) { BounceAndBadge(changed.Manager); });
+        }
+        EnableRewardButton(recycled);
+    }
     ShowCrossPromotion(manager.GameSettings().showCrossPromotion);
     hideOnClose = PanelHasClosed.Add([this] { ShowCrossPromotion(false); });
     hideOnRecycle = PanelHasRecycled.Add([this] { ShowCrossPromotion(false); });
@@ -211,7 +233,15 @@ void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainM
     SetToggle(nodes.scoreSelector.Get(), !settings.disableScoreDisplay);
     if (nodes.highScore) nodes.highScore->SetNumber(manager.HighScore());
     if (nodes.previousScore) nodes.previousScore->SetNumber(manager.PreviousScore());
+    if (storeAvailable) ShowCurrency();
     if (nodes.stateSelector) nodes.stateSelector->SetCurrentState(state);
+    if (nodes.bannerSelector) {
+        const Vector2 screen = App().Service<Input>().ScreenSize();
+        // A landscape screen keeps the banner where it always is.
+        nodes.bannerSelector->SetCurrentState(OrientationOf(screen) == ScreenOrientation::Landscape
+                                                  ? RuntimeConfiguration::BannerSetting::Default
+                                                  : manager.RuntimeConfiguration()->menuBannerSetting);
+    }
     RefreshExtraLife();
     const bool launching = state == Menu::FirstLaunch || state == Menu::Launch;
     bool start = true;
@@ -234,6 +264,7 @@ struct StoreButton {
     Ref<UiDataStorageNodeNumberText> UiDataPanelMainMenu::*badge;
     /// None for the combined button.
     std::optional<TemplateStoreManager::ProductClass> productClass;
+    NavigationButton navigation;
 };
 
 #define KELVANE_STORE_BUTTON(Kind, Class)                                                                         \
@@ -241,7 +272,7 @@ struct StoreButton {
         &UiDataPanelMainMenu::store##Kind##Button, &UiDataPanelMainMenu::store##Kind##Text,                       \
             &UiDataPanelMainMenu::store##Kind##TextBackingImage, &UiDataPanelMainMenu::store##Kind##Bounce,       \
             &UiDataPanelMainMenu::store##Kind##ButtonBadgeSelector, &UiDataPanelMainMenu::store##Kind##BadgeText, \
-            Class                                                                                                 \
+            Class, NavigationButton::Store##Kind                                                                  \
     }
 
 using StoreClass = TemplateStoreManager::ProductClass;
@@ -267,13 +298,15 @@ bool MainMenuPanel::SetStoreAvailability(TemplateGameManager& gameManager) {
     for (const StoreButton& button : storeButtons) {
         if (!Shown(store, button)) continue;
         any = true;
+        ShowNavigationButton(button.navigation, true);
         if (auto* pressed = (nodes.*button.button).Get()) {
             pressed->pressEnabled.SetValue(true);
             const auto productClass = button.productClass;
             wiring += pressed->pressedAction.Add([game, productClass] {
-                if (game)
-                    game->LoadStore(productClass.value_or(game->StoreManager().CombinedProductClass()), nullptr,
-                                    nullptr);
+                if (!game) return;
+                // Only the combined button asks for the combined class, which throws where there is none.
+                game->LoadStore(productClass ? *productClass : game->StoreManager().CombinedProductClass(), nullptr,
+                                nullptr);
             });
         }
         const LocalisationString subtitle = button.productClass
@@ -316,12 +349,79 @@ void MainMenuPanel::StopBounce() {
     }
 }
 
+void MainMenuPanel::ShowNavigationButton(NavigationButton button, bool shown) {
+    auto* mask = Nodes().navigationButtonMask.Get();
+    if (!mask) return;
+    if (shown) {
+        mask->SetState(button);
+    } else {
+        mask->UnsetState(button);
+    }
+}
+
+void MainMenuPanel::ShowCurrency() {
+    if (auto* currency = Nodes().currency.Get(); currency && owner)
+        currency->SetNumber(owner->StoreManager().Currency());
+}
+
+void MainMenuPanel::ShowPlayerName() {
+    if (auto* name = Nodes().nameText.Get(); name && owner) name->text.SetValue(owner->PlayerName());
+}
+
+void MainMenuPanel::EnableRewardButton(bool recycled) {
+    if (!owner) return;
+    UiDataPanelMainMenu& nodes = Nodes();
+    TemplateStoreManager& store = owner->StoreManager();
+    const bool offered = owner->CanShowAdvert(AdType::VideoReward);
+    ShowNavigationButton(NavigationButton::Reward, offered);
+    if (offered && nodes.rewardAmountText) nodes.rewardAmountText->SetNumber(store.RewardCurrency());
+    if (recycled || !nodes.rewardButton) return;
+    Ref<TemplateGameManager> game = owner;
+    wiring += nodes.rewardButton->pressedAction.Add([this, game] {
+        if (!game) return;
+        ShowNavigationButton(NavigationButton::Reward, false);
+        // The advert may end after this menu has closed: the reward goes to whichever menu is open then.
+        game->ShowRewardedAdvert(
+            AdvertServedReason::Store,
+            [game] {
+                if (!game) return;
+                TemplateStoreManager& paying = game->StoreManager();
+                paying.AwardCurrency(paying.RewardCurrency());
+                if (auto* menu = game->GetMainMenuPanel()) menu->ShowCurrency();
+            },
+            nullptr);
+    });
+}
+
 void MainMenuPanel::RefreshExtraLife() {
     if (owner) SetToggle(Nodes().extraLifeSelector.Get(), owner->ExtraLifeAvailable());
 }
 
 void MainMenuPanel::SetupSettings() {
     UiDataPanelMainMenu& nodes = Nodes();
+    using Row = TemplateGameManager::SettingsAvailability;
+    const auto& settings = Require(owner.Get()).GameSettings();
+    if (settings.showSettings) ShowNavigationButton(NavigationButton::Settings, true);
+    if (auto* rows = nodes.settingsAvailability.Get()) {
+        const std::pair<Row, bool> offered[] = {{Row::Sound, settings.enableSound},
+                                                {Row::Music, settings.enableMusic},
+                                                {Row::Haptic, HapticFeedback::Available()},
+                                                {Row::Name, settings.showPlayerName}};
+        for (const auto& [row, shown] : offered) {
+            if (shown) rows->SetState(row);
+        }
+    }
+    if (nodes.nameButton) {
+        wiring += nodes.nameButton->pressedAction.Add([this] {
+            if (!owner) return;
+            Ref<TemplateGameManager> game = owner;
+            owner->GetKeyboardManager().OpenKeyboard(owner->PlayerName(), {}, [game](const std::string& entered) {
+                if (!game) return;
+                game->SetPlayerName(entered);
+                if (auto* menu = game->GetMainMenuPanel()) menu->ShowPlayerName();
+            });
+        });
+    }
     if (nodes.settingsMenuAnimate) {
         wiring += nodes.settingsMenuAnimate->reachedStartOfPlaybackEvent.Add([this] { FinishClosingSettings(); });
     }
@@ -411,6 +511,7 @@ void MainMenuPanel::OnClose(bool recycle) {
     }
     hideOnClose.Disconnect();
     hideOnRecycle.Disconnect();
+    StopListener<TemplateStoreManager::CurrencyChangeNotification>(this);
     StopBounce();
     // An open drawer paused the game; closing the menu takes that pause back.
     FinishClosingSettings();

@@ -18,6 +18,36 @@
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 
+namespace Kelvane::Ui {
+
+/// The buttons of the round flow's main menu that its navigation bar shows, one bit each.
+enum class NavigationBarButtonId : std::int32_t {
+    None = 0,
+    Leaderboards = 4,
+    Like = 8,
+    Upload = 16,
+    Rate = 32,
+    StoreBasic = 64,
+    StorePremium = 128,
+    StoreEnvironment = 256,
+    Reward = 512,
+    Settings = 1024,
+    StoreCombined = 2048,
+    StoreSpecial = 4096,
+    All = 8191
+};
+BOOST_DESCRIBE_ENUM(NavigationBarButtonId, None, Leaderboards, Like, Upload, Rate, StoreBasic, StorePremium,
+                    StoreEnvironment, Reward, Settings, StoreCombined, StoreSpecial, All)
+
+/// The main menu's navigation bar: which of its buttons show.
+class UiDataStorageNodeSelectorNavigationBarBitmask final
+    : public UiDataStorageNodeSelectorBitmaskEnumeration<NavigationBarButtonId> {
+public:
+    using ButtonId = NavigationBarButtonId;
+};
+
+}  // namespace Kelvane::Ui
+
 namespace Template {
 
 using Kelvane::Ui::UiDataStorageNodeButton;
@@ -29,14 +59,25 @@ using Kelvane::Ui::UiDataStorageNodeText;
 class UiDataStorageNodeSelectorMenuState final
     : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<TemplateGameManager::MenuState> {};
 
-/// The main menu "uiscene_main_menu": the start button, the record state with the scores, the settings drawer and the
-/// extra life. Every node but the start button may be left out.
+class UiDataStorageNodeSelectorBannerSetting final
+    : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<RuntimeConfiguration::BannerSetting> {};
+class UiDataStorageNodeSelectorSettingsAvailability final
+    : public Kelvane::Ui::UiDataStorageNodeSelectorBitmaskEnumeration<TemplateGameManager::SettingsAvailability> {};
+
+/// The main menu "uiscene_main_menu": the start button, the record state with the scores, the settings drawer, the
+/// extra life, the store buttons with the balance and the advert that pays into it, and the navigation bar that shows
+/// which of them are offered. Every node but the start button may be left out.
 class UiDataPanelMainMenu final : public Kelvane::Ui::UiDataStorageNodePanel {
 public:
     static void Describe(TypeBuilder<UiDataPanelMainMenu>& type);
 
-    Ref<UiDataStorageNodeButton> startButton, extraLifeButton, soundButton, musicButton, hapticButton, settingsButton,
-        settingsCloseButton, leaderboardButton;
+    Ref<UiDataStorageNodeButton> startButton, extraLifeButton, soundButton, musicButton, hapticButton, nameButton,
+        settingsButton, settingsCloseButton, leaderboardButton, rewardButton;
+    Ref<Kelvane::Ui::UiDataStorageNodeRawText> nameText;
+    Ref<Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask> navigationButtonMask;
+    Ref<UiDataStorageNodeSelectorSettingsAvailability> settingsAvailability;
+    Ref<UiDataStorageNodeSelectorBannerSetting> bannerSelector;
+    Ref<UiDataStorageNodeNumberText> rewardAmountText;
     Ref<UiDataStorageNodeSelectorToggle> startButtonSelector, extraLifeSelector, soundEnabledSelector,
         musicEnabledSelector, hapticEnabledSelector, settingsMenuSelector, scoreSelector, streakSelector;
     Ref<Kelvane::Ui::UiDataStorageNodeAnimate> settingsMenuAnimate;
@@ -150,6 +191,11 @@ public:
     bool BounceAndBadge(TemplateStoreManager& store);
     void StopBounce();
     bool StoreAvailable() const { return storeAvailable; }
+    /// Offers the advert that pays the store's reward, when one can be shown.
+    void EnableRewardButton(bool recycled);
+    /// The store's balance, in the currency number.
+    void ShowCurrency();
+    void ShowPlayerName();
 
     Event<> PanelHasClosed, PanelHasRecycled;
 
@@ -158,6 +204,7 @@ private:
     void ShowCrossPromotion(bool show);
     void SetupSettings();
     void FinishClosingSettings();
+    void ShowNavigationButton(Kelvane::Ui::NavigationBarButtonId button, bool shown);
 
     Ref<TemplateGameManager> owner;
     TemplateGameManager::MenuState menuState = TemplateGameManager::MenuState::Launch;

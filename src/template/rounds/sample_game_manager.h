@@ -2,6 +2,7 @@
 
 #include "template/rounds/template_game_manager.h"
 #include "template/rounds/template_initialiser.h"
+#include "template/store/sample_store_manager.h"
 
 namespace Game {
 
@@ -47,12 +48,22 @@ private:
     Connections buttons;
 };
 
+/// The sample's start-up, with the store that sells its catalogue.
 class SampleTemplateInitialiser final : public Template::TemplateInitialiser {
 public:
-    static void Describe(TypeBuilder<SampleTemplateInitialiser>& type) { type.Base<Template::TemplateInitialiser>(); }
+    static void Describe(TypeBuilder<SampleTemplateInitialiser>& type) {
+        type.Base<Template::TemplateInitialiser>().Field("storeCatalogue", &SampleTemplateInitialiser::storeCatalogue);
+    }
+
+    std::shared_ptr<SampleStoreCatalogue> storeCatalogue;
 
 protected:
     Template::TemplateGameManager& AcquireGameManager() override { return AcquireManager<SampleGameManager>(); }
+    Template::TemplateStoreManager& AcquireStoreManager() override {
+        auto& store = AcquireManager<SampleStoreManager>();
+        store.SetCatalogue(storeCatalogue);
+        return store;
+    }
 };
 
 }  // namespace Game

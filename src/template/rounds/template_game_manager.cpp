@@ -18,6 +18,7 @@
 #include "template/store/template_store_manager.h"
 #include "template/ui/template_ui_manager.h"
 #include "ui/model/input/haptic_feedback.h"
+#include "ui/model/input/keyboard_manager.h"
 
 namespace Template {
 
@@ -35,6 +36,13 @@ bool TemplateGameManager::InEditor() {
 
 TemplateUiManager& TemplateGameManager::UiManager() const {
     return TemplateInitialiser().UiManager();
+}
+
+Kelvane::KeyboardManager& TemplateGameManager::GetKeyboardManager() const {
+    auto* keyboard =
+        dynamic_cast<Kelvane::KeyboardManager*>(TemplateInitialiser().FindManager(typeid(Kelvane::KeyboardManager)));
+    if (!keyboard) throw NullReferenceError("The start-up has no keyboard manager");
+    return *keyboard;
 }
 
 const GameSettingsConfiguration& TemplateGameManager::GameSettings() const {

@@ -18,6 +18,10 @@
 #include "template/store/template_store_manager.h"
 #include "ui/model/ui_manager.h"
 
+namespace Kelvane {
+class KeyboardManager;
+}
+
 namespace Template {
 
 class TemplateCrossPromotionManager;
@@ -67,6 +71,9 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(ContinueButton, Skip, Continue, Share, ContinueTop)
     enum class MenuState { FirstLaunch, Launch, NewRecord, NoRecord, LevelComplete, None };
     BOOST_DESCRIBE_NESTED_ENUM(MenuState, FirstLaunch, Launch, NewRecord, NoRecord, LevelComplete, None)
+    /// Which rows the main menu's settings drawer offers.
+    enum class SettingsAvailability : std::int32_t { Sound = 1, Haptic = 2, Name = 4, Music = 16, Gdpr = 32 };
+    BOOST_DESCRIBE_NESTED_ENUM(SettingsAvailability, Sound, Haptic, Name, Music, Gdpr)
     enum class SkipType { Default };
     BOOST_DESCRIBE_NESTED_ENUM(SkipType, Default)
     enum class InterstitialPlacement { BeforeGame, AfterGame, BeforeAndAfterGame };
@@ -173,6 +180,7 @@ public:
     std::optional<std::string> SelectedEnvironmentId() const;
     TemplateCrossPromotionManager* CrossPromotionManager() const { return crossPromotionManager.Get(); }
     TemplateUiManager& UiManager() const;
+    Kelvane::KeyboardManager& GetKeyboardManager() const;
     const GameSettingsConfiguration& GameSettings() const;
 
     // Adverts.

@@ -62,11 +62,15 @@ void BaseTemplateInitialiser::AcquireTemplateManagers() {
     socialManager = &AcquireManager<Social::SocialManager>();
     AcquireManager<ScreenCaptureManager>();
     localNotificationManager = &AcquireManager<LocalNotifications::LocalNotificationManager>();
-    storeManager = &AcquireManager<Game::GameStoreManager>();
+    storeManager = &AcquireStoreManager();
     AcquireManager<KeyboardManager>();
     AcquireManager<Kelvane::Ui::UiRenderTextureManager>();
     AcquireManager<TouchManager>();
     advertManager = &AcquireManager<TemplateAdvertManager>();
+}
+
+TemplateStoreManager& BaseTemplateInitialiser::AcquireStoreManager() {
+    return AcquireManager<Game::GameStoreManager>();
 }
 
 void BaseTemplateInitialiser::RegisterDeepLink(std::string_view url) {

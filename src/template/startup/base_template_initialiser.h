@@ -77,6 +77,8 @@ public:
 protected:
     /// The template's managers, in the order that start-up acquires them.
     virtual void AcquireTemplateManagers();
+    /// Where a game that sells something acquires its own store; the template's sells nothing.
+    virtual TemplateStoreManager& AcquireStoreManager();
 
 private:
     std::shared_ptr<Template::RuntimeConfiguration> runtimeConfiguration;
