@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "ui/model/nodes/interactive_nodes.h"
+
 namespace Game {
 
 using Template::Incremental::ProfileManager;
@@ -31,6 +33,24 @@ private:
 };
 
 }  // namespace
+
+void SampleMetaGameManager::EngineFrame() {
+    if (storeButtonRequested || !Ready()) return;
+    storeButtonRequested = true;
+    Ref<SampleMetaGameManager> self(this);
+    auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<Kelvane::Ui::UiManager::Panel>>>(
+        [self](std::shared_ptr<Kelvane::Ui::UiManager::Panel> loaded) {
+            if (!self || !loaded) return;
+            self->storeButtonPanel = std::move(loaded);
+            auto* button = self->storeButtonPanel->FindDataStorageNode<Kelvane::Ui::UiDataStorageNodeButton>("store");
+            if (!button) throw NullReferenceError("The panel " + std::string(StoreButtonPanelName) + " has no store");
+            self->storePressed = button->pressedAction.Add([self] {
+                if (self && !self->GetStorePanel())
+                    self->LoadStore(Template::TemplateStoreManager::ProductClass::Basic, nullptr);
+            });
+        });
+    UiManager().Load<Kelvane::Ui::UiManager::Panel>(std::string(StoreButtonPanelName), operation);
+}
 
 std::shared_ptr<const Template::Incremental::TuningFunctions> SampleMetaGameManager::CreateTuningFunctions() const {
     return std::make_shared<DoublingCosts>(baseUpgradeCost);
