@@ -13,6 +13,7 @@
 #include "services/adverts/advert_reasons.h"
 #include "services/analytics/event_data.h"
 #include "template/incremental/profile_manager.h"
+#include "template/rounds/daily_prompts.h"
 #include "template/store/template_store_manager.h"
 
 namespace Kelvane::Ui {
@@ -148,18 +149,10 @@ public:
     void OnQuitting() override { OnLeaveApp(); }
     void OnLeaveApp();
     void CheckOfflineRewards();
-    int ReviewLastSeenDay() const;
-    void SetReviewLastSeenDay(int value);
-    int NotificationsLastSeenDay() const;
-    void SetNotificationsLastSeenDay(int value);
-    /// Days since 1970 on the device's local clock, changing at local midnight.
-    static int RequestDay();
-    bool ReviewSeenToday() const { return ReviewLastSeenDay() == RequestDay(); }
-    bool NotificationsSeenToday() const { return NotificationsLastSeenDay() == RequestDay(); }
     void EvaluateDisplayRequest();
-    bool DisplayRequest();
-    bool ShouldDisplayReview() const { return shouldDisplayReview; }
-    bool ShouldDisplayNotifications() const { return shouldDisplayNotifications; }
+    bool DisplayRequest() { return prompts.DisplayRequest(); }
+    DailyPrompts& Prompts() { return prompts; }
+    const DailyPrompts& Prompts() const { return prompts; }
 
     int UnusedRewards() const { return numberOfUnusedRewards; }
     int GamesPlayedWithoutAds() const { return numberOfGamesPlayedWithoutAds; }
@@ -197,7 +190,7 @@ private:
     int numberOfUnusedRewards = 0;
     bool rewardWatched = false;
     bool bannerAdvertHidden = false;
-    bool shouldDisplayReview = false, shouldDisplayNotifications = false;
+    DailyPrompts prompts{std::string(ReviewLastSeenDayKey), std::string(NotificationsLastSeenDayKey)};
 };
 
 }  // namespace Template::Incremental

@@ -150,54 +150,14 @@ void MetaGameManager::CheckOfflineRewards() {
     }
 }
 
-int MetaGameManager::ReviewLastSeenDay() const {
-    return PlayerPreferences::GetIntOrSetDefault(ReviewLastSeenDayKey, 0);
-}
-
-void MetaGameManager::SetReviewLastSeenDay(int value) {
-    PlayerPreferences::SetInt(ReviewLastSeenDayKey, value);
-    PlayerPreferences::Save();
-}
-
-int MetaGameManager::NotificationsLastSeenDay() const {
-    return PlayerPreferences::GetIntOrSetDefault(NotificationsLastSeenDayKey, 0);
-}
-
-void MetaGameManager::SetNotificationsLastSeenDay(int value) {
-    PlayerPreferences::SetInt(NotificationsLastSeenDayKey, value);
-    PlayerPreferences::Save();
-}
-
-int MetaGameManager::RequestDay() {
-    const double seconds = ToSeconds(App().Clock().LocalNow().time_since_epoch());
-    return Truncate(seconds) / 86400;
-}
-
 void MetaGameManager::EvaluateDisplayRequest() {
     const auto& settings = Require(initialiser.Get()).RuntimeConfiguration()->gameSettings;
     const auto& experiments = ExperimentManager();
-    const int plays = profileManager->TotalPlays(), best = profileManager->BestScore(), today = RequestDay();
-    if (!settings.disableReview && ReviewLastSeenDay() != today &&
-        plays >= experiments.AppReviewMinimumGamePlays().Value() &&
-        best >= experiments.AppReviewMinimumHighScore().Value()) {
-        shouldDisplayReview = true;
-    }
-    if (!settings.disableNotifications && NotificationsLastSeenDay() != today &&
-        plays >= experiments.NotificationsMinimumGamePlays().Value() &&
-        best >= experiments.NotificationsMinimumHighScore().Value()) {
-        shouldDisplayNotifications = true;
-    }
-}
-
-bool MetaGameManager::DisplayRequest() {
-    if (shouldDisplayReview) {
-        SetReviewLastSeenDay(RequestDay());
-        shouldDisplayReview = false;
-    } else if (shouldDisplayNotifications) {
-        SetNotificationsLastSeenDay(RequestDay());
-        shouldDisplayNotifications = false;
-    }
-    return true;
+    const int plays = profileManager->TotalPlays(), best = profileManager->BestScore();
+    prompts.Evaluate(!settings.disableReview && plays >= experiments.AppReviewMinimumGamePlays().Value() &&
+                         best >= experiments.AppReviewMinimumHighScore().Value(),
+                     !settings.disableNotifications && plays >= experiments.NotificationsMinimumGamePlays().Value() &&
+                         best >= experiments.NotificationsMinimumHighScore().Value());
 }
 
 }  // namespace Template::Incremental

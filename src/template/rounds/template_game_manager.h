@@ -15,6 +15,7 @@
 #include "services/experiments/experiment_defaults.h"
 #include "template/configuration/runtime_configuration.h"
 #include "template/game_managers/base_template_game_manager.h"
+#include "template/rounds/daily_prompts.h"
 #include "template/store/template_store_manager.h"
 #include "ui/model/ui_manager.h"
 
@@ -276,7 +277,7 @@ public:
     // Starting and stopping rounds.
     void HandleStartGame(StartGameReason reason);
     void ProcessStartGame(StartGameReason reason);
-    bool DisplayRequest();
+    bool DisplayRequest() { return prompts.DisplayRequest(); }
     bool InterstialBeforeGame() const { return false; }
     bool InterstialAfterGame() const { return true; }
     void HandleAutoStart();
@@ -312,17 +313,10 @@ public:
     void StoreContinueReason();
     ContinueReason GetContinueReason() const { return continueReason; }
 
-    // The daily prompts.
+    // The daily prompts, due after a round that set a record or completed a level.
     void EvaluateDisplayRequest(MenuState state);
-    static int RequestDay();
-    int ReviewLastSeenDay() const;
-    void SetReviewLastSeenDay(int value);
-    int NotificationsLastSeenDay() const;
-    void SetNotificationsLastSeenDay(int value);
-    bool ReviewSeenToday() const { return ReviewLastSeenDay() == RequestDay(); }
-    bool NotificationsSeenToday() const { return NotificationsLastSeenDay() == RequestDay(); }
-    bool ShouldDisplayReview() const { return shouldDisplayReview; }
-    bool ShouldDisplayNotifications() const { return shouldDisplayNotifications; }
+    DailyPrompts& Prompts() { return prompts; }
+    const DailyPrompts& Prompts() const { return prompts; }
 
 protected:
     virtual void AddExtraLife() = 0;
@@ -381,7 +375,8 @@ private:
     bool streakTipsWaiting = false;
     bool seenExtraLifeAdvert = false, customAdvertShowing = false, autoStarting = false, levelCompleted = false,
          restartGameReady = false, waitingForAutoStart = false, instantAutoRestart = false,
-         waitingForAutoRestart = false, shouldDisplayReview = false, shouldDisplayNotifications = false;
+         waitingForAutoRestart = false;
+    DailyPrompts prompts{Key("ReviewLastSeenDay"), Key("NotificationsLastSeenDay")};
     std::optional<Vector2> crossPromotionPosition;
 
     Ref<TemplateCrossPromotionManager> crossPromotionManager;

@@ -59,17 +59,6 @@ void TemplateGameManager::ProcessStartGame(StartGameReason reason) {
     restartGameReady = false;
 }
 
-bool TemplateGameManager::DisplayRequest() {
-    if (shouldDisplayReview) {
-        SetReviewLastSeenDay(RequestDay());
-        shouldDisplayReview = false;
-    } else if (shouldDisplayNotifications) {
-        SetNotificationsLastSeenDay(RequestDay());
-        shouldDisplayNotifications = false;
-    }
-    return true;
-}
-
 void TemplateGameManager::HandleAutoStart() {
     if (autoStarting) return;
     autoStarting = true;
@@ -178,7 +167,7 @@ void TemplateGameManager::NotificationsOnApplicationPause(bool pause) {
         TemplateInitialiser().LocalNotificationManager().CancelAllNotifications();
         return;
     }
-    if (!shouldDisplayNotifications) return;
+    if (!prompts.ShouldDisplayNotifications()) return;
     ScheduleNotifications();
 }
 
@@ -391,41 +380,13 @@ void TemplateGameManager::EvaluateDisplayRequest(MenuState state) {
     if (state != MenuState::LevelComplete && state != MenuState::NewRecord) return;
     const auto& experiments = ExperimentManager();
     const auto& settings = GameSettings();
-    const int plays = TotalGamesPlayed(), best = HighScore(), level = Level(), today = RequestDay();
-    if (!settings.disableReview && ReviewLastSeenDay() != today &&
-        plays >= experiments.AppReviewMinimumGamePlays().Value() &&
-        best >= experiments.AppReviewMinimumHighScore().Value() &&
-        level >= experiments.AppReviewMinimumLevel().Value()) {
-        shouldDisplayReview = true;
-    }
-    if (!settings.disableNotifications && NotificationsLastSeenDay() != today &&
-        plays >= experiments.NotificationsMinimumGamePlays().Value() &&
-        best >= experiments.NotificationsMinimumHighScore().Value() &&
-        level >= experiments.NotificationsMinimumLevel().Value()) {
-        shouldDisplayNotifications = true;
-    }
-}
-
-int TemplateGameManager::RequestDay() {
-    return Truncate(ToSeconds(App().Clock().LocalNow().time_since_epoch())) / 86400;
-}
-
-int TemplateGameManager::ReviewLastSeenDay() const {
-    return PlayerPreferences::GetIntOrSetDefault(Key("ReviewLastSeenDay"), 0);
-}
-
-void TemplateGameManager::SetReviewLastSeenDay(int value) {
-    PlayerPreferences::SetInt(Key("ReviewLastSeenDay"), value);
-    PlayerPreferences::Save();
-}
-
-int TemplateGameManager::NotificationsLastSeenDay() const {
-    return PlayerPreferences::GetIntOrSetDefault(Key("NotificationsLastSeenDay"), 0);
-}
-
-void TemplateGameManager::SetNotificationsLastSeenDay(int value) {
-    PlayerPreferences::SetInt(Key("NotificationsLastSeenDay"), value);
-    PlayerPreferences::Save();
+    const int plays = TotalGamesPlayed(), best = HighScore(), level = Level();
+    prompts.Evaluate(!settings.disableReview && plays >= experiments.AppReviewMinimumGamePlays().Value() &&
+                         best >= experiments.AppReviewMinimumHighScore().Value() &&
+                         level >= experiments.AppReviewMinimumLevel().Value(),
+                     !settings.disableNotifications && plays >= experiments.NotificationsMinimumGamePlays().Value() &&
+                         best >= experiments.NotificationsMinimumHighScore().Value() &&
+                         level >= experiments.NotificationsMinimumLevel().Value());
 }
 
 }  // namespace Template

@@ -1,0 +1,50 @@
+#include "template/rounds/daily_prompts.h"
+
+#include "data/preferences/player_preferences.h"
+#include "engine/core/date_time.h"
+#include "engine/core/maths.h"
+#include "engine/scene/application.h"
+
+namespace Template {
+
+using Kelvane::Utilities::PlayerPreferences;
+
+int DailyPrompts::Today() {
+    return Truncate(ToSeconds(App().Clock().LocalNow().time_since_epoch())) / 86400;
+}
+
+int DailyPrompts::ReviewLastSeenDay() const {
+    return PlayerPreferences::GetIntOrSetDefault(reviewKey, 0);
+}
+
+void DailyPrompts::SetReviewLastSeenDay(int value) {
+    PlayerPreferences::SetInt(reviewKey, value);
+    PlayerPreferences::Save();
+}
+
+int DailyPrompts::NotificationsLastSeenDay() const {
+    return PlayerPreferences::GetIntOrSetDefault(notificationsKey, 0);
+}
+
+void DailyPrompts::SetNotificationsLastSeenDay(int value) {
+    PlayerPreferences::SetInt(notificationsKey, value);
+    PlayerPreferences::Save();
+}
+
+void DailyPrompts::Evaluate(bool reviewWanted, bool notificationsWanted) {
+    if (reviewWanted && !ReviewSeenToday()) shouldDisplayReview = true;
+    if (notificationsWanted && !NotificationsSeenToday()) shouldDisplayNotifications = true;
+}
+
+bool DailyPrompts::DisplayRequest() {
+    if (shouldDisplayReview) {
+        SetReviewLastSeenDay(Today());
+        shouldDisplayReview = false;
+    } else if (shouldDisplayNotifications) {
+        SetNotificationsLastSeenDay(Today());
+        shouldDisplayNotifications = false;
+    }
+    return true;
+}
+
+}  // namespace Template
