@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "data/preferences/player_preferences.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/url_opener.h"
@@ -220,7 +221,8 @@ void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainM
     hideOnRecycle = PanelHasRecycled.Add([this] { ShowCrossPromotion(false); });
 
     const auto& settings = manager.GameSettings();
-    if (settings.neverDisplayLogo) {
+    const auto* logo = nodes.logo.Get();
+    if (settings.neverDisplayLogo || (logo && logo->sprite.Assigned() && !logo->sprite.Value())) {
         EnableLogo(false);
     } else if (!settings.disableLogoAfterPlay) {
         EnableLogo(state != Menu::LevelComplete);
@@ -480,12 +482,37 @@ void MainMenuPanel::FinishClosingSettings() {
     SetToggle(Nodes().settingsMenuSelector.Get(), false);
 }
 
+int MainMenuPanel::GameCount() const {
+    return Kelvane::Utilities::PlayerPreferences::GetIntOrSetDefault(MainMenuPanelGameCountKey, 0);
+}
+
+void MainMenuPanel::SetGameCount(int value) {
+    Kelvane::Utilities::PlayerPreferences::SetInt(MainMenuPanelGameCountKey, value);
+}
+
+int MainMenuPanel::PromotionCount() const {
+    return Kelvane::Utilities::PlayerPreferences::GetIntOrSetDefault(MainMenuPanelPromotionCountKey, 0);
+}
+
+void MainMenuPanel::SetPromotionCount(int value) {
+    Kelvane::Utilities::PlayerPreferences::SetInt(MainMenuPanelPromotionCountKey, value);
+}
+
+bool MainMenuPanel::Disabled() const {
+    const auto* canvas = Nodes().rootCanvas.Get();
+    return canvas && canvas->disabled.Value();
+}
+
+void MainMenuPanel::SetDisabled(bool value) {
+    if (auto* canvas = Nodes().rootCanvas.Get()) canvas->disabled.SetValue(value);
+}
+
 void MainMenuPanel::EnableMusicButton(bool enable) {
     if (auto* button = Nodes().musicButton.Get()) button->pressEnabled.SetValue(enable);
 }
 
 void MainMenuPanel::EnableLogo(bool enable) {
-    if (auto* logo = Nodes().logo.Get()) logo->enabledSelf.SetValue(enable);
+    if (auto* logo = Nodes().logo.Get()) logo->disabled.SetValue(!enable);
 }
 
 void MainMenuPanel::ShowCrossPromotion(bool show) {
@@ -496,10 +523,18 @@ void MainMenuPanel::ShowCrossPromotion(bool show) {
         return;
     }
     auto* marker = Nodes().crossPromotionMarker.Get();
-    if (marker && marker->screenPosition.Assigned()) {
-        const Vector3 position = marker->screenPosition.Value();
-        owner->ShowCrossPromotion({position.x, position.y});
+    if (!marker) return;
+    if (const auto* first = marker->FirstInstance()) {
+        owner->ShowCrossPromotion({first->position.x, first->position.y});
+        return;
     }
+    // The marker's place is known once its element has laid out: the promotion shows there, once.
+    markerRegistered = marker->registerInstanceEvent.Add(
+        [this](const std::string& id, Kelvane::Ui::UiDataStorageNodeTransform& registered) {
+            markerRegistered.Disconnect();
+            const auto* instance = registered.GetInstance(id);
+            if (instance && owner) owner->ShowCrossPromotion({instance->position.x, instance->position.y});
+        });
 }
 
 void MainMenuPanel::OnClose(bool recycle) {

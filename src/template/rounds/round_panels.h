@@ -17,6 +17,7 @@
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
+#include "ui/model/nodes/transform_nodes.h"
 
 namespace Kelvane::Ui {
 
@@ -83,8 +84,8 @@ public:
     Ref<Kelvane::Ui::UiDataStorageNodeAnimate> settingsMenuAnimate;
     Ref<UiDataStorageNodeNumberText> highScore, previousScore;
     Ref<UiDataStorageNodeSelectorMenuState> stateSelector;
-    Ref<Kelvane::Ui::UiDataStorageNodeEnable> logo;
-    Ref<Kelvane::Ui::UiDataStorageNodeScreenPosition> crossPromotionMarker;
+    Ref<Kelvane::Ui::UiDataStorageNodeImage> logo;
+    Ref<Kelvane::Ui::UiDataStorageNodeTransform> crossPromotionMarker;
     Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
     // The store buttons, one for each class and one for the combined classes; each may be left out.
     Ref<UiDataStorageNodeButton> storeBasicButton, storePremiumButton, storeSpecialButton, storeEnvironmentButton,
@@ -171,13 +172,22 @@ class MainMenuPanel final : public TemplateUiManager::PanelOf<MainMenuPanelData>
 public:
     using PanelOf::PanelOf;
 
-    static constexpr std::string_view SceneName = "uiscene_main_menu",
-                                      GameCountKey = "GameManager_MainMenuPanel_GameCount",
-                                      PromotionCountKey = "GameManager_MainMenuPanel_PromoCount";
+    static constexpr std::string_view SceneName = "uiscene_main_menu", MainMenuPanelKey = "MainMenuPanel",
+                                      GameCountKey = "GameCount", PromotionCountKey = "PromoCount",
+                                      MainMenuPanelGameCountKey = "GameManager_MainMenuPanel_GameCount",
+                                      MainMenuPanelPromotionCountKey = "GameManager_MainMenuPanel_PromoCount";
 
     void Setup(bool recycled, TemplateGameManager* owner, MainMenuPanelData data) override;
     void OnClose(bool recycle) override;
     TemplateGameManager::MenuState MenuState() const { return menuState; }
+    /// Stored counts for a game to keep; written without a save, and never by the template.
+    int GameCount() const;
+    void SetGameCount(int value);
+    int PromotionCount() const;
+    void SetPromotionCount(int value);
+    /// The root canvas's disabled value; false without a root canvas.
+    bool Disabled() const;
+    void SetDisabled(bool value);
     void EnableMusicButton(bool enable);
     void EnableLogo(bool enable);
     void ShowSettings(bool show);

@@ -109,9 +109,38 @@ TEST_F(MainMenuStoreTest, OpeningAClassOpensItsStoreInPlaceOfTheMenuAndClosingGo
     // The pages register and turn to the class's first page once laid out.
     Wait(0.5);
     EXPECT_EQ(game->GetStorePanel()->Screen().CurrentProductClass(), TemplateStoreManager::ProductClass::Environment);
+    const Template::StoreScreen* screen = &game->GetStorePanel()->Screen();
+    EXPECT_EQ(screen->PageCount(), 3);
+    game->GetStorePanel()->Screen().BackOut();
     game->GetStorePanel()->Screen().BackOut();
     ASSERT_TRUE(StepUntil([this] { return game->GetMainMenuPanel() != nullptr; }, 5));
     EXPECT_FALSE(game->GetStorePanel());
+
+    // The kept store opens again on its pages as they were built, at the other class.
+    Menu().storeBasicButton->pressedAction();
+    ASSERT_TRUE(StepUntil([this] { return game->GetStorePanel() != nullptr; }, 5));
+    Wait(0.5);
+    EXPECT_EQ(&game->GetStorePanel()->Screen(), screen);
+    EXPECT_EQ(screen->PageCount(), 3);
+    EXPECT_EQ(screen->CurrentProductClass(), TemplateStoreManager::ProductClass::Basic);
+    EXPECT_EQ(screen->CurrentPage(), 0);
+}
+
+TEST_F(MainMenuStoreTest, APromotionWaitsForItsSpotToReportWhereItIsAndShowsThereOnce) {
+    Start();
+    ASSERT_TRUE(StepUntil([this] { return game->GetCrossPromotionPanel() != nullptr; }, 5));
+    auto& promotion =
+        Engine::Require(game->GetCrossPromotionPanel()->GetPanelData<Template::UiDataPanelCrossPromotion>());
+    // The promotion's panel takes the place it was given once it has loaded.
+    Step(3);
+    const auto* spot = Menu().crossPromotionMarker->FirstInstance();
+    ASSERT_TRUE(spot);
+    ASSERT_TRUE(promotion.transform->screenPosition.Assigned());
+    EXPECT_EQ(promotion.transform->screenPosition.Value(), Engine::Vector3(spot->position.x, spot->position.y, 0));
+    // Later reports of the spot move nothing.
+    promotion.transform->screenPosition.SetValue({1, 2, 0});
+    Step(3);
+    EXPECT_EQ(promotion.transform->screenPosition.Value(), Engine::Vector3(1, 2, 0));
 }
 
 class DailyPromptsTest : public Kelvane::Testing::TemplateTest {};
