@@ -135,6 +135,9 @@ public:
     bool AdsBannersDisabledMode() const;
     AdvertUnavailableReason GetAdvertUnavailableReason(AdType type, const std::string& placementTag) const;
     void RequestAd(AdType type, const std::string& placementTag = {});
+    void RequestInterstitialAd(const std::string& placementTag) { RequestAd(AdType::Interstitial, placementTag); }
+    void RequestRewardedAd(const std::string& placementTag) { RequestAd(AdType::VideoReward, placementTag); }
+    void RequestBannerAd(const std::string& placementTag) { RequestAd(AdType::Banner, placementTag); }
     void RequestAllAds(bool requestBanner);
     void HideBannerAd(bool hide);
     /// The mini-game shows no rewarded advert of its own: the failed action runs at once.
@@ -149,6 +152,8 @@ public:
     void OnQuitting() override { OnLeaveApp(); }
     void OnLeaveApp();
     void CheckOfflineRewards();
+    bool ReviewDisabled() const;
+    bool NotificationsDisabled() const;
     void EvaluateDisplayRequest();
     bool DisplayRequest() { return prompts.DisplayRequest(); }
     DailyPrompts& Prompts() { return prompts; }

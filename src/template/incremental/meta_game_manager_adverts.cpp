@@ -150,13 +150,20 @@ void MetaGameManager::CheckOfflineRewards() {
     }
 }
 
+bool MetaGameManager::ReviewDisabled() const {
+    return Require(initialiser.Get()).RuntimeConfiguration()->gameSettings.disableReview;
+}
+
+bool MetaGameManager::NotificationsDisabled() const {
+    return Require(initialiser.Get()).RuntimeConfiguration()->gameSettings.disableNotifications;
+}
+
 void MetaGameManager::EvaluateDisplayRequest() {
-    const auto& settings = Require(initialiser.Get()).RuntimeConfiguration()->gameSettings;
     const auto& experiments = ExperimentManager();
     const int plays = profileManager->TotalPlays(), best = profileManager->BestScore();
-    prompts.Evaluate(!settings.disableReview && plays >= experiments.AppReviewMinimumGamePlays().Value() &&
+    prompts.Evaluate(!ReviewDisabled() && plays >= experiments.AppReviewMinimumGamePlays().Value() &&
                          best >= experiments.AppReviewMinimumHighScore().Value(),
-                     !settings.disableNotifications && plays >= experiments.NotificationsMinimumGamePlays().Value() &&
+                     !NotificationsDisabled() && plays >= experiments.NotificationsMinimumGamePlays().Value() &&
                          best >= experiments.NotificationsMinimumHighScore().Value());
 }
 

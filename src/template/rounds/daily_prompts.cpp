@@ -9,7 +9,7 @@ namespace Template {
 
 using Kelvane::Utilities::PlayerPreferences;
 
-int DailyPrompts::Today() {
+int DailyPrompts::RequestDay() {
     return Truncate(ToSeconds(App().Clock().LocalNow().time_since_epoch())) / 86400;
 }
 
@@ -38,10 +38,10 @@ void DailyPrompts::Evaluate(bool reviewWanted, bool notificationsWanted) {
 
 bool DailyPrompts::DisplayRequest() {
     if (shouldDisplayReview) {
-        SetReviewLastSeenDay(Today());
+        SetReviewLastSeenDay(RequestDay());
         shouldDisplayReview = false;
     } else if (shouldDisplayNotifications) {
-        SetNotificationsLastSeenDay(Today());
+        SetNotificationsLastSeenDay(RequestDay());
         shouldDisplayNotifications = false;
     }
     return true;

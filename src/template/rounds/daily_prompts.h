@@ -14,14 +14,14 @@ public:
         : reviewKey(std::move(reviewKey)), notificationsKey(std::move(notificationsKey)) {}
 
     /// Days since 1970 on the device's local clock, changing at local midnight.
-    static int Today();
+    static int RequestDay();
 
     int ReviewLastSeenDay() const;
     void SetReviewLastSeenDay(int value);
     int NotificationsLastSeenDay() const;
     void SetNotificationsLastSeenDay(int value);
-    bool ReviewSeenToday() const { return ReviewLastSeenDay() == Today(); }
-    bool NotificationsSeenToday() const { return NotificationsLastSeenDay() == Today(); }
+    bool ReviewSeenToday() const { return ReviewLastSeenDay() == RequestDay(); }
+    bool NotificationsSeenToday() const { return NotificationsLastSeenDay() == RequestDay(); }
 
     /// Makes each prompt due whose owner wants it and that has not been offered today; a due prompt stays due.
     void Evaluate(bool reviewWanted, bool notificationsWanted);

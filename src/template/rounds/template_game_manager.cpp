@@ -1,5 +1,6 @@
 #include "template/rounds/template_game_manager.h"
 
+#include "data/helpers/application_helper.h"
 #include "data/preferences/player_preferences.h"
 #include "data/preferences/preference_store_helper.h"
 #include "engine/audio/audio_system.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/settings.h"
 #include "services/adverts/template_advert_manager.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "services/notifications/local_notification_manager.h"
 #include "template/game_managers/busy_panel.h"
 #include "template/rounds/placeholder_game_managers.h"
 #include "template/rounds/round_panels.h"
@@ -16,6 +18,7 @@
 #include "template/rounds/template_cross_promotion_manager.h"
 #include "template/startup/base_template_initialiser.h"
 #include "template/store/template_store_manager.h"
+#include "template/ui/template_panel_data.h"
 #include "template/ui/template_ui_manager.h"
 #include "ui/model/input/haptic_feedback.h"
 #include "ui/model/input/keyboard_manager.h"
@@ -243,7 +246,10 @@ void TemplateGameManager::OnRegister() {
 
 void TemplateGameManager::OnActivate(bool firstActivation) {
     BaseTemplateGameManager::OnActivate(firstActivation);
-    if (firstActivation) InitialiseAdverts();
+    if (firstActivation) {
+        InitialiseLocalNotifications();
+        InitialiseAdverts();
+    }
     sessionEnded = AnalyticsManager().SessionEnded.Add([this] { OnSessionEnded(); });
     advertAvailable = AdvertManager().AdvertHasBecomeAvailable.Add(
         [this](AdType type, bool available) { OnAdvertManagerAdvertAvailable(type, available); });
@@ -258,6 +264,73 @@ void TemplateGameManager::OnDeactivate() {
 void TemplateGameManager::OnShutdown() {
     StopListener(this);
     BaseTemplateGameManager::OnShutdown();
+}
+
+void TemplateGameManager::InitialiseLocalNotifications() {
+    if (ApplicationHelper::CurrentPlatform() != ApplicationConfiguration::Platform::iOS || TotalGamesPlayed() == 0)
+        return;
+    closedBurvoFirstTime = OnClosedBurvoPromotion.Add([this] { OnClosedBurvoFirstTime(); });
+}
+
+void TemplateGameManager::OnClosedBurvoFirstTime() {
+    TemplateInitialiser().LocalNotificationManager().RegisterForNotifications();
+    closedBurvoFirstTime.Disconnect();
+}
+
+void TemplateGameManager::OnAdvertIdentifierReady() {
+    (void)AdvertManager().IdentifierSupported();
+}
+
+double TemplateGameManager::GameExperimentMultiplier1() const {
+    return ExperimentManager().GameMultiplier1().Value();
+}
+
+double TemplateGameManager::GameExperimentMultiplier2() const {
+    return ExperimentManager().GameMultiplier2().Value();
+}
+
+double TemplateGameManager::GameExperimentMultiplier3() const {
+    return ExperimentManager().GameMultiplier3().Value();
+}
+
+int TemplateGameManager::GameExperimentLimit1() const {
+    return ExperimentManager().GameLimit1().Value();
+}
+
+int TemplateGameManager::GameExperimentLimit2() const {
+    return ExperimentManager().GameLimit2().Value();
+}
+
+int TemplateGameManager::GameExperimentLimit3() const {
+    return ExperimentManager().GameLimit3().Value();
+}
+
+UiConfigurationDataStorageAsset* TemplateGameManager::UiConfiguration() {
+    if (cachedUiConfiguration) return cachedUiConfiguration.get();
+    const Ref<Kelvane::Ui::UiDataStorageLoader> loader =
+        LoadResource<Kelvane::Ui::UiDataStorageLoader>(UiConfigurationName);
+    if (loader) cachedUiConfiguration = std::dynamic_pointer_cast<UiConfigurationDataStorageAsset>(loader->asset);
+    return cachedUiConfiguration.get();
+}
+
+std::string TemplateGameManager::ScoreLeaderboardId() const {
+    switch (ApplicationHelper::CurrentPlatform()) {
+        case ApplicationConfiguration::Platform::iOS: return ApplicationHelper::BundleIdentifier() + ".score";
+        case ApplicationConfiguration::Platform::Android: return RuntimeConfiguration()->googleLeaderboardId;
+        default: return "";
+    }
+}
+
+bool TemplateGameManager::IsTouchOverMainMenu(Vector2 position) const {
+    return mainMenuPanel && mainMenuPanel->IsTouchOver(position);
+}
+
+bool TemplateGameManager::IsTouchOverContinue(Vector2 position) const {
+    return continuePanel && continuePanel->IsTouchOver(position);
+}
+
+bool TemplateGameManager::IsTouchOverBonus(Vector2 position) const {
+    return bonusPanel && bonusPanel->IsTouchOver(position);
 }
 
 void TemplateGameManager::OnSessionEnded() {

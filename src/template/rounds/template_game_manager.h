@@ -30,6 +30,7 @@ class TemplateInitialiser;
 class IBusyPanel;
 
 class TemplateUiManager;
+class UiConfigurationDataStorageAsset;
 
 namespace Rounds {
 class MainMenuPanel;
@@ -169,10 +170,23 @@ public:
     virtual bool LeaderboardVisible() const { return false; }
     virtual void DisplayLeaderboard() {}
 
-    // Experiment variables.
+    // Experiment variables, read afresh on every call.
     ContinueLayout ContinueUiLayout() const;
     float ContinueCountdownDuration() const;
     float ContinueRejectDelay() const;
+    double GameExperimentMultiplier1() const;
+    double GameExperimentMultiplier2() const;
+    double GameExperimentMultiplier3() const;
+    int GameExperimentLimit1() const;
+    int GameExperimentLimit2() const;
+    int GameExperimentLimit3() const;
+    /// The UI configuration asset, kept once found; none while its resource is missing, which each call looks for.
+    UiConfigurationDataStorageAsset* UiConfiguration();
+    /// The application identifier and ".score" on iOS, the configured leaderboard on Android, else "".
+    std::string ScoreLeaderboardId() const;
+    bool PellagonReleaseMode() const { return false; }
+    void InitialiseInvites() {}
+    void UpdateBurvoScore() {}
     /// The in-editor stand-in: the setting "developmentRun".
     static bool InEditor();
     /// The store's balance; -1 while the store sells nothing.
@@ -222,6 +236,10 @@ public:
     bool MenuBannerVisible() const { return false; }
     bool GameBannerVisible() const { return false; }
     bool ContinueBannerVisible() const;
+    BannerPosition LaunchBannerPosition() const;
+    BannerPosition MenuBannerPosition() const;
+    BannerPosition GameBannerPosition() const;
+    BannerPosition ContinueBannerPosition() const;
     void SetBannerPosition(BannerState state);
     void HideBannerAdvert(bool hide);
     void InitialiseAdverts();
@@ -266,6 +284,10 @@ public:
     Rounds::StorePanel* GetStorePanel() const { return storePanel.get(); }
     TemplateStoreManager& StoreManager() const;
     bool IsTouchOverUi(Vector2 position) const;
+    /// False while that panel is not loaded.
+    bool IsTouchOverMainMenu(Vector2 position) const;
+    bool IsTouchOverContinue(Vector2 position) const;
+    bool IsTouchOverBonus(Vector2 position) const;
     Rounds::MainMenuPanel* GetMainMenuPanel() const { return mainMenuPanel.get(); }
     Rounds::ContinuePanel* GetContinuePanel() const { return continuePanel.get(); }
     Rounds::BonusPanel* GetBonusPanel() const { return bonusPanel.get(); }
@@ -315,6 +337,8 @@ public:
 
     // The daily prompts, due after a round that set a record or completed a level.
     void EvaluateDisplayRequest(MenuState state);
+    bool ReviewDisabled() const;
+    bool NotificationsDisabled() const;
     DailyPrompts& Prompts() { return prompts; }
     const DailyPrompts& Prompts() const { return prompts; }
 
@@ -338,6 +362,10 @@ private:
     /// Requests a rewarded advert and an interstitial, so that the next is loaded whatever was shown.
     void TopUpAdverts();
     void OnSessionEnded();
+    /// On iOS, once a round has been played, registers for notifications when a promotion first closes.
+    void InitialiseLocalNotifications();
+    void OnClosedBurvoFirstTime();
+    void OnAdvertIdentifierReady();
     void OnAdvertManagerAdvertAvailable(AdType type, bool available);
     void ShowEditorOrNetworkAdvert(AdType type, AdvertServedReason reason, Action onFinished, Action onCancelled,
                                    Action onFailed);
@@ -389,7 +417,8 @@ private:
     std::shared_ptr<Rounds::StorePanel> storePanel;
     std::shared_ptr<IBusyPanel> busyPanel;
     RoutineHandle autoRestart;
-    Connection sessionEnded, advertAvailable;
+    Connection sessionEnded, advertAvailable, closedBurvoFirstTime;
+    std::shared_ptr<UiConfigurationDataStorageAsset> cachedUiConfiguration;
 };
 
 }  // namespace Template

@@ -287,22 +287,29 @@ bool TemplateGameManager::ContinueBannerVisible() const {
            RuntimeConfiguration()->continueBannerSetting != RuntimeConfiguration::BannerSetting::Disabled;
 }
 
+BannerPosition TemplateGameManager::LaunchBannerPosition() const {
+    return GetBannerPosition(LaunchBannerVisible(), RuntimeConfiguration()->launchBannerSetting);
+}
+
+BannerPosition TemplateGameManager::MenuBannerPosition() const {
+    return GetBannerPosition(MenuBannerVisible(), RuntimeConfiguration()->menuBannerSetting);
+}
+
+BannerPosition TemplateGameManager::GameBannerPosition() const {
+    return GetBannerPosition(GameBannerVisible(), RuntimeConfiguration()->gameBannerSetting);
+}
+
+BannerPosition TemplateGameManager::ContinueBannerPosition() const {
+    return GetBannerPosition(ContinueBannerVisible(), RuntimeConfiguration()->continueBannerSetting);
+}
+
 void TemplateGameManager::SetBannerPosition(BannerState state) {
-    const auto& configuration = *RuntimeConfiguration();
     BannerPosition position = BannerPosition::Bottom;
     switch (state) {
-        case BannerState::Launch:
-            position = GetBannerPosition(LaunchBannerVisible(), configuration.launchBannerSetting);
-            break;
-        case BannerState::Menu:
-            position = GetBannerPosition(MenuBannerVisible(), configuration.menuBannerSetting);
-            break;
-        case BannerState::Game:
-            position = GetBannerPosition(GameBannerVisible(), configuration.gameBannerSetting);
-            break;
-        case BannerState::Continue:
-            position = GetBannerPosition(ContinueBannerVisible(), configuration.continueBannerSetting);
-            break;
+        case BannerState::Launch: position = LaunchBannerPosition(); break;
+        case BannerState::Menu: position = MenuBannerPosition(); break;
+        case BannerState::Game: position = GameBannerPosition(); break;
+        case BannerState::Continue: position = ContinueBannerPosition(); break;
         default:
             throw NotImplementedError("No banner position for the state " + std::to_string(static_cast<int>(state)));
     }

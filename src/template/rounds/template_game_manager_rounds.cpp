@@ -376,15 +376,22 @@ void TemplateGameManager::ProcessStopGame(StopGameReason reason, const std::stri
     SetTotalGamesPlayed(TotalGamesPlayed() + 1);
 }
 
+bool TemplateGameManager::ReviewDisabled() const {
+    return GameSettings().disableReview;
+}
+
+bool TemplateGameManager::NotificationsDisabled() const {
+    return GameSettings().disableNotifications;
+}
+
 void TemplateGameManager::EvaluateDisplayRequest(MenuState state) {
     if (state != MenuState::LevelComplete && state != MenuState::NewRecord) return;
     const auto& experiments = ExperimentManager();
-    const auto& settings = GameSettings();
     const int plays = TotalGamesPlayed(), best = HighScore(), level = Level();
-    prompts.Evaluate(!settings.disableReview && plays >= experiments.AppReviewMinimumGamePlays().Value() &&
+    prompts.Evaluate(!ReviewDisabled() && plays >= experiments.AppReviewMinimumGamePlays().Value() &&
                          best >= experiments.AppReviewMinimumHighScore().Value() &&
                          level >= experiments.AppReviewMinimumLevel().Value(),
-                     !settings.disableNotifications && plays >= experiments.NotificationsMinimumGamePlays().Value() &&
+                     !NotificationsDisabled() && plays >= experiments.NotificationsMinimumGamePlays().Value() &&
                          best >= experiments.NotificationsMinimumHighScore().Value() &&
                          level >= experiments.NotificationsMinimumLevel().Value());
 }

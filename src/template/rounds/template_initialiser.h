@@ -49,7 +49,9 @@ public:
         type.Base<BaseTemplateInitialiser>().Field("embeddedData", &TemplateInitialiser::embeddedData);
     }
 
-    static constexpr std::string_view TemplateInitialiserExperimentKey = "TemplateInitialiser_Experiment";
+    static constexpr std::string_view TemplateInitialiserKey = "TemplateInitialiser", ExperimentKey = "Experiment",
+                                      TemplateInitialiserExperimentKey = "TemplateInitialiser_Experiment",
+                                      TemplateInitialiserDebugExperimentKey = TemplateInitialiserExperimentKey;
 
     void OnInitialise() override;
     void PrepareLoadAssets(std::function<void(bool)> completionAction) override;

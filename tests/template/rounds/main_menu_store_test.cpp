@@ -151,7 +151,7 @@ TEST_F(DailyPromptsTest, TheReviewComesFirstEachPromptOnceALocalDayAndTheDayTurn
     // 21:30 on the UTC clock is 23:30 here.
     clock->SetUtcNow(Engine::DateTime(duration_cast<Engine::Duration>(days(20000) + hours(21) + minutes(30))));
     Template::DailyPrompts prompts("Review", "Notifications");
-    EXPECT_EQ(Template::DailyPrompts::Today(), 20000);
+    EXPECT_EQ(Template::DailyPrompts::RequestDay(), 20000);
 
     prompts.Evaluate(true, true);
     EXPECT_TRUE(prompts.DisplayRequest());
@@ -167,7 +167,7 @@ TEST_F(DailyPromptsTest, TheReviewComesFirstEachPromptOnceALocalDayAndTheDayTurn
     EXPECT_FALSE(prompts.ShouldDisplayNotifications());
 
     clock->SetUtcNow(clock->UtcNow() + duration_cast<Engine::Duration>(hours(1)));
-    EXPECT_EQ(Template::DailyPrompts::Today(), 20001);
+    EXPECT_EQ(Template::DailyPrompts::RequestDay(), 20001);
     prompts.Evaluate(false, true);
     EXPECT_FALSE(prompts.ShouldDisplayReview()) << "not wanted";
     EXPECT_TRUE(prompts.ShouldDisplayNotifications());
