@@ -235,7 +235,7 @@ void MainMenuPanel::Setup(bool recycled, TemplateGameManager* gameManager, MainM
     SetToggle(nodes.scoreSelector.Get(), !settings.disableScoreDisplay);
     if (nodes.highScore) nodes.highScore->SetNumber(manager.HighScore());
     if (nodes.previousScore) nodes.previousScore->SetNumber(manager.PreviousScore());
-    if (storeAvailable) ShowCurrency();
+    ShowCurrency();
     if (nodes.stateSelector) nodes.stateSelector->SetCurrentState(state);
     if (nodes.bannerSelector) {
         const Vector2 screen = App().Service<Input>().ScreenSize();
@@ -362,8 +362,9 @@ void MainMenuPanel::ShowNavigationButton(NavigationButton button, bool shown) {
 }
 
 void MainMenuPanel::ShowCurrency() {
-    if (auto* currency = Nodes().currency.Get(); currency && owner)
-        currency->SetNumber(owner->StoreManager().Currency());
+    // A store that sells nothing has no balance to read.
+    if (!storeAvailable || !owner) return;
+    if (auto* currency = Nodes().currency.Get()) currency->SetNumber(owner->StoreManager().Currency());
 }
 
 void MainMenuPanel::ShowPlayerName() {
