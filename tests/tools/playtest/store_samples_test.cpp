@@ -75,7 +75,7 @@ state
     EXPECT_THAT(played.screens[5], Contains("Ready to play?"));
 }
 
-TEST(StoreSamplesTest, TheMiniGamesStoreBuysHatsAtRandomWithoutStartingARound) {
+TEST(StoreSamplesTest, TheMiniGamesStoreBuysHatsAtRandomWithoutStartingARoundAndClosesWhenPulledPastItsStart) {
     const std::vector<std::string> hats{"Crown", "Star", "Bolt", "Flame", "Leaf"};
     const Testing::PlayedSample played = Testing::PlaySample("incremental", R"(
 wait 1
@@ -92,7 +92,8 @@ wait 5.6
 ui
 tap close
 wait 0.6
-tap back
+# Pulled past its first page, the store closes.
+drag 100 500 500 500 0.3
 wait 1
 ui
 state
