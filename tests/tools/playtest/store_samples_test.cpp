@@ -75,7 +75,27 @@ state
     EXPECT_THAT(played.screens[5], Contains("Ready to play?"));
 }
 
-TEST(StoreSamplesTest, TheMiniGamesStoreBuysHatsAtRandomWithoutStartingARoundAndClosesWhenPulledPastItsStart) {
+TEST(StoreSamplesTest, PulledPastItsFirstPageTheStoreGoesBackToTheMenu) {
+    const Testing::PlayedSample played = Testing::PlaySample("rounds", R"(
+wait 1
+tap tap
+tap tap
+tap tap
+wait 0.5
+tap storeBasic
+wait 1
+drag 100 500 500 500 0.3
+wait 1
+ui
+state
+)",
+                                                             "--setting developmentRun=true");
+    ASSERT_EQ(played.screens.size(), 1u);
+    EXPECT_THAT(played.screens[0], Contains("Ready to play?"));
+    EXPECT_THAT(played.screens[0], Not(Contains("UNLOCK RANDOM")));
+}
+
+TEST(StoreSamplesTest, TheMiniGamesStoreBuysHatsAtRandomWithoutStartingARound) {
     const std::vector<std::string> hats{"Crown", "Star", "Bolt", "Flame", "Leaf"};
     const Testing::PlayedSample played = Testing::PlaySample("incremental", R"(
 wait 1
@@ -92,8 +112,7 @@ wait 5.6
 ui
 tap close
 wait 0.6
-# Pulled past its first page, the store closes.
-drag 100 500 500 500 0.3
+tap back
 wait 1
 ui
 state
