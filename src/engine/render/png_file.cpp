@@ -9,10 +9,37 @@
 #include <stb/stb_image.h>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/core/errors.h"
 
 namespace Engine {
+
+namespace {
+
+/// The file without its empty image-data chunks. They hold nothing, and for a first one the decoder copies its zero
+/// bytes to a buffer that it has not made, which is undefined. What is no run of whole chunks is left to the decoder.
+std::optional<std::string> WithoutEmptyImageData(std::string_view bytes) {
+    constexpr std::size_t signature = 8, frame = 12;  // The length, the type and the checksum around the data.
+    std::optional<std::string> kept;
+    std::size_t at = signature, copied = 0;
+    while (at + frame <= bytes.size()) {
+        const auto* length = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t size = std::size_t(length[0]) << 24 | std::size_t(length[1]) << 16 |
+                                 std::size_t(length[2]) << 8 | std::size_t(length[3]);
+        if (size > bytes.size() - at - frame) break;
+        if (size == 0 && bytes.substr(at + 4, 4) == "IDAT") {
+            if (!kept) kept.emplace();
+            kept->append(bytes.substr(copied, at - copied));
+            copied = at + frame;
+        }
+        at += frame + size;
+    }
+    if (kept) kept->append(bytes.substr(copied));
+    return kept;
+}
+
+}  // namespace
 
 std::string EncodePng(int width, int height, std::span<const std::uint32_t> pixels) {
     if (width <= 0 || height <= 0 ||
@@ -41,6 +68,8 @@ void WritePng(const std::filesystem::path& path, int width, int height, std::spa
 }
 
 std::vector<std::uint32_t> ReadPng(std::string_view bytes, int& width, int& height) {
+    const std::optional<std::string> cleaned = WithoutEmptyImageData(bytes);
+    if (cleaned) bytes = *cleaned;
     int channels = 0;
     stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                              static_cast<int>(bytes.size()), &width, &height, &channels, 4);

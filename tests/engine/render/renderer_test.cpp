@@ -480,6 +480,13 @@ TEST(PngFileTest, WritingAndReadingKeepsPixelsAndTheirRows) {
     EXPECT_EQ(height, 2);
     EXPECT_THAT([&] { WritePng(folder.Path() / "wrong.png", 2, 2, pixels); }, Fails<ArgumentError>("needs 4 pixels"));
     EXPECT_THAT([&] { ReadPng("not a picture", width, height); }, Fails<FormatError>("Not a PNG"));
+
+    // An empty image-data chunk, even before the first that holds data, changes nothing.
+    const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+    const std::size_t afterHeader = 8 + 12 + 13;
+    const std::string padded = bytes.substr(0, afterHeader) + empty + empty + bytes.substr(afterHeader);
+    EXPECT_EQ(ReadPng(padded, width, height), pixels);
+    EXPECT_THAT([&] { ReadPng(padded.substr(0, afterHeader + 12), width, height); }, Fails<FormatError>("Not a PNG"));
 }
 
 }  // namespace
