@@ -652,22 +652,27 @@ def fresh():
     archive = subprocess.run(["git", "archive", "HEAD"], cwd=root, check=True, capture_output=True).stdout
     subprocess.run(["tar", "-x", "-C", str(tree)], input=archive, check=True)
     mounts = [(["-t", "proc", "proc"], "proc"), (["--rbind", "/dev"], "dev"), (["-t", "sysfs", "sys"], "sys")]
-    for options, where in mounts:
-        subprocess.run(["mount", *options, str(target / where)], check=True)
+    mounted = []
     try:
+        for options, where in mounts:
+            subprocess.run(["mount", *options, str(target / where)], check=True)
+            mounted.append(where)
+        log = root / "build" / "fresh-debian.log"
+        print(f"fresh: the commands' output goes to {log}", flush=True)
         for command in ("./test.sh", "./play.sh"):
             started = time.monotonic()
-            run = subprocess.run(["chroot", str(target), "/usr/bin/env", "-i", "HOME=/root",
-                                  "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
-                                  f"CMAKE_BUILD_PARALLEL_LEVEL={os.environ.get('CMAKE_BUILD_PARALLEL_LEVEL', 2)}",
-                                  "/bin/bash", "-c", f"cd /root/academy && {command}"],
-                                 capture_output=True, text=True)
-            expect(run.returncode == 0, f"fresh: {command} failed ({run.returncode})", "",
-                   run.stdout[-3000:] + run.stderr[-3000:], target)
-            last = [line for line in run.stdout.splitlines() if line.strip()][-1:]
-            print(f"fresh: {command}: ok in {time.monotonic() - started:.0f} s: {last}", flush=True)
+            with log.open("a") as output:
+                status = subprocess.run(["chroot", str(target), "/usr/bin/env", "-i", "HOME=/root",
+                                         "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
+                                         f"CMAKE_BUILD_PARALLEL_LEVEL={jobs_flag()[1]}", "/bin/bash", "-c",
+                                         f"cd /root/academy && {command}"],
+                                        stdout=output, stderr=subprocess.STDOUT).returncode
+            lines = [line for line in log.read_text(errors="replace").splitlines() if line.strip()]
+            expect(status == 0, f"fresh: {command} failed ({status})", "", "\n".join(lines[-40:]), target)
+            print(f"fresh: {command}: ok in {time.monotonic() - started:.0f} s: {lines[-1:]}", flush=True)
     finally:
-        for _, where in reversed(mounts):
+        # Never left mounted: removing the build folder would then reach into the machine's own /dev.
+        for where in reversed(mounted):
             subprocess.run(["umount", "-R", "-l", str(target / where)])
 
 
