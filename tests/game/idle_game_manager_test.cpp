@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
@@ -134,6 +135,17 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
     press(dojoAt, 1, {7, 0});
     press(plainAt, 0, {});
     EXPECT_THAT(opened, testing::IsEmpty());
+}
+
+// A damaged count of trainees to place at the start places no more than an academy could hold, and the game starts.
+TEST_F(IdleGameManagerTest, AHugeStoredTraineeCountPlacesABoundedNumber) {
+    Store().SetInt("num_soldiers", std::numeric_limits<int>::max());
+    StartGame();
+    const auto characters = FindComponents<Character>();
+    const auto trainees = std::count_if(characters.begin(), characters.end(),
+                                        [](const Character* one) { return !dynamic_cast<const Civilian*>(one); });
+    EXPECT_GT(trainees, 100);
+    EXPECT_LE(trainees, 500);
 }
 
 // Before the scene is ready there is no world to hide and no trainee to count: quitting keeps the stored count.

@@ -324,7 +324,10 @@ void BuildingsController::Setup(IWorldEconomy& economy) {
     worldExit = FindComponent<WorldExitController>();
 
     const auto boxes = GetObject().GetComponents<BoxCollider>();
-    const int stored = App().Service<Preferences>().GetInt("num_soldiers", 0);
+    // No academy holds this many trainees: a larger stored count is damage, which would otherwise keep the start
+    // placing trainees for ever.
+    constexpr int mostStoredTrainees = 500;
+    const int stored = std::min(App().Service<Preferences>().GetInt("num_soldiers", 0), mostStoredTrainees);
     if (!boxes.empty() && !initialCharactersPrefab.empty() && initialCharactersPrefab.front()) {
         Random& random = App().GetRandom();
         for (int index = 0; index < stored; ++index) {
