@@ -63,7 +63,8 @@ def play(program, data, script, experiment=None, seed=0, epoch=None, timeout=360
     if epoch is not None:
         command += ["--epoch", str(epoch)]
     env = dict(os.environ, LSAN_OPTIONS=f"suppressions={root / 'scripts' / 'leaks.supp'}:print_suppressions=0")
-    run = subprocess.run(command + ["-"], input=script, capture_output=True, text=True, timeout=timeout, env=env)
+    run = subprocess.run(command + ["-"], input=script, capture_output=True, text=True, errors="replace",
+                         timeout=timeout, env=env)
     states = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
     return run.returncode, states, run.stderr
 
@@ -488,7 +489,8 @@ def fuzz(preset, count, seed, jobs, game_runs):
         started = time.monotonic()
         try:
             run = subprocess.run([str(program), target, "--seed", str(seed), "--count", str(count), "--scratch",
-                                  str(scratch)], capture_output=True, text=True, timeout=3 * 3600, env=sanitized())
+                                  str(scratch)], capture_output=True, text=True, errors="replace", timeout=3 * 3600,
+                                 env=sanitized())
         except subprocess.TimeoutExpired:
             raise Failure(f"fuzz {target}: did not finish; the input it was on is in {scratch}")
         expect(run.returncode == 0 and not sanitizer_report.search(run.stderr),
