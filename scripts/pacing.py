@@ -11,6 +11,7 @@ import json
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 root = Path(__file__).resolve().parent.parent
@@ -27,8 +28,8 @@ def playtest(preset, experiment, script):
 
 
 def session(preset, experiment, minutes):
-    steps = int(minutes * 60 / step)
-    states = playtest(preset, experiment, "ready\n" + f"autoplay {step}\nstate\n" * steps)
+    states = playtest(preset, experiment, "ready\nstate\n" + f"autoplay {step}\nstate\n" * int(minutes * 60 / step))
+    start, states = states[0], states[1:]
     first = lambda test: next((step * (i + 1) for i, s in enumerate(states) if test(s)), None)
     # The states are taken after a second of play and before the next glance's purchases, so a state whose balance is
     # below the cheapest price is a moment with nothing affordable.
@@ -37,7 +38,9 @@ def session(preset, experiment, minutes):
         short = s.get("cheapest") is not None and s["currency"] < s["cheapest"]
         run = run + step if short else 0
         longest = max(longest, run)
+    affordable = lambda s: s.get("cheapest") is not None and s["currency"] >= s["cheapest"]
     return {
+        "first purchase": 0 if affordable(start) else first(affordable),
         "first payment": first(lambda s: sum(s["payments"].values()) > 0),
         "second area": first(lambda s: len(s["areas"]) >= 2),
         "first regiment": first(lambda s: s["regiments"] > 0),
@@ -46,12 +49,45 @@ def session(preset, experiment, minutes):
     }
 
 
-def days_to_all(preset, experiment, days, areas):
-    script = "ready\n" + "autoplay 300\nstate\naway 14100\n" * (days * 6)
-    for index, state in enumerate(playtest(preset, experiment, script)):
-        if len(state["areas"]) >= areas:
-            return round((index * 4 * 3600 + 300) / 86400, 1)
-    return None
+def days_to_all(preset, experiment, days, areas, log=None):
+    """The day on which the last area opens, playing five minutes every four hours; none within `days`. The script is
+    fed a session at a time, so that the run ends once the academy is complete."""
+    program = root / "build" / preset / "bin" / "playtest"
+    with tempfile.TemporaryDirectory(prefix="pacing-") as data:
+        run = subprocess.Popen([str(program), "--data-dir", data, "--experiment", experiment, "--epoch", "1800000000",
+                                "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        run.stdin.write("ready\n")
+        try:
+            for index in range(days * 6):
+                run.stdin.write("autoplay 300\nstate\naway 14100\n")
+                run.stdin.flush()
+                state = json.loads(run.stdout.readline())
+                day = round((index * 4 * 3600 + 300) / 86400, 1)
+                if log:
+                    print(f"{experiment}: day {day}, {len(state['areas'])} areas, {state['currency']:.4g}", file=log,
+                          flush=True)
+                if len(state["areas"]) >= areas:
+                    return day
+            return None
+        finally:
+            run.stdin.close()
+            run.wait()
+
+
+def crowd(preset, experiment, minutes):
+    """After `max`: the people on the campus, the areas that have paid within five minutes, and whether graduation,
+    errors and the scene's objects hold steady for `minutes` more."""
+    states = playtest(preset, experiment, "ready\nmax\n" + "wait 60\nstate\n" * int(5 + minutes))
+    people = [s["civilians"] + s["trainees"] for s in states]
+    window = lambda values, start: sum(values[start:start + 10]) / len(values[start:start + 10])
+    return {
+        "people": min(people[5:]),
+        "paying areas": sum(1 for count in states[4]["payments"].values() if count > 0),
+        "regiments, last 10 min": states[-1]["regiments"] - states[-11]["regiments"],
+        "errors": states[-1]["errors"],
+        "objects": f"{window([s['objects'] for s in states], 5):.0f} to {window([s['objects'] for s in states], -10):.0f}",
+    }
 
 
 def seconds(value):
@@ -63,21 +99,43 @@ def main():
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--days", type=int, default=30)
     parser.add_argument("--areas", type=int, default=19, help="how many areas make the academy complete")
+    parser.add_argument("--experiment", action="append", choices=experiments, help="measure only these (repeatable)")
+    parser.add_argument("--long", action="store_true", help="measure only the long run")
+    parser.add_argument("--crowd", type=float, metavar="MINUTES",
+                        help="instead, check the crowd after max and for this many minutes more")
+    parser.add_argument("--progress", action="store_true", help="log each session of the long run")
     parser.add_argument("--build", default="release")
     options = parser.parse_args()
+    chosen = options.experiment or experiments
     subprocess.run(["cmake", "--build", "--preset", options.build, "--target", "playtest"], cwd=root, check=True,
                    stdout=subprocess.DEVNULL)
-    rows = {experiment: session(options.build, experiment, options.minutes) for experiment in experiments}
-    for experiment in experiments:
-        rows[experiment]["all areas, 5 min every 4 h"] = days_to_all(options.build, experiment, options.days,
-                                                                     options.areas)
-    print("| | " + " | ".join(experiments) + " |")
-    print("|---|" + "---|" * len(experiments))
-    for key in ["first payment", "second area", "first regiment", "longest wait"]:
-        print(f"| {key} | " + " | ".join(seconds(rows[e][key]) for e in experiments) + " |")
-    print("| areas after 30 min | " + " | ".join(str(rows[e]["areas after 30 min"]) for e in experiments) + " |")
-    print("| all areas, 5 min every 4 h (day) | " +
-          " | ".join(str(rows[e]["all areas, 5 min every 4 h"] or "never") for e in experiments) + " |")
+
+    if options.crowd:
+        with ThreadPoolExecutor(max_workers=len(chosen)) as pool:
+            rows = dict(zip(chosen, pool.map(lambda e: crowd(options.build, e, options.crowd), chosen)))
+        print("| after max | " + " | ".join(chosen) + " |")
+        print("|---|" + "---|" * len(chosen))
+        for key in rows[chosen[0]]:
+            print(f"| {key} | " + " | ".join(str(rows[e][key]) for e in chosen) + " |")
+        return 0
+
+    def measure(experiment):
+        row = {} if options.long else session(options.build, experiment, options.minutes)
+        row["all areas"] = days_to_all(options.build, experiment, options.days, options.areas,
+                                       sys.stderr if options.progress else None)
+        return row
+
+    # One playtest per experiment, side by side.
+    with ThreadPoolExecutor(max_workers=len(chosen)) as pool:
+        rows = dict(zip(chosen, pool.map(measure, chosen)))
+    print("| | " + " | ".join(chosen) + " |")
+    print("|---|" + "---|" * len(chosen))
+    if not options.long:
+        for key in ["first purchase", "first payment", "second area", "first regiment", "longest wait"]:
+            print(f"| {key} | " + " | ".join(seconds(rows[e][key]) for e in chosen) + " |")
+        print("| areas after 30 min | " + " | ".join(str(rows[e]["areas after 30 min"]) for e in chosen) + " |")
+    print("| all areas, 5 min every 4 h (day) | " + " | ".join(str(rows[e]["all areas"] or "never") for e in chosen) +
+          " |")
     return 0
 
 
