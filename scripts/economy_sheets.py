@@ -21,8 +21,8 @@ PRODUCT_TWEAKED = dict(levels=150, cost=15, growth=1.14, value=60, valueGrowth=1
                        milestones=[10, 25, 50, 75, 100, 125, 150])
 # Processing rate (an area's seconds a trainee): price, growth, first time and its factor a level, and the first
 # speed that the menu shows.
-PROCESSING_RATE = dict(levels=60, cost=50, growth=1.15, time=4.8, factor=0.97, shown=0.17)
-PROCESSING_RATE_TWEAKED = dict(levels=60, cost=40, growth=1.15, time=4.0, factor=0.968, shown=0.2)
+PROCESSING_RATE = dict(levels=60, cost=50, growth=1.15, time=4.8, factor=0.988, shown=0.17)
+PROCESSING_RATE_TWEAKED = dict(levels=60, cost=40, growth=1.15, time=4.0, factor=0.988, shown=0.2)
 # An area's stations and seats; each area caps them with processingCapacity1Max and processingCapacity2Max.
 PROCESSING_CAPACITY1 = dict(levels=8, cost=200, growth=2.2)
 PROCESSING_CAPACITY2 = dict(levels=8, cost=300, growth=2.4)
