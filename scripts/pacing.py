@@ -2,9 +2,11 @@
 """Measures the economy's pacing as an eager, sensible player meets it: playtest's autoplay from a new game, without
 adverts, in each experiment's storage. Prints one table, the one in docs/tuning.md.
 
-  scripts/pacing.py [--minutes 30] [--days 30] [--build release]
+  scripts/pacing.py [--minutes 30] [--days 30] [--first | --long] [--progress] [--experiment NAME]...
+  scripts/pacing.py --crowd MINUTES [--experiment NAME]...
 
-The first half plays without a break; the second plays five minutes every four hours until all areas are open.
+The first half plays without a break; the second plays five minutes every four hours until all areas are open. The
+experiments run side by side, one playtest each. With --crowd it checks the academy after `max` instead.
 """
 import argparse
 import json
@@ -101,6 +103,7 @@ def main():
     parser.add_argument("--areas", type=int, default=19, help="how many areas make the academy complete")
     parser.add_argument("--experiment", action="append", choices=experiments, help="measure only these (repeatable)")
     parser.add_argument("--long", action="store_true", help="measure only the long run")
+    parser.add_argument("--first", action="store_true", help="measure only the first half hour")
     parser.add_argument("--crowd", type=float, metavar="MINUTES",
                         help="instead, check the crowd after max and for this many minutes more")
     parser.add_argument("--progress", action="store_true", help="log each session of the long run")
@@ -121,8 +124,9 @@ def main():
 
     def measure(experiment):
         row = {} if options.long else session(options.build, experiment, options.minutes)
-        row["all areas"] = days_to_all(options.build, experiment, options.days, options.areas,
-                                       sys.stderr if options.progress else None)
+        if not options.first:
+            row["all areas"] = days_to_all(options.build, experiment, options.days, options.areas,
+                                           sys.stderr if options.progress else None)
         return row
 
     # One playtest per experiment, side by side.
@@ -134,8 +138,9 @@ def main():
         for key in ["first purchase", "first payment", "second area", "first regiment", "longest wait"]:
             print(f"| {key} | " + " | ".join(seconds(rows[e][key]) for e in chosen) + " |")
         print("| areas after 30 min | " + " | ".join(str(rows[e]["areas after 30 min"]) for e in chosen) + " |")
-    print("| all areas, 5 min every 4 h (day) | " + " | ".join(str(rows[e]["all areas"] or "never") for e in chosen) +
-          " |")
+    if not options.first:
+        print("| all areas, 5 min every 4 h (day) | " +
+              " | ".join(str(rows[e]["all areas"] or "never") for e in chosen) + " |")
     return 0
 
 
