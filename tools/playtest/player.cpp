@@ -103,11 +103,10 @@ void BuyEverything(Game::IdleGameManager& manager) {
         for (const Purchase& purchase : list) {
             const double before = manager.Currency();
             manager.SetDebugMoney(purchase.cost);
-            if (Buy(manager, purchase)) {
-                bought = true;
-            } else {
-                manager.SetCurrency(before);
-            }
+            // The price was handed over and spent, so the balance is what it was; setting it back keeps it exact
+            // when a price dwarfs the balance.
+            bought = Buy(manager, purchase) || bought;
+            manager.SetCurrency(before);
         }
         if (!bought) break;
     }
