@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl.h"
+#include "engine/render/glyph_shaders.h"
 #include "engine/render/shaders.h"
 #include "engine/render/texture.h"
 
@@ -160,6 +161,7 @@ struct DrawPasses::State {
     Program depth{Shaders::depthVertex, Shaders::depthFragment};
     Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
     Program ui{Shaders::uiVertex, Shaders::uiFragment};
+    Program glyph{Shaders::glyphVertex, Shaders::glyphFragment};
     Program filter{Shaders::filterVertex, Shaders::filterFragment};
     int samples = 4;
     RenderBuffers multisampled;
@@ -699,15 +701,19 @@ void DrawPasses::Bind(Texture& texture) {
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-void DrawPasses::DrawUi(const UiDrawList& list) {
+void DrawPasses::DrawUi(const UiDrawList& list, int viewWidth, int viewHeight) {
     if (list.batches.empty()) return;
-    glViewport(0, 0, width, height);
+    if (viewWidth <= 0 || viewHeight <= 0) {
+        viewWidth = width;
+        viewHeight = height;
+    }
+    glViewport(0, 0, viewWidth, viewHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(Blend::Alpha);
     const Program& ui = state->ui;
     glUseProgram(ui.id);
-    glUniform2f(ui["uScreenSize"], static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(ui["uScreenSize"], static_cast<float>(viewWidth), static_cast<float>(viewHeight));
     glUniform1i(ui["uTexture"], 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(state->uiArray);
@@ -744,6 +750,38 @@ void DrawPasses::DrawUi(const UiDrawList& list) {
         stats.triangles += batch.indexCount / 3;
     }
     glDisable(GL_SCISSOR_TEST);
+    SetBlend(Blend::Opaque);
+    glBindVertexArray(0);
+}
+
+void DrawPasses::DrawGlyphs(const ViewSetup& view, std::span<const SpriteVertex> triangles,
+                            std::span<const std::pair<const Texture*, std::uint32_t>> runs) {
+    if (triangles.empty()) return;
+    const Program& glyph = state->glyph;
+    glUseProgram(glyph.id);
+    SetMatrix(glyph["uViewProjection"], view.projection * view.view);
+    glUniform1i(glyph["uTexture"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(state->spriteArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state->spriteBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // A label is often painted on a surface; it wins against that surface.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    SetBlend(Blend::Alpha);
+    std::uint32_t first = 0;
+    for (const auto& [page, count] : runs) {
+        Bind(const_cast<Texture&>(*page));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        first += count;
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
     SetBlend(Blend::Opaque);
     glBindVertexArray(0);
 }

@@ -116,7 +116,11 @@ public:
     void DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, const Lighting& lighting,
                    std::span<const DrawItem> items, std::span<const SpriteVertex> spriteTriangles,
                    std::span<const SpriteVertex> lines);
-    void DrawUi(const UiDrawList& list);
+    /// World glyphs after `DrawWorld`, tested against its depth without writing it: runs of triangles of one page.
+    void DrawGlyphs(const ViewSetup& view, std::span<const SpriteVertex> triangles,
+                    std::span<const std::pair<const Texture*, std::uint32_t>> runs);
+    /// Over the frame, or over a target of that size in pixels that is bound.
+    void DrawUi(const UiDrawList& list, int viewWidth = 0, int viewHeight = 0);
     /// Smooths the world into the output, where the interface is then drawn.
     void FinishWorld();
     void EndFrame();

@@ -195,6 +195,13 @@ void Renderer::Remove(Trail& trail) {
     Withdraw(trails, trail);
 }
 
+void Renderer::Add(const WorldGlyphs& glyphs) {
+    if (std::find(glyphSets.begin(), glyphSets.end(), &glyphs) == glyphSets.end()) glyphSets.push_back(&glyphs);
+}
+void Renderer::Remove(const WorldGlyphs& glyphs) {
+    std::erase(glyphSets, &glyphs);
+}
+
 void Renderer::Add(MeshRenderer& renderer) {
     renderer.settling = {};
     renderers.push_back(&renderer);
@@ -360,8 +367,20 @@ void Renderer::DrawCamera(Camera& camera, const Lighting& lighting) {
         }
         AddSprites(camera);
         passes->DrawWorld(view, camera.cullingMask, lighting, items, sprites, lines);
+        glyphTriangles.clear();
+        glyphRuns.clear();
+        for (const WorldGlyphs* glyphs : glyphSets) {
+            if (!camera.Draws(glyphs->layer) || !frustum.Overlaps(glyphs->bounds)) continue;
+            glyphTriangles.insert(glyphTriangles.end(), glyphs->triangles.begin(), glyphs->triangles.end());
+            for (const WorldGlyphs::Run& run : glyphs->runs) glyphRuns.emplace_back(run.page, run.vertexCount);
+        }
+        passes->DrawGlyphs(view, glyphTriangles, glyphRuns);
     }
-    if (target) passes->EndTarget();
+    if (!target) return;
+    if (const auto found = targetUi.find(&camera); found != targetUi.end()) {
+        passes->DrawUi(found->second, target->Width(), target->Height());
+    }
+    passes->EndTarget();
 }
 
 void Renderer::DrawNow() {
@@ -390,6 +409,7 @@ void Renderer::DrawNow() {
 void Renderer::DrawCameraNow(Camera& camera) {
     Texture* target = camera.targetTexture.get();
     if (!passes || !target) return;
+    WillDrawCameraNow(camera);
     const Lighting lighting = CurrentLighting();
     passes->SetSunDirection(lighting.towardsSun);
     Settle();

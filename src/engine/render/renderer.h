@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_passes.h"
 #include "engine/render/frustum.h"
+#include "engine/render/world_glyphs.h"
 
 namespace Engine {
 
@@ -22,9 +24,10 @@ class Texture;
 class Trail;
 
 /// Draws the world through every enabled camera, lowest depth first, and then the interface's draw list over all,
-/// in the frame's draw phase: `App().Service<Renderer>()`. Until it is attached to a context it draws nothing, yet
-/// still knows the cameras and answers what they see. Everything it does with the GPU happens on the thread whose
-/// context it was given.
+/// in the frame's draw phase: `App().Service<Renderer>()`. A camera with a target texture gets the interface seen
+/// through it drawn into that texture instead. Until it is attached to a context it draws nothing, yet still knows
+/// the cameras and answers what they see. Everything it does with the GPU happens on the thread whose context it
+/// was given.
 class Renderer {
 public:
     Renderer();
@@ -51,8 +54,9 @@ public:
     bool drawEveryFrame = true;
     /// Draws the cameras and the interface at once; the picture is then ready for `ReadPixels`.
     void DrawNow();
-    /// Draws one camera into its target texture at once, whether or not it is enabled, and copies the picture into
-    /// the texture's pixels, so that it outlives whatever was drawn. Nothing without a context or a target.
+    /// Draws one camera into its target texture at once, whether or not it is enabled, its interface included, and
+    /// copies the picture into the texture's pixels, so that it outlives whatever was drawn. Nothing without a
+    /// context or a target.
     void DrawCameraNow(Camera& camera);
     /// The last picture, RGBA with rows from the bottom up. Throws `InvalidOperationError` when not attached.
     std::vector<std::uint32_t> ReadPixels() const;
@@ -65,6 +69,12 @@ public:
 
     /// What the interface draws over the world; whoever fills it clears it first.
     UiDrawList& Ui() { return ui; }
+    /// What the interface draws over the world of a camera with a target texture, into that texture; made on first
+    /// use. `ForgetTargetUi` drops them all, for whoever fills them again.
+    UiDrawList& TargetUi(const Camera& camera) { return targetUi[&camera]; }
+    void ForgetTargetUi() { targetUi.clear(); }
+    /// Raised as `DrawCameraNow` begins, so that the interface can bring what it draws into the target up to date.
+    Event<Camera&> WillDrawCameraNow;
     /// A line in the world, drawn in the next frame only.
     void DrawLine(Vector3 from, Vector3 to, Colour colour);
 
@@ -90,6 +100,9 @@ public:
     void Remove(ParticleSystem& system);
     void Add(Trail& trail);
     void Remove(Trail& trail);
+    /// Kept by their owners, who change them in place and remove them before they go.
+    void Add(const WorldGlyphs& glyphs);
+    void Remove(const WorldGlyphs& glyphs);
     /// Free a mesh's or texture's copy on the GPU.
     void Release(Mesh& mesh);
     void Release(Texture& texture);
@@ -111,6 +124,7 @@ private:
     std::uint32_t framebuffer = 0;
     int width = 540, height = 960;
     UiDrawList ui;
+    std::unordered_map<const Camera*, UiDrawList> targetUi;
     RenderStats stats;
     int staticRebuilds = 0;
     std::int64_t settleFrame = 0;
@@ -122,6 +136,9 @@ private:
     std::vector<BlobShadow*> blobs;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Trail*> trails;
+    std::vector<const WorldGlyphs*> glyphSets;
+    std::vector<SpriteVertex> glyphTriangles;
+    std::vector<std::pair<const Texture*, std::uint32_t>> glyphRuns;
     std::unordered_set<Mesh*> uploaded;
     GpuMesh blobMesh;
 
