@@ -7,7 +7,9 @@
 #include "engine/canvas/layout.h"
 #include "engine/canvas/masks.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/sorting_group.h"
 #include "engine/platform/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {
@@ -27,8 +29,19 @@ std::uint32_t Faded(std::uint32_t colour, float alpha) {
 
 }  // namespace
 
+namespace {
+
+/// The camera that draws the canvas into a texture, or null.
+const Camera* TargetCamera(const Canvas& canvas) {
+    const Camera* camera = canvas.EventCamera();
+    return camera && camera->targetTexture ? camera : nullptr;
+}
+
+}  // namespace
+
 CanvasSystem::CanvasSystem() {
     layoutPhase = App().During(Phase::Layout, [this] { Update(); });
+    drawingTarget = App().Service<Renderer>().WillDrawCameraNow.Add([this](Camera&) { Update(); });
 }
 
 CanvasSystem::~CanvasSystem() = default;
@@ -73,11 +86,13 @@ void CanvasSystem::Update() {
     drawn.clear();
     bool changed = stale;
     stale = false;
-    int next = 0;
+    // Every layer is numbered in the order of the walk, nested ones too, so that ties sort the same every time.
     for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas() || !canvas->GetObject().ActiveInHierarchy()) continue;
         const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
-        Walk(canvas->GetObject(), AddLayer(renderOrder, canvas->SortingOrder(), next++), 1, {}, false, *canvas);
+        const int layer =
+            AddLayer(renderOrder, canvas->SortingOrder(), static_cast<int>(layerCount), TargetCamera(*canvas));
+        Walk(canvas->GetObject(), layer, 1, {}, false, *canvas);
     }
     changed = changed || placedAny || drawn != lastDrawn;
     placedAny = false;
@@ -92,21 +107,24 @@ void CanvasSystem::UpdateLayout() {
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         Canvas* canvas = canvases[i];
         if (!canvas->IsRootCanvas()) continue;
+        const Camera* target = TargetCamera(*canvas);
+        const Vector2 size = target ? Vector2(target->PixelRect().Size()) : screen;
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
-            scaler->Handle(*canvas, screen);
+            scaler->Handle(*canvas, size);
         }
-        canvas->FitScreen(screen);
+        canvas->FitScreen(size);
     }
     LayoutRebuilder::RebuildDirty();
 }
 
-int CanvasSystem::AddLayer(int renderOrder, int sortingOrder, int order) {
+int CanvasSystem::AddLayer(int renderOrder, int sortingOrder, int order, const Camera* target) {
     // Layers are kept from frame to frame, so that an unchanged panel allocates nothing.
     if (layerCount == layers.size()) layers.emplace_back();
     Layer& layer = layers[layerCount];
     layer.renderOrder = renderOrder;
     layer.sortingOrder = sortingOrder;
     layer.order = order;
+    layer.target = target;
     layer.items.clear();
     return static_cast<int>(layerCount++);
 }
@@ -119,7 +137,11 @@ void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, 
     for (Component* component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
         if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && canvas != &root && canvas->OverrideSorting()) {
-            layer = AddLayer(layers[layer].renderOrder, canvas->SortingOrder(), layerCount);
+            layer = AddLayer(layers[layer].renderOrder, canvas->SortingOrder(), static_cast<int>(layerCount),
+                             layers[layer].target);
+        } else if (auto* sorting = dynamic_cast<SortingGroup*>(component)) {
+            layer = AddLayer(layers[layer].renderOrder, sorting->SortingOrder(), static_cast<int>(layerCount),
+                             layers[layer].target);
         } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
             alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
         } else if (auto* mask = dynamic_cast<RectMask*>(component)) {
@@ -189,8 +211,9 @@ void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& c
 void CanvasSystem::Build() {
     ++stats.drawListBuilds;
     ++buildId;
-    UiDrawList& list = App().Service<Renderer>().Ui();
-    list.Clear();
+    Renderer& renderer = App().Service<Renderer>();
+    renderer.Ui().Clear();
+    renderer.ForgetTargetUi();
     sortedLayers.clear();
     for (std::size_t i = 0; i < layerCount; ++i) sortedLayers.push_back(&layers[i]);
     // Sorted in full, ties by the order of the walk, since a stable sort would allocate a buffer each time.
@@ -214,6 +237,7 @@ void CanvasSystem::Build() {
 
     int depthCounter = 0;
     for (Layer* layer : sortedLayers) {
+        UiDrawList& list = layer->target ? renderer.TargetUi(*layer->target) : renderer.Ui();
         auto& items = layer->items;
         keys.clear();
         for (Item& item : items) {
@@ -244,6 +268,7 @@ void CanvasSystem::Build() {
             Graphic& graphic = *item.graphic;
             graphic.depth = depthCounter++;
             graphic.depthBuild = buildId;
+            graphic.drawnSortingOrder = layer->sortingOrder;
             const auto base = static_cast<std::uint32_t>(list.vertices.size());
             const UiMesh& mesh = graphic.mesh;
             // Only the vertices this range uses are copied; for most graphics that is all of them.

@@ -8,13 +8,16 @@
 
 namespace Engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 class RectTransform;
 class SceneObject;
 
 /// Runs the canvases once a frame, in `Phase::Layout`: scales the root canvases to the screen, rebuilds the layouts
-/// that are dirty, and fills the renderer's interface list (`Renderer::Ui`) from every graphic that is drawn. Graphics
+/// that are dirty, and fills the renderer's interface list (`Renderer::Ui`) from every graphic that is drawn; a
+/// canvas seen through a camera that draws into a texture fills that camera's list (`Renderer::TargetUi`) instead,
+/// sized to the texture, and is brought up to date whenever such a camera is drawn on demand. Graphics
 /// build their meshes only when dirty, and the list is filled again only when something drawn changed. Within one
 /// canvas, graphics that do not overlap are drawn out of order so that those sharing a texture join one batch. Reach it
 /// as `CanvasSystem::Of()`.
@@ -67,6 +70,8 @@ private:
         int renderOrder;  ///< Overlays after the others.
         int sortingOrder;
         int order;
+        /// Seen through a camera that draws into a texture; none for the screen.
+        const Camera* target = nullptr;
         std::vector<Item> items;
     };
     /// What graphics must share to be drawn in one batch.
@@ -80,7 +85,7 @@ private:
         bool operator==(const Key&) const = default;
     };
 
-    int AddLayer(int renderOrder, int sortingOrder, int order);
+    int AddLayer(int renderOrder, int sortingOrder, int order, const Camera* target);
     void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root);
     void Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root);
     void Build();
@@ -97,7 +102,7 @@ private:
     bool placedAny = false;
     std::uint32_t buildId = 0;
     Statistics stats;
-    Connection layoutPhase;
+    Connection layoutPhase, drawingTarget;
 };
 
 }  // namespace Engine

@@ -72,6 +72,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     if (!canvas) return;
     const Vector2 point = data.position;
     const Camera* camera = canvas->EventCamera();
+    // What is drawn into a texture is not on the screen to be touched.
+    if (camera && camera->targetTexture) return;
     const std::size_t first = results.size();
     GetObject().SearchChildren(false, [&](Component& component) {
         auto* graphic = dynamic_cast<Graphic*>(&component);
@@ -89,7 +91,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         hit.object = &graphic->GetObject();
         hit.module = this;
         hit.depth = graphic->Depth();
-        hit.sortingOrder = canvas->SortingOrder();
+        hit.sortingOrder = graphic->DrawnSortingOrder();
         hit.renderOrder = canvas->RootCanvas().GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
         hit.screenPosition = point;
         if (camera) hit.distance = glm::length(object.Position() - camera->GetObject().Position());

@@ -105,6 +105,8 @@ public:
     std::uint32_t MeshVersion() const { return meshVersion; }
     /// Its place among the graphics of its canvas, front ones higher; -1 when not drawn.
     int Depth() const;
+    /// The sorting order of the canvas or sorting group it was last drawn in.
+    int DrawnSortingOrder() const { return drawnSortingOrder; }
 
     void OnWake() override;
     void OnEnabled() override;
@@ -130,6 +132,7 @@ private:
     std::uint32_t meshVersion = 0;
     int depth = -1;
     std::uint32_t depthBuild = 0;
+    int drawnSortingOrder = 0;
     /// The mesh on the screen, and what it was placed with.
     std::vector<UiVertex> placed;
     Rect placedBounds;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/canvas/pointer_events.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
 
 namespace Engine {
-
-class RectTransform;
 
 /// Moves a content rectangle inside a viewport by dragging, with inertia after release and an elastic pull back
 /// within the limits. Its normalised position is 0 to 1 per axis, 0 at the left and the bottom. The drag handlers

@@ -5,6 +5,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/sorting_group.h"
 #include "engine/canvas/ui_particles.h"
 #include "engine/render/renderer.h"
 #include "support/canvas_test.h"
@@ -41,6 +42,47 @@ children: [{ name: B, components: { RectTransform: {}, Image: { colour: "#0000FF
     Step();
     EXPECT_THAT(BatchColours(),
                 testing::ElementsAre(Colour(0, 0, 1).Packed(), Colour(0, 1, 0).Packed(), Colour(1, 0, 0).Packed()));
+}
+
+TEST_F(DrawingTest, ASortingGroupDrawsItsSubtreeAsOneLayerByItsOrderAndTakesRaysInThatOrder) {
+    SceneObject& canvas = BuildCanvas(R"(
+  - name: Group
+    components: { RectTransform: {}, SortingGroup: 2 }
+    children:
+      - { name: Back, components: { RectTransform: {}, Image: { colour: "#FF0000" } } }
+      - { name: Front, components: { RectTransform: {}, Image: { colour: "#00FF00", sprite: ui/sprites#tile } } }
+  - name: Later
+    components: { RectTransform: {}, Image: { colour: "#0000FF" } }
+)");
+    SceneObject& above = Build(R"(
+name: Above
+components: { Canvas: { sortingOrder: 1 }, GraphicRaycaster: {} }
+children: [{ name: Top, components: { RectTransform: {}, Image: { colour: "#FFFFFF" } } }]
+)");
+    Step();
+    const std::uint32_t red = Colour(1, 0, 0).Packed(), green = Colour(0, 1, 0).Packed(),
+                        blue = Colour(0, 0, 1).Packed(), white = Colour::White().Packed();
+    EXPECT_THAT(BatchColours(), testing::ElementsAre(blue, white, red, green))
+        << "the group's order 2 is above the other canvas's 1; inside it the usual order holds";
+    PointerEventData data;
+    data.position = CentreOf(*canvas.Find("Later"));
+    std::vector<RaycastResult> hits;
+    EventSystem::Current()->RaycastAll(data, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].object.Get(), canvas.Find("Group/Front")) << "what is drawn last takes the touch";
+
+    auto& group = *canvas.Find("Group")->GetComponent<SortingGroup>();
+    group.SetSortingOrder(0);
+    Step();
+    EXPECT_THAT(BatchColours(), testing::ElementsAre(blue, red, green, white)) << "at its canvas's order, after it";
+    group.SetEnabled(false);
+    Step();
+    EXPECT_THAT(BatchColours(), testing::ElementsAre(red, green, blue, white));
+    above.Find("Top")->SetActive(false);
+    group.SetEnabled(true);
+    group.SetSortingOrder(-1);
+    Step();
+    EXPECT_THAT(BatchColours(), testing::ElementsAre(red, green, blue));
 }
 
 TEST_F(DrawingTest, GraphicsThatDoNotOverlapJoinTheBatchOfTheirTexture) {
