@@ -13,6 +13,7 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("text", &Text::text)
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
+        .Field("style", &Text::style)
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("horizontalWrap", &Text::horizontalWrap)
@@ -39,6 +40,12 @@ void Text::SetFont(std::shared_ptr<Font> value) {
 void Text::SetFontSize(float value) {
     if (value == fontSize) return;
     fontSize = value;
+    SetAllDirty();
+}
+
+void Text::SetStyle(TextStyle value) {
+    if (value == style) return;
+    style = value;
     SetAllDirty();
 }
 
@@ -82,6 +89,7 @@ TextSettings Text::Settings(Vector2 extent) const {
     TextSettings settings;
     settings.font = ShownFont();
     settings.size = fontSize;
+    settings.style = style;
     settings.lineSpacing = lineSpacing;
     settings.anchor = alignment;
     settings.horizontalWrap = horizontalWrap;
@@ -115,12 +123,20 @@ void Text::PopulateMesh(UiMesh& mesh) {
     layout = LayOutText(text, Settings(rect.Size()), atlas);
     const std::uint32_t packed = DrawnColour().Packed();
     int page = -1;
-    for (const PlacedGlyph& glyph : layout.glyphs) {
-        if (glyph.page != page) {
-            page = glyph.page;
-            mesh.sections.push_back({static_cast<std::uint32_t>(mesh.indices.size()), atlas.Pages()[page].get()});
+    for (const auto* placed : {&layout.glyphs, &layout.rules}) {
+        for (const PlacedGlyph& glyph : *placed) {
+            if (glyph.page != page) {
+                page = glyph.page;
+                mesh.sections.push_back({static_cast<std::uint32_t>(mesh.indices.size()), atlas.Pages()[page].get()});
+            }
+            Vector2 corners[4];
+            glyph.Corners(corners);
+            for (Vector2& corner : corners) corner += rect.Min();
+            mesh.AddQuad(corners,
+                         {glyph.uvMin, Vector2(glyph.uvMin.x, glyph.uvMax.y), glyph.uvMax,
+                          Vector2(glyph.uvMax.x, glyph.uvMin.y)},
+                         packed);
         }
-        mesh.AddQuad(glyph.min + rect.Min(), glyph.max + rect.Min(), glyph.uvMin, glyph.uvMax, packed);
     }
     // One page needs no sections: the main texture is the first page.
     if (mesh.sections.size() == 1 && mesh.sections.front().texture == MainTexture()) mesh.sections.clear();

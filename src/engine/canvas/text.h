@@ -12,7 +12,8 @@ namespace Engine {
 class Font;
 
 /// A text drawn from distance-field glyphs, crisp at any size: wrapped, aligned and, when asked, sized to fit its
-/// rectangle. Without a font it uses the library's default, which falls back on other faces for what it lacks. It
+/// rectangle, in any of the styles. Without a font it uses the library's default, which falls back on other faces
+/// for what it lacks. It
 /// answers layout with the size its text needs. Setters ignore an equal value, so rewriting the same text every frame
 /// costs nothing.
 class Text : public Graphic, public ILayoutElement {
@@ -25,6 +26,9 @@ public:
     void SetFont(std::shared_ptr<Font> value);
     float FontSize() const { return fontSize; }
     void SetFontSize(float value);
+    /// Bold, italic, underlined, struck through, or any of them together.
+    TextStyle Style() const { return style; }
+    void SetStyle(TextStyle value);
     TextAnchor Alignment() const { return alignment; }
     void SetAlignment(TextAnchor value);
     float LineSpacing() const { return lineSpacing; }
@@ -56,6 +60,7 @@ protected:
     std::string text;
     std::shared_ptr<Font> font;
     float fontSize = 32;
+    TextStyle style = TextStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     HorizontalWrap horizontalWrap = HorizontalWrap::Wrap;

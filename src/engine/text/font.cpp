@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 
@@ -109,6 +110,48 @@ float Font::Descender() const {
 float Font::LineHeight() const {
     const Face* loaded = Load();
     return loaded ? static_cast<float>(loaded->face->size->metrics.height) / 64 : 0;
+}
+
+namespace {
+
+/// Font units to pixels at the base size.
+float FromUnits(const FT_Face face, long units) {
+    return face->units_per_EM > 0 ? static_cast<float>(units) * Font::baseSize / static_cast<float>(face->units_per_EM)
+                                  : 0;
+}
+
+}  // namespace
+
+float Font::UnderlineThickness() const {
+    const Face* loaded = Load();
+    if (!loaded) return 0;
+    const float thickness = FromUnits(loaded->face, loaded->face->underline_thickness);
+    return thickness > 0 ? thickness : baseSize / 16.f;
+}
+
+float Font::UnderlinePosition() const {
+    const Face* loaded = Load();
+    if (!loaded) return 0;
+    const float position = FromUnits(loaded->face, loaded->face->underline_position);
+    return position < 0 ? position : -baseSize / 10.f;
+}
+
+float Font::StrikeoutThickness() const {
+    const Face* loaded = Load();
+    if (!loaded) return 0;
+    const auto* table = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(loaded->face, FT_SFNT_OS2));
+    return table && table->yStrikeoutSize > 0 ? FromUnits(loaded->face, table->yStrikeoutSize) : UnderlineThickness();
+}
+
+float Font::StrikeoutPosition() const {
+    const Face* loaded = Load();
+    if (!loaded) return 0;
+    // The table gives the top of the stroke.
+    const auto* table = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(loaded->face, FT_SFNT_OS2));
+    if (table && table->yStrikeoutPosition > 0) {
+        return FromUnits(loaded->face, table->yStrikeoutPosition) - StrikeoutThickness() / 2;
+    }
+    return Ascender() * 0.3f;
 }
 
 std::uint32_t Font::GlyphIndex(char32_t codePoint) const {

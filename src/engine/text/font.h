@@ -35,6 +35,12 @@ public:
     float Ascender() const;
     float Descender() const;
     float LineHeight() const;
+    /// Where the centre of an underline and of a strike-through line lies above the baseline (below it when
+    /// negative), and how thick each is, in pixels at `baseSize`; from the font's own tables where it has them.
+    float UnderlinePosition() const;
+    float UnderlineThickness() const;
+    float StrikeoutPosition() const;
+    float StrikeoutThickness() const;
 
     /// The font's glyph for a character, or 0 when it has none.
     std::uint32_t GlyphIndex(char32_t codePoint) const;

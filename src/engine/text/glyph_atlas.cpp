@@ -51,10 +51,31 @@ void GlyphAtlas::SetCacheFolder(std::filesystem::path folder) {
     caches.clear();
 }
 
-const AtlasGlyph& GlyphAtlas::Glyph(const Font& font, std::uint32_t glyphIndex) {
-    const Key key{&font, glyphIndex};
+const AtlasGlyph& GlyphAtlas::Glyph(const Font& font, std::uint32_t glyphIndex, bool bold) {
+    const Key key{&font, bold ? glyphIndex | boldBit : glyphIndex};
     if (auto found = glyphs.find(key); found != glyphs.end()) return found->second;
-    return glyphs.emplace(key, Make(font, glyphIndex)).first->second;
+    return glyphs.emplace(key, Make(font, glyphIndex, bold)).first->second;
+}
+
+const AtlasGlyph& GlyphAtlas::Bar(float thickness) {
+    const int quarters = std::clamp(static_cast<int>(std::lround(thickness * 4)), 1, 4 * pageSize / 4);
+    const Key key{nullptr, barBit | static_cast<std::uint32_t>(quarters)};
+    if (auto found = glyphs.find(key); found != glyphs.end()) return found->second;
+    // The distance runs across the bar's height only: 0.5 on either edge, as glyphs have it.
+    const float bar = static_cast<float>(quarters) / 4;
+    Bitmap bitmap;
+    bitmap.width = 4;
+    bitmap.height = static_cast<int>(std::ceil(bar)) + 2 * spread;
+    const float margin = (static_cast<float>(bitmap.height) - bar) / 2;
+    bitmap.values.resize(std::size_t(bitmap.width) * bitmap.height);
+    for (int row = 0; row < bitmap.height; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        const float inside = std::min(y - margin, margin + bar - y);
+        const float value = Clamp01(0.5f + inside / (2 * spread));
+        std::fill_n(bitmap.values.data() + row * bitmap.width, bitmap.width,
+                    static_cast<std::uint8_t>(std::lround(value * 255)));
+    }
+    return glyphs.emplace(key, Place(bitmap)).first->second;
 }
 
 void GlyphAtlas::Bake(const Font& font, std::string_view text) {
@@ -113,13 +134,28 @@ void GlyphAtlas::Store(FontCache& cache, std::uint32_t glyphIndex, const Bitmap&
     out.write(reinterpret_cast<const char*>(bitmap.values.data()), static_cast<std::streamsize>(bitmap.values.size()));
 }
 
-AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex) {
+AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex, bool bold) {
+    const Bitmap* plain = Draw(font, glyphIndex, !bold);
+    if (!plain) return {};
+    if (!bold) return Place(*plain);
+    // Bold moves the outline out through the distances, by half the strength on each side, and the box right by that
+    // much so that the ink starts where the plain glyph's does. Outlines thickened before drawing overlap themselves,
+    // which the distance field does not survive.
+    Bitmap thick = *plain;
+    const int shift = static_cast<int>(boldStrength / 2);
+    const int raise = static_cast<int>(std::lround(static_cast<float>(shift) * 255 / (2 * spread)));
+    for (std::uint8_t& value : thick.values) value = static_cast<std::uint8_t>(std::min(255, value + raise));
+    thick.left += shift;
+    return Place(thick);
+}
+
+const GlyphAtlas::Bitmap* GlyphAtlas::Draw(const Font& font, std::uint32_t glyphIndex, bool countRead) {
     auto* face = static_cast<FT_Face>(font.FreeTypeFace());
-    if (!face) return {};
+    if (!face) return nullptr;
     FontCache& cache = CacheOf(font);
-    if (auto stored = cache.glyphs.find(glyphIndex); stored != cache.glyphs.end()) {
-        ++glyphsRead;
-        return Place(stored->second);
+    if (auto found = cache.glyphs.find(glyphIndex); found != cache.glyphs.end()) {
+        if (countRead) ++glyphsRead;
+        return &found->second;
     }
     const auto started = std::chrono::steady_clock::now();
     Bitmap bitmap;
@@ -137,10 +173,9 @@ AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex) {
     }
     // A space is kept too, as an empty bitmap, so that it is not drawn again either.
     Store(cache, glyphIndex, bitmap);
-    cache.glyphs.insert_or_assign(glyphIndex, bitmap);
     ++glyphsMade;
     millisecondsSpent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    return Place(bitmap);
+    return &cache.glyphs.insert_or_assign(glyphIndex, std::move(bitmap)).first->second;
 }
 
 AtlasGlyph GlyphAtlas::Place(const Bitmap& bitmap) {

@@ -42,8 +42,14 @@ public:
     /// Where glyph files are kept; none keeps nothing. Only glyphs made afterwards use it.
     void SetCacheFolder(std::filesystem::path folder);
 
-    /// The glyph, drawing it first if needed. A glyph that cannot be drawn comes back empty.
-    const AtlasGlyph& Glyph(const Font& font, std::uint32_t glyphIndex);
+    /// Pixels at the base size by which a bold glyph is thicker, and its advance longer: a whole, even number.
+    static constexpr float boldStrength = 2;
+
+    /// The glyph, drawing it first if needed, thickened when bold. A glyph that cannot be drawn comes back empty.
+    const AtlasGlyph& Glyph(const Font& font, std::uint32_t glyphIndex, bool bold = false);
+    /// A horizontal bar that many pixels thick at the base size, as a distance field across its height with the
+    /// spread above and below it, for underlines. Sample it along its middle column; stretch it to any length.
+    const AtlasGlyph& Bar(float thickness);
     /// Draws now the glyphs that `text` shapes to, so that showing it later costs nothing.
     void Bake(const Font& font, std::string_view text);
 
@@ -56,6 +62,10 @@ public:
     std::uint32_t Version() const { return version; }
 
 private:
+    /// Bold glyphs are kept in memory under their index with this bit set, made from the plain ones; bars, which
+    /// belong to no font, under their thickness in quarters of a pixel with `barBit`.
+    static constexpr std::uint32_t boldBit = 0x80000000u, barBit = 0x40000000u;
+
     struct Key {
         const Font* font;
         std::uint32_t glyph;
@@ -77,7 +87,10 @@ private:
         std::unordered_map<std::uint32_t, Bitmap> glyphs;
     };
 
-    AtlasGlyph Make(const Font& font, std::uint32_t glyphIndex);
+    AtlasGlyph Make(const Font& font, std::uint32_t glyphIndex, bool bold);
+    /// The plain glyph's bitmap, read from the cache or drawn and kept; null without a face. A bold glyph's read of
+    /// its plain one is not counted.
+    const Bitmap* Draw(const Font& font, std::uint32_t glyphIndex, bool countRead);
     AtlasGlyph Place(const Bitmap& bitmap);
     FontCache& CacheOf(const Font& font);
     void Store(FontCache& cache, std::uint32_t glyphIndex, const Bitmap& bitmap);

@@ -41,8 +41,10 @@ char32_t CodePointAt(std::string_view text, int offset) {
 }
 
 /// Shapes one paragraph, cutting it into runs of one font each so that fallbacks get the characters they cover.
-void ShapeParagraph(std::string_view text, int begin, int end, const Font& font, hb_buffer_t* buffer,
+void ShapeParagraph(std::string_view text, int begin, int end, const Font& font, bool bold, hb_buffer_t* buffer,
                     Paragraph& paragraph) {
+    // A bold glyph is wider by what thickened it, and so is its step to the next.
+    const float extra = bold ? GlyphAtlas::boldStrength : 0;
     int runStart = begin;
     const Font* runFont = nullptr;
     const auto flush = [&](int runEnd) {
@@ -61,7 +63,8 @@ void ShapeParagraph(std::string_view text, int begin, int end, const Font& font,
             const char32_t c = CodePointAt(text, character);
             const char32_t next = i + 1 < count ? CodePointAt(text, static_cast<int>(infos[i + 1].cluster)) : 0;
             const bool space = IsSpace(c);
-            paragraph.glyphs.push_back({runFont, infos[i].codepoint, static_cast<float>(positions[i].x_advance) / 64,
+            paragraph.glyphs.push_back({runFont, infos[i].codepoint,
+                                        static_cast<float>(positions[i].x_advance) / 64 + (space ? 0 : extra),
                                         Vector2(positions[i].x_offset, positions[i].y_offset) / 64.f, character, space,
                                         space || IsIdeograph(c) || IsIdeograph(next)});
         }
@@ -85,7 +88,7 @@ void ShapeParagraph(std::string_view text, int begin, int end, const Font& font,
     flush(end);
 }
 
-std::vector<Paragraph> Shape(std::string_view text, const Font& font) {
+std::vector<Paragraph> Shape(std::string_view text, const Font& font, TextStyle style) {
     std::vector<Paragraph> paragraphs;
     hb_buffer_t* buffer = hb_buffer_create();
     int begin = 0;
@@ -94,7 +97,7 @@ std::vector<Paragraph> Shape(std::string_view text, const Font& font) {
         const int end = found == std::string_view::npos ? static_cast<int>(text.size()) : static_cast<int>(found);
         Paragraph& paragraph = paragraphs.emplace_back();
         paragraph.end = end;
-        ShapeParagraph(text, begin, end, font, buffer, paragraph);
+        ShapeParagraph(text, begin, end, font, HasStyle(style, TextStyle::Bold), buffer, paragraph);
         if (found == std::string_view::npos) break;
         begin = end + 1;
     }
@@ -188,11 +191,19 @@ float ChooseSize(const std::vector<Paragraph>& paragraphs, const TextSettings& s
 
 }  // namespace
 
+void PlacedGlyph::Corners(Vector2 (&corners)[4]) const {
+    const auto lean = [&](float y) { return slant * (y - baseline); };
+    corners[0] = {min.x + lean(min.y), min.y};
+    corners[1] = {min.x + lean(max.y), max.y};
+    corners[2] = {max.x + lean(max.y), max.y};
+    corners[3] = {max.x + lean(min.y), min.y};
+}
+
 TextLayout LayOutText(std::string_view text, const TextSettings& settings, GlyphAtlas& atlas) {
     TextLayout layout;
     layout.size = settings.size;
     if (!settings.font || !settings.font->IsLoaded()) return layout;
-    const auto paragraphs = Shape(text, *settings.font);
+    const auto paragraphs = Shape(text, *settings.font, settings.style);
     if (settings.autoSize) layout.size = ChooseSize(paragraphs, settings);
 
     const float scale = layout.size / static_cast<float>(Font::baseSize);
@@ -209,6 +220,17 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, Glyph
     const int row = static_cast<int>(settings.anchor) / 3, column = static_cast<int>(settings.anchor) % 3;
     const float blockHeight = BlockHeight(metrics, static_cast<int>(spans.size()));
     const float top = row == 0 ? settings.extent.y : row == 1 ? (settings.extent.y + blockHeight) / 2 : blockHeight;
+    const bool bold = HasStyle(settings.style, TextStyle::Bold);
+    const float slant = HasStyle(settings.style, TextStyle::Italic) ? italicSlant : 0;
+    // Each rule is the atlas's bar of the font's thickness, stretched along the line.
+    const auto rule = [&](float left, float right, float centre, float thickness, int character) {
+        if (right <= left) return;
+        const AtlasGlyph& bar = atlas.Bar(thickness);
+        if (bar.empty) return;
+        const float half = bar.size.y * scale / 2, u = (bar.uvMin.x + bar.uvMax.x) / 2;
+        layout.rules.push_back(
+            {{left, centre - half}, {right, centre + half}, {u, bar.uvMin.y}, {u, bar.uvMax.y}, bar.page, character});
+    };
     float widest = 0;
     for (int l = 0; l < static_cast<int>(spans.size()); ++l) {
         const Span& span = spans[l];
@@ -223,15 +245,26 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, Glyph
         const int end =
             span.end < static_cast<int>(paragraph.glyphs.size()) ? paragraph.glyphs[span.end].character : paragraph.end;
         layout.lines.push_back({first, end, span.width, baseline});
+        const float lineStart = pen;
         for (int i = span.first; i < span.end; ++i) {
             const Shaped& shaped = paragraph.glyphs[i];
-            const AtlasGlyph& glyph = atlas.Glyph(*shaped.font, shaped.glyph);
+            const AtlasGlyph& glyph = atlas.Glyph(*shaped.font, shaped.glyph, bold);
             if (!glyph.empty) {
                 const Vector2 origin = Vector2(pen, baseline) + (shaped.offset + glyph.offset) * scale;
-                layout.glyphs.push_back(
-                    {origin, origin + glyph.size * scale, glyph.uvMin, glyph.uvMax, glyph.page, shaped.character});
+                layout.glyphs.push_back({origin, origin + glyph.size * scale, glyph.uvMin, glyph.uvMax, glyph.page,
+                                         shaped.character, slant, baseline});
             }
             pen += shaped.advance * scale;
+        }
+        const Font& font = *settings.font;
+        if (HasStyle(settings.style, TextStyle::Underline)) {
+            rule(lineStart, lineStart + span.width, baseline + font.UnderlinePosition() * scale,
+                 font.UnderlineThickness(), first);
+        }
+        if (HasStyle(settings.style, TextStyle::Strikethrough)) {
+            // The line leans with italic glyphs, so it starts and ends where they do at its height.
+            const float height = font.StrikeoutPosition() * scale, lean = slant * height;
+            rule(lineStart + lean, lineStart + span.width + lean, baseline + height, font.StrikeoutThickness(), first);
         }
     }
     layout.extent = Vector2(widest, blockHeight);
@@ -242,7 +275,7 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, Glyph
 
 Vector2 MeasureText(std::string_view text, const TextSettings& settings, float width) {
     if (!settings.font || !settings.font->IsLoaded()) return {};
-    const auto paragraphs = Shape(text, *settings.font);
+    const auto paragraphs = Shape(text, *settings.font, settings.style);
     const float scale = settings.size / static_cast<float>(Font::baseSize);
     float widest = 0;
     for (const Span& span : Wrap(paragraphs, scale, 0)) widest = std::max(widest, span.width);

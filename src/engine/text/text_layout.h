@@ -34,10 +34,29 @@ BOOST_DESCRIBE_ENUM(HorizontalWrap, Wrap, Overflow)
 enum class VerticalWrap { Truncate, Overflow };
 BOOST_DESCRIBE_ENUM(VerticalWrap, Truncate, Overflow)
 
+/// How glyphs are drawn, as flags that combine: bold thickens every glyph (and widens its advance), italic slants it,
+/// and the two lines run under and through every line of text, in the text's colour.
+enum class TextStyle : std::uint8_t { Normal = 0, Bold = 1, Italic = 2, Underline = 4, Strikethrough = 8 };
+BOOST_DESCRIBE_ENUM(TextStyle, Normal, Bold, Italic, Underline, Strikethrough)
+
+constexpr TextStyle operator|(TextStyle a, TextStyle b) {
+    return static_cast<TextStyle>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr TextStyle operator&(TextStyle a, TextStyle b) {
+    return static_cast<TextStyle>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
+}
+constexpr TextStyle operator~(TextStyle a) {
+    return static_cast<TextStyle>(~static_cast<std::uint8_t>(a) & 0x0F);
+}
+constexpr bool HasStyle(TextStyle style, TextStyle flag) {
+    return (style & flag) != TextStyle::Normal;
+}
+
 /// How to lay out one text. Sizes are pixels.
 struct TextSettings {
     const Font* font = nullptr;
     float size = 32;
+    TextStyle style = TextStyle::Normal;
     float lineSpacing = 1;  ///< Times the font's own line height.
     TextAnchor anchor = TextAnchor::UpperLeft;
     HorizontalWrap horizontalWrap = HorizontalWrap::Wrap;
@@ -55,11 +74,22 @@ struct PlacedGlyph {
     Vector2 uvMin, uvMax;
     int page = 0;
     int character = 0;  ///< Byte offset in the text of the character it draws.
+    /// Italic glyphs lean: each point moves right by `slant` times its height above `baseline`.
+    float slant = 0;
+    float baseline = 0;
+
+    /// Bottom-left, top-left, top-right, bottom-right, slant included.
+    void Corners(Vector2 (&corners)[4]) const;
 };
+
+/// The lean of italic glyphs: rightwards per unit of height.
+inline constexpr float italicSlant = 0.21f;
 
 /// A laid-out text: its glyphs, line by line from the top, and the size it took.
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
+    /// The underlines and strike-through lines, drawn like glyphs from a bar in the atlas.
+    std::vector<PlacedGlyph> rules;
     struct Line {
         int firstCharacter = 0;  ///< Byte offsets: the line shows [first, end).
         int endCharacter = 0;

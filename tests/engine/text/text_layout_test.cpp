@@ -166,6 +166,66 @@ TEST_F(TextLayoutTest, TheAtlasDrawsEachGlyphOnceAndKeepsIt) {
     RecordProperty("millisecondsPerGlyph", std::to_string(atlas.MillisecondsSpent() / atlas.GlyphsMade()));
 }
 
+TEST_F(TextLayoutTest, StylesThickenSlantAndRuleEveryLine) {
+    const std::string text = "Hi there\nagent";
+    TextSettings settings = Settings(48, {});
+    const TextLayout plain = LayOutText(text, settings, atlas);
+    settings.style = TextStyle::Bold;
+    const TextLayout bold = LayOutText(text, settings, atlas);
+    ASSERT_EQ(bold.glyphs.size(), plain.glyphs.size());
+    EXPECT_NEAR(bold.lines[0].width - plain.lines[0].width, 7 * GlyphAtlas::boldStrength, 0.01f)
+        << "every glyph but the space steps further";
+    // A glyph of its own: thicker, set right by half its thickening.
+    EXPECT_EQ(bold.glyphs[0].min.x, plain.glyphs[0].min.x + GlyphAtlas::boldStrength / 2);
+    const auto ink = [&](const PlacedGlyph& glyph) {
+        const Texture& page = *atlas.Pages()[glyph.page];
+        long long sum = 0;
+        for (int y = RoundToInt(glyph.uvMin.y * GlyphAtlas::pageSize);
+             y < RoundToInt(glyph.uvMax.y * GlyphAtlas::pageSize); ++y) {
+            for (int x = RoundToInt(glyph.uvMin.x * GlyphAtlas::pageSize);
+                 x < RoundToInt(glyph.uvMax.x * GlyphAtlas::pageSize); ++x) {
+                sum += (page.Pixels()[y * GlyphAtlas::pageSize + x] >> 24) > 127 ? 1 : 0;
+            }
+        }
+        return sum;
+    };
+    EXPECT_GT(ink(bold.glyphs[0]), ink(plain.glyphs[0]) * 11 / 10);
+    EXPECT_TRUE(bold.rules.empty());
+
+    settings.style = TextStyle::Italic | TextStyle::Underline | TextStyle::Strikethrough;
+    const TextLayout ruled = LayOutText(text, settings, atlas);
+    EXPECT_EQ(ruled.lines[0].width, plain.lines[0].width) << "italic only leans";
+    Vector2 corners[4];
+    ruled.glyphs[0].Corners(corners);
+    const PlacedGlyph& h = ruled.glyphs[0];
+    EXPECT_NEAR(corners[1].x - corners[0].x, italicSlant * (h.max.y - h.min.y), 1e-3f);
+    EXPECT_NEAR(corners[0].x, h.min.x + italicSlant * (h.min.y - ruled.lines[0].baseline), 1e-3f);
+
+    ASSERT_EQ(ruled.rules.size(), 4u) << "an underline and a strike for each line";
+    const auto centre = [](const PlacedGlyph& rule) { return (rule.min.y + rule.max.y) / 2; };
+    const TextLayout::Line& first = ruled.lines[0];
+    EXPECT_NEAR(centre(ruled.rules[0]), first.baseline + font->UnderlinePosition(), 0.01f);
+    EXPECT_LT(centre(ruled.rules[0]), first.baseline);
+    EXPECT_NEAR(ruled.rules[0].max.x - ruled.rules[0].min.x, first.width, 0.01f) << "as long as its line";
+    EXPECT_GT(centre(ruled.rules[1]), first.baseline);
+    EXPECT_LT(centre(ruled.rules[1]), first.baseline + font->Ascender());
+    EXPECT_GT(ruled.rules[1].min.x, ruled.rules[0].min.x) << "the strike leans with the glyphs";
+    EXPECT_NEAR(centre(ruled.rules[2]), ruled.lines[1].baseline + font->UnderlinePosition(), 0.01f);
+
+    // The bar is a distance field across its height: inside along its middle, the edge at the font's thickness.
+    const AtlasGlyph& bar = atlas.Bar(font->UnderlineThickness());
+    EXPECT_EQ(&bar, &atlas.Bar(font->UnderlineThickness()));
+    EXPECT_NEAR(ruled.rules[0].max.y - ruled.rules[0].min.y, bar.size.y, 0.01f);
+    const Texture& page = *atlas.Pages()[bar.page];
+    const auto alphaAt = [&](float v) {
+        const int x = static_cast<int>((bar.uvMin.x + bar.uvMax.x) / 2 * GlyphAtlas::pageSize);
+        const int y = static_cast<int>(v * GlyphAtlas::pageSize);
+        return static_cast<int>(page.Pixels()[y * GlyphAtlas::pageSize + x] >> 24);
+    };
+    EXPECT_GT(alphaAt((bar.uvMin.y + bar.uvMax.y) / 2), 128);
+    EXPECT_LT(alphaAt(bar.uvMin.y + 0.5f / GlyphAtlas::pageSize), 64);
+}
+
 TEST_F(TextLayoutTest, AFontThatCannotBeReadLogsOnceAndLaysOutNothing) {
     auto missing = Font::FromFile("/nowhere/none.ttf");
     TextSettings settings = Settings(20, {100, 100});
