@@ -20,6 +20,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/canvas/sorting_group.h"
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/ui_particles.h"
@@ -42,6 +43,7 @@
 #include "engine/render/walker.h"
 #include "engine/scene/data_asset.h"
 #include "engine/text/font.h"
+#include "engine/text/text_mesh.h"
 #include "engine/timeline/timeline.h"
 #include "engine/video/video_player.h"
 
@@ -50,7 +52,7 @@ namespace Engine {
 void RegisterTypes() {
     Register<DataAsset>();
     Register<Font, Sprite, UiMaterial>();
-    Register<RectTransform, Canvas, CanvasScaler, CanvasGroup, RectMask, Mask>();
+    Register<RectTransform, Canvas, CanvasScaler, CanvasGroup, RectMask, Mask, SortingGroup>();
     Register<Graphic, Image, RawImage, Text, DistanceFieldText, Shadow, Outline, UiParticles>();
     Register<LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup,
              GridLayoutGroup, ContentSizeFitter, AspectRatioFitter>();
@@ -66,6 +68,7 @@ void RegisterTypes() {
     Register<Shapes::Shape, Shapes::Box, Shapes::Cylinder, Shapes::Cone, Shapes::Sphere, Shapes::Torus, Shapes::Wedge,
              Shapes::Extrusion, Shapes::Ribbon, Shapes::Model>();
     Register<Camera, MeshRenderer, Light, BlobShadow, ParticleSystem, Trail, Walker, Crowd>();
+    Register<TextMesh>();
     Register<VideoClip, VideoPlayer>();
 }
 
