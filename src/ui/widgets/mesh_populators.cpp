@@ -1,5 +1,7 @@
 #include "ui/widgets/mesh_populators.h"
 
+#include "ui/widgets/text_populators.h"
+
 namespace Kelvane::Ui {
 
 void Ui3dMeshPopulator::Describe(TypeBuilder<Ui3dMeshPopulator>& type) {
@@ -32,8 +34,29 @@ void Ui3dMeshPopulator::Refresh() {
     }
 }
 
+void Ui3dTextPopulator::Describe(TypeBuilder<Ui3dTextPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeText>>()
+        .Field("textData", &Ui3dTextPopulator::node)
+        .Field("textMesh", &Ui3dTextPopulator::textMesh);
+}
+
+bool Ui3dTextPopulator::Setup() {
+    UiDataStorageNodeText* data = node.Get();
+    TextMesh* target = textMesh.Get();
+    if (!data || !target) return false;
+    textValue = {*data, data->text, std::make_shared<LocalisationString>(data->text.Converter(), target->GetText())};
+    return true;
+}
+
+void Ui3dTextPopulator::Refresh() {
+    UiDataStorageNodeText* data = node.Get();
+    TextMesh* target = textMesh.Get();
+    if (!data || !target) return;
+    target->SetText(ShownText(*data, textValue, TextDisplayMode::AsIs));
+}
+
 void RegisterMeshPopulators() {
-    Register<Ui3dMeshPopulator>();
+    Register<Ui3dMeshPopulator, Ui3dTextPopulator>();
 }
 
 }  // namespace Kelvane::Ui

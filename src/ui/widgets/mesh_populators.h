@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/text/text_mesh.h"
 #include "ui/model/nodes/plain_nodes.h"
+#include "ui/model/nodes/text_nodes.h"
 #include "ui/widgets/populator.h"
 
 namespace Kelvane::Ui {
@@ -26,6 +28,25 @@ protected:
 
 private:
     OrderedMap<std::string, ElementValue<ColourValue>> shaderColourValueMap;
+};
+
+/// A localised text node on a text standing in the world, every frame: the node's text, or the mesh's authored text
+/// taken as a key, translated and formatted by the node. Its colour, font and size stay as authored.
+///
+///     Ui3dTextPopulator: { textData: panel/boardName, textMesh: Board }
+class Ui3dTextPopulator final : public UiPopulatorOf<UiDataStorageNodeText> {
+public:
+    static void Describe(TypeBuilder<Ui3dTextPopulator>& type);
+
+    void Refresh() override;
+
+    Ref<TextMesh> textMesh;
+
+protected:
+    bool Setup() override;
+
+private:
+    ElementValue<LocalisationValue> textValue;
 };
 
 void RegisterMeshPopulators();

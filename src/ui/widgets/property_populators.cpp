@@ -61,6 +61,24 @@ void UiCanvasPopulator::Refresh() {
     target->SetSortingOrder(sortOrder.Value());
 }
 
+void UiSortingGroupPopulator::Describe(TypeBuilder<UiSortingGroupPopulator>& type) {
+    type.Base<UiPopulatorOf<UiDataStorageNodeSortingGroup>>()
+        .Field("sortingGroupData", &UiSortingGroupPopulator::node)
+        .Field("sortingGroup", &UiSortingGroupPopulator::sortingGroup);
+}
+
+bool UiSortingGroupPopulator::Setup() {
+    UiDataStorageNodeSortingGroup* data = node.Get();
+    SortingGroup* target = sortingGroup.Get();
+    if (!data || !target) return false;
+    sortingOrder = {*data, data->sortingOrder, target->SortingOrder()};
+    return true;
+}
+
+void UiSortingGroupPopulator::Refresh() {
+    if (SortingGroup* target = sortingGroup.Get()) target->SetSortingOrder(sortingOrder.Value());
+}
+
 void UiLayoutGroupPopulator::Describe(TypeBuilder<UiLayoutGroupPopulator>& type) {
     type.Base<UiPopulatorOf<UiDataStorageNodeLayoutGroup>>()
         .Field("layoutGroupData", &UiLayoutGroupPopulator::node)
@@ -245,9 +263,9 @@ void UiOnboardingPopulator::Refresh() {
 }
 
 void RegisterPropertyPopulators() {
-    Register<UiPopulator, UiEnablePopulator, UiCanvasPopulator, UiLayoutGroupPopulator, UiAspectRatioFitterPopulator,
-             UiOutlinePopulator, UiParticleEmitterPopulator, UIMaterialPopulator, UiProgressPopulator,
-             UiOnboardingPopulator>();
+    Register<UiPopulator, UiEnablePopulator, UiCanvasPopulator, UiSortingGroupPopulator, UiLayoutGroupPopulator,
+             UiAspectRatioFitterPopulator, UiOutlinePopulator, UiParticleEmitterPopulator, UIMaterialPopulator,
+             UiProgressPopulator, UiOnboardingPopulator>();
 }
 
 }  // namespace Kelvane::Ui

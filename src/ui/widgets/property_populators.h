@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/layout_groups.h"
+#include "engine/canvas/sorting_group.h"
 #include "engine/canvas/ui_particles.h"
 #include "ui/model/nodes/number_nodes.h"
 #include "ui/model/nodes/plain_nodes.h"
@@ -52,6 +53,23 @@ private:
     ElementValue<BooleanValue> disabled;
     ElementValue<BooleanValue> overrideSorting;
     ElementValue<IntegerValue> sortOrder;
+};
+
+/// A sorting group's order.
+///
+///     UiSortingGroupPopulator: { sortingGroupData: panel/popup, sortingGroup: . }
+class UiSortingGroupPopulator final : public UiPopulatorOf<UiDataStorageNodeSortingGroup> {
+public:
+    static void Describe(TypeBuilder<UiSortingGroupPopulator>& type);
+    void Refresh() override;
+
+    Ref<SortingGroup> sortingGroup;
+
+protected:
+    bool Setup() override;
+
+private:
+    ElementValue<IntegerValue> sortingOrder;
 };
 
 /// A layout group's child alignment.
@@ -163,15 +181,34 @@ private:
     float currentProgress = 0;
 };
 
+}  // namespace Kelvane::Ui
+
+namespace Kelvane::Onboarding {
+
+/// What onboarding finds an element by: its id, and the component and object it points at.
+class IOnboardingObjectLocator {
+public:
+    virtual ~IOnboardingObjectLocator() = default;
+    virtual std::string Id() const = 0;
+    virtual Component* GetLinkedComponent() const = 0;
+    virtual SceneObject& GetLinkedSceneObject() const = 0;
+};
+
+}  // namespace Kelvane::Onboarding
+
+namespace Kelvane::Ui {
+
 /// Names its element for onboarding: `_id`, or the node's id once a list registers one.
-class UiOnboardingPopulator final : public UiPopulatorOf<UiDataStorageNodeOnboarding> {
+class UiOnboardingPopulator final : public UiPopulatorOf<UiDataStorageNodeOnboarding>,
+                                    public Onboarding::IOnboardingObjectLocator {
 public:
     static void Describe(TypeBuilder<UiOnboardingPopulator>& type);
 
     void Register(UiDataStorageNode* value) override;
     void Refresh() override;
 
-    std::string Id() const { return idValue ? idValue->Value() : id.value_or(""); }
+    std::string Id() const override { return idValue ? idValue->Value() : id.value_or(""); }
+    Component* GetLinkedComponent() const override { return selectedComponent.Get(); }
     /// The component that onboarding points at. Throws `InvalidCastError` when it is not a `T`.
     template <class T>
     T* GetLinkedComponent() const {
@@ -183,7 +220,7 @@ public:
         return typed;
     }
     /// Throws `NullReferenceError` without a selected component.
-    SceneObject& GetLinkedSceneObject() const { return Require(selectedComponent.Get()).GetObject(); }
+    SceneObject& GetLinkedSceneObject() const override { return Require(selectedComponent.Get()).GetObject(); }
 
     std::optional<std::string> id;
     Ref<Component> selectedComponent;

@@ -141,9 +141,25 @@ void UiParticleSelectorActivatePopulator::Refresh() {
     previousState = std::move(state);
 }
 
+bool UiSelectorPopulatorScrollView::Setup() {
+    UiDataStorageNodeSelector* data = node.Get();
+    if (!data || !scrollViewSelector) return false;
+    stateSet = data->stateSetAction.Add([this] { previousState.reset(); });
+    return true;
+}
+
+void UiSelectorPopulatorScrollView::Refresh() {
+    UiDataStorageNodeSelector* data = node.Get();
+    ScrollViewSelector* selector = scrollViewSelector.Get();
+    if (!data || !selector) return;
+    std::string state = data->CurrentStateString();
+    if (state == previousState) return;
+    if (selector->Select(state)) previousState = std::move(state);
+}
+
 void RegisterSelectorPopulators() {
     Register<UiSelectorPopulator, UiSelectorPopulatorEnable, UiSelectorPopulatorImage, UiSelectorPopulatorImageColour,
-             UiParticleSelectorActivatePopulator>();
+             UiParticleSelectorActivatePopulator, UiSelectorPopulatorScrollView>();
 }
 
 }  // namespace Kelvane::Ui

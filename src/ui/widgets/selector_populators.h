@@ -10,6 +10,7 @@
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/widgets/kelvane_image.h"
 #include "ui/widgets/populator.h"
+#include "ui/widgets/scroll_selector.h"
 
 namespace Kelvane::Ui {
 
@@ -165,6 +166,30 @@ protected:
 
 private:
     std::optional<std::string> previousState;
+};
+
+/// Scrolls its view to the locator named by the current state. A selection the view is not ready for is asked again
+/// at every refresh until it is taken; setting the same state again scrolls there again.
+///
+///     UiSelectorPopulatorScrollView: { selectorData: panel/focus, scrollViewSelector: View }
+class UiSelectorPopulatorScrollView final : public UiSelectorPopulator {
+public:
+    static void Describe(TypeBuilder<UiSelectorPopulatorScrollView>& type) {
+        type.Base<UiSelectorPopulator>().Field("scrollViewSelector",
+                                               &UiSelectorPopulatorScrollView::scrollViewSelector);
+    }
+
+    void Refresh() override;
+
+    Ref<ScrollViewSelector> scrollViewSelector;
+
+protected:
+    bool Setup() override;
+    void Shutdown() override { stateSet = {}; }
+
+private:
+    std::optional<std::string> previousState;
+    Connection stateSet;
 };
 
 void RegisterSelectorPopulators();

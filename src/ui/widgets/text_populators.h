@@ -9,8 +9,28 @@
 
 namespace Kelvane::Ui {
 
-/// What every text populator shows besides the text: colour, font and size times scale, each falling back to what
-/// the text component was authored with. They poll, and write only what changed. `TText` is the plain text or the
+/// The text renderer's style for the node's plain style, and the other way; underline and strike-through have no
+/// plain name.
+constexpr TextStyle ToTextStyle(FontStyle style) {
+    switch (style) {
+        case FontStyle::Bold: return TextStyle::Bold;
+        case FontStyle::Italic: return TextStyle::Italic;
+        case FontStyle::BoldAndItalic: return TextStyle::Bold | TextStyle::Italic;
+        case FontStyle::Normal: break;
+    }
+    return TextStyle::Normal;
+}
+constexpr FontStyle ToFontStyle(TextStyle style) {
+    const bool bold = HasStyle(style, TextStyle::Bold), italic = HasStyle(style, TextStyle::Italic);
+    return bold && italic ? FontStyle::BoldAndItalic
+           : bold         ? FontStyle::Bold
+           : italic       ? FontStyle::Italic
+                          : FontStyle::Normal;
+}
+
+/// What every text populator shows besides the text: colour, font, style and size times scale, each falling back to
+/// what the text component was authored with. The node's style decides bold and italic; underline and
+/// strike-through stay as authored. They poll, and write only what changed. `TText` is the plain text or the
 /// outlined distance-field text.
 template <class TNodeText, class TText = Text>
 class UiEngineTextPopulatorCommon : public UiPopulatorOf<TNodeText> {
@@ -32,6 +52,8 @@ protected:
         Initialise(*data, *target);
         colourValue = {*data, data->colour, target->GetColour()};
         fontValue = {*data, data->font, target->GetFont()};
+        authoredStyle = target->Style();
+        fontStyle = {*data, data->fontStyle, ToFontStyle(authoredStyle)};
         fontSize = {*data, data->fontSize, TargetFontSize(*target)};
         return true;
     }
@@ -42,6 +64,8 @@ protected:
     /// it scales itself.
     void ShowLook(TText& target) {
         if (const auto& font = fontValue.Peek(); target.GetFont() != font) target.SetFont(font);
+        const TextStyle lines = authoredStyle & (TextStyle::Underline | TextStyle::Strikethrough);
+        target.SetStyle(lines | ToTextStyle(fontStyle.Value()));
         if (const Colour colour = colourValue.Value(); target.GetColour() != colour) target.SetColour(colour);
         const float size = std::trunc(fontSize.Value() * fontScale.Value());
         if (auto* scaled = dynamic_cast<ScaledText*>(&target)) {
@@ -66,6 +90,8 @@ protected:
 
     ElementValue<ColourValue> colourValue;
     ElementValue<FontValue> fontValue;
+    ElementValue<FontStyleValue> fontStyle;
+    TextStyle authoredStyle = TextStyle::Normal;
     ElementValue<FloatValue> fontSize;
     ElementValue<FloatValue> fontScale;
 };

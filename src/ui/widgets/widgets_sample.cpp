@@ -76,8 +76,36 @@ void WidgetsSample::TogglePopup() {
         folding->expanded.SetValue(!(folding->expanded.Assigned() && folding->expanded.Value()));
 }
 
+void WorldTextSample::Describe(TypeBuilder<WorldTextSample>& type) {
+    type.Base<EngineBehaviour>()
+        .Field("storage", &WorldTextSample::storage)
+        .Field("texts", &WorldTextSample::texts)
+        .Field("words", &WorldTextSample::words);
+}
+
+void WorldTextSample::OnWake() {
+    EngineBehaviour::OnWake();
+    if (UiDataStorage* nodes = storage.Get()) nodes->Initialise(nullptr);
+    // After the nodes have started, which gave them no language.
+    for (const Ref<UiDataStorageNodeText>& text : texts) {
+        if (text) text->text.Initialise(this);
+    }
+}
+
+void WorldTextSample::OnDestroyed() {
+    if (UiDataStorage* nodes = storage.Get()) nodes->Shutdown();
+    EngineBehaviour::OnDestroyed();
+}
+
+std::string WorldTextSample::ConvertLocalisationText(std::string_view key) {
+    for (const Word& word : words) {
+        if (word.key == key) return word.text;
+    }
+    return std::string(key);
+}
+
 void RegisterWidgetsSample() {
-    Register<WidgetsSample>();
+    Register<WidgetsSample, WorldTextSample>();
 }
 
 }  // namespace Kelvane::Ui

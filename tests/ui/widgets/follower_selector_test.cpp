@@ -1,5 +1,6 @@
 #include "ui/widgets/rect_follower.h"
 #include "ui/widgets/scroll_selector.h"
+#include "ui/widgets/selector_populators.h"
 
 #include "support/canvas_test.h"
 #include "ui/model/input/rect_transform_extensions.h"
@@ -78,6 +79,44 @@ TEST_F(FollowerSelectorTest, ASelectorEasesToANamedSpotAndDropsAnUnknownOne) {
     EXPECT_FALSE(selector.Easing()) << "an unknown id leaves no target";
     Step(3);
     EXPECT_EQ(scroll.NormalisedPosition(1), partWay) << "the easing stopped";
+}
+
+TEST_F(FollowerSelectorTest, AScrollViewSelectorPopulatorScrollsToItsStateOnceTakenAndAgainWhenTheStateIsSetAgain) {
+    // The populator comes first, so that its first refresh finds the view not yet ready.
+    SceneObject& canvas = BuildCanvas("");
+    SceneObject& view = Build(R"(
+name: View
+components:
+  RectTransform: { sizeDelta: [300, 300] }
+  UiSelectorPopulatorScrollView: { scrollViewSelector: . }
+  Image: {}
+  ScrollRect: { content: Content, horizontal: false, inertia: false }
+  ScrollViewSelector: { scrollRect: ., content: Content, locatorList: [Content/Half] }
+children:
+  - name: Content
+    components: { RectTransform: { anchorMin: [0, 1], anchorMax: [1, 1], pivot: [0.5, 1], sizeDelta: [0, 1300] } }
+    children:
+      - { name: Half, components: { RectTransform: { anchorMin: [0, 1], anchorMax: [0, 1], pivot: [0, 1], anchoredPosition: [0, -500] }, ScrollViewLocator: half } }
+)");
+    view.SetParent(&canvas, Keep::LocalPose);
+    auto selector = MakeAsset<UiDataStorageNodeSelectorGeneric>();
+    selector->SetCurrentStateString("half");
+    view.GetComponent<UiSelectorPopulatorScrollView>()->node = selector.get();
+    ScrollRect& scroll = *view.GetComponent<ScrollRect>();
+    Step(2);
+    EXPECT_NEAR(scroll.NormalisedPosition(1), 0.5f, 1e-3f) << "asked again until the view took it";
+
+    scroll.SetNormalisedPosition(1, 1);
+    Step();
+    EXPECT_EQ(scroll.NormalisedPosition(1), 1) << "the same state does not scroll again by itself";
+    selector->StateSet();
+    Step(2);
+    EXPECT_NEAR(scroll.NormalisedPosition(1), 0.5f, 1e-3f) << "setting it again does";
+
+    auto& lost = canvas.AddComponent<UiSelectorPopulatorScrollView>();
+    lost.node = selector.get();
+    Step();
+    EXPECT_FALSE(lost.Enabled()) << "no view to scroll";
 }
 
 }  // namespace

@@ -46,5 +46,37 @@ rows:
     EXPECT_EQ(own.Version(), version) << "and dirties nothing";
 }
 
+/// Translates "dojo" only.
+class BoardNames final : public Localisation::ILocalisationConverter {
+public:
+    std::string Language() const override { return "English"; }
+    std::string LanguageCode() const override { return "en"; }
+    std::string ConvertLocalisationText(std::string_view key) override { return key == "dojo" ? "Dojo" : "?"; }
+};
+
+TEST_F(MeshPopulatorsTest, AWorldTextShowsItsNodeTranslatedAndFormattedOrItsAuthoredKey) {
+    BoardNames names;
+    SceneObject& board = Build("name: Board\ncomponents: { TextMesh: { text: dojo, fontSize: 12 } }");
+    TextMesh& mesh = *board.GetComponent<TextMesh>();
+    auto data = MakeAsset<UiDataStorageNodeText>();
+    data->text.Initialise(&names);
+    data->prefix.SetConstant("The ");
+    auto& populator = board.AddComponent<Ui3dTextPopulator>();
+    populator.node = data.get();
+    populator.textMesh = &mesh;
+    Step();
+    EXPECT_EQ(mesh.GetText(), "The Dojo") << "the authored text is the key";
+    data->text.SetValue(LocalisationString("bar"));
+    data->fontSize.SetValue(40);
+    Step();
+    EXPECT_EQ(mesh.GetText(), "The ?");
+    EXPECT_EQ(mesh.FontSize(), 12) << "only the text is the node's";
+
+    auto& lost = Build("name: Lost").AddComponent<Ui3dTextPopulator>();
+    lost.node = data.get();
+    Step();
+    EXPECT_FALSE(lost.Enabled()) << "no text mesh";
+}
+
 }  // namespace
 }  // namespace Kelvane::Ui::Testing

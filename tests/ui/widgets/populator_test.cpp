@@ -241,6 +241,21 @@ TEST_F(PopulatorTest, PropertyPopulatorsShowTheAuthoredValuesUntilTheNodeGivesIt
     particlesNode->colour.SetValue(Colour(1, 0.8f, 0.2f));
     Step();
     EXPECT_EQ(particles.GetColour(), Colour(1, 0.8f, 0.2f)) << "the colour the particles start with";
+
+    auto& group = Add<SortingGroup>(object);
+    group.SetSortingOrder(3);
+    auto groupNode = MakeAsset<UiDataStorageNodeSortingGroup>();
+    auto& groupPopulator = Add<UiSortingGroupPopulator>(object);
+    groupPopulator.node = groupNode.get();
+    groupPopulator.sortingGroup = &group;
+    Step();
+    EXPECT_EQ(group.SortingOrder(), 3);
+    groupNode->sortingOrder.SetValue(-2);
+    Step();
+    EXPECT_EQ(group.SortingOrder(), -2);
+    groupNode->sortingOrder.Unset();
+    Step();
+    EXPECT_EQ(group.SortingOrder(), 3) << "the authored order again";
 }
 
 TEST_F(PopulatorTest, AMaterialPopulatorWritesTheAssignedValuesOnAMaterialOfItsGraphicsOwn) {
@@ -483,6 +498,31 @@ TEST_F(PopulatorTest, ARawTextShowsItsNodeFormattedAtItsScaledSize) {
     Step();
     EXPECT_EQ(outlined.GetText(), "250") << "the outlined text is shown the same way";
     EXPECT_EQ(outlined.FontSize(), 60);
+}
+
+TEST_F(PopulatorTest, ATextTakesBoldAndItalicFromItsNodeAndKeepsItsAuthoredLines) {
+    SceneObject& object = Build("name: Label\ncomponents: { Text: { text: Gold, style: [Italic, Underline] } }");
+    auto& text = *object.GetComponent<Text>();
+    auto label = MakeAsset<UiDataStorageNodeRawText>();
+    auto& populator = Add<UiRawTextPopulator>(object);
+    populator.node = label.get();
+    populator.text = &text;
+    Step();
+    EXPECT_EQ(text.Style(), TextStyle::Italic | TextStyle::Underline) << "as authored";
+
+    for (auto [style, shown] : {std::pair{FontStyle::Bold, TextStyle::Bold | TextStyle::Underline},
+                                {FontStyle::BoldAndItalic, TextStyle::Bold | TextStyle::Italic | TextStyle::Underline},
+                                {FontStyle::Normal, TextStyle::Underline}}) {
+        label->fontStyle.SetValue(style);
+        Step();
+        EXPECT_EQ(text.Style(), shown) << EnumName(style);
+    }
+    label->fontStyle.Unset();
+    Step();
+    EXPECT_EQ(text.Style(), TextStyle::Italic | TextStyle::Underline);
+    const std::uint32_t version = text.MeshVersion();
+    Step();
+    EXPECT_EQ(text.MeshVersion(), version) << "an unchanged style builds nothing again";
 }
 
 /// Translates "title" and "buy" only.

@@ -3,6 +3,7 @@
 #include "data/data_test.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/png_file.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/layers.h"
 #include "ui/widgets/register_types.h"
@@ -99,6 +100,34 @@ TEST_F(RenderTextureTest, APictureOutlivesItsTargetAndOthersNeverSeeTheInstance)
     EXPECT_GT(centre.r, 0.3f);
     EXPECT_LT(centre.g, 0.2f);
     EXPECT_EQ(corner.a, 0) << "a clear background";
+}
+
+TEST_F(RenderTextureTest, AUiTargetDrawsItsTemplateIntoItsTextureAndNothingOnTheScreen) {
+    Renderer& renderer = app->Service<Renderer>();
+    renderer.AttachSurfaceless(64, 64);
+    SceneObject& card = Build(R"(
+name: Card
+components: { RectTransform: { anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0] }, Image: { colour: "#00FF00" } }
+children:
+  - { name: Badge, components: { RectTransform: { anchorMin: [0, 0], anchorMax: [0.25, 0.25], sizeDelta: [0, 0] }, Image: { colour: "#FF0000" } } }
+)");
+    UiRenderTexture& panel = manager->CreateRenderTexture(true, false);
+    panel.SetupUi(40, 80, card);
+    panel.Render();
+    const std::shared_ptr<Texture> picture = panel.GetTexture();
+    const Colour middle = picture->GetPixel(20, 60), badge = picture->GetPixel(4, 8);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(middle.r, 0.1f);
+    EXPECT_EQ(middle.a, 1);
+    EXPECT_GT(badge.r, 0.9f) << "the lower-left quarter, laid out on the texture's own size";
+    EXPECT_LT(badge.g, 0.1f);
+    EXPECT_GT(picture->GetPixel(14, 24).g, 0.9f) << "past the quarter";
+    WritePng(::Testing::ProjectFolder() / "build" / "pictures" / "ui_render_texture.png", 40, 80, picture->Pixels());
+
+    Step();
+    EXPECT_TRUE(renderer.Ui().batches.empty()) << "the screen shows none of it";
+    panel.Render();
+    EXPECT_GT(picture->GetPixel(4, 8).r, 0.9f) << "drawn again on demand";
 }
 
 TEST_F(RenderTextureTest, TargetsNeedTheRenderLayerAndPersistedOnesOutliveTheScene) {

@@ -2,7 +2,9 @@
 
 #include "engine/canvas/controls.h"
 #include "engine/canvas/text.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
+#include "engine/text/text_mesh.h"
 #include "support/canvas_test.h"
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/register_types.h"
@@ -75,6 +77,25 @@ TEST_F(WidgetsSampleTest, ItsButtonsDriveTheNodesThatItsPopulatorsShow) {
     Wait(1);
     EXPECT_EQ(promotion.Expansion(), 1);
     EXPECT_GT(find("Panel/Stage/Popup").LocalScale().x, closed.x);
+}
+
+TEST_F(WidgetsSampleTest, TheWorldTextsShowTheirNodesTranslatedAmongTheWorld) {
+    Scene* scene = App().GetScenes().Load("widgets_world");
+    ASSERT_NE(scene, nullptr);
+    Renderer& renderer = App().Service<Renderer>();
+    renderer.AttachSurfaceless(540, 960);
+    Step(2);
+    auto labelOf = [&](const std::string& board) {
+        for (SceneObject* root : scene->Roots()) {
+            if (root->Name() == board) return Require(Require(root->Find("Label")).GetComponent<TextMesh>()).GetText();
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(labelOf("Dojo board"), "The Dojo") << "the authored key, translated, with the node's prefix";
+    EXPECT_EQ(labelOf("Golf board"), "Golf course") << "the node's own key";
+    renderer.DrawNow();
+    renderer.WriteScreenshot(::Testing::ProjectFolder() / "build" / "pictures" / "widgets_world.png");
+    RecordProperty("drawCalls", renderer.Stats().drawCalls);
 }
 
 }  // namespace
