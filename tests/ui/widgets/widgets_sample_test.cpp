@@ -9,6 +9,7 @@
 #include "ui/widgets/page_snap.h"
 #include "ui/widgets/register_types.h"
 #include "ui/widgets/resizable_layout_element.h"
+#include "ui/widgets/scroll_rect.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
@@ -93,6 +94,13 @@ TEST_F(WidgetsSampleTest, TheWorldTextsShowTheirNodesTranslatedAmongTheWorld) {
     };
     EXPECT_EQ(labelOf("Dojo board"), "The Dojo") << "the authored key, translated, with the node's prefix";
     EXPECT_EQ(labelOf("Golf board"), "Golf course") << "the node's own key";
+    SceneObject* areas = nullptr;
+    for (SceneObject* root : scene->Roots()) areas = areas ? areas : root->Find("Areas");
+    ASSERT_NE(areas, nullptr);
+    Wait(2);
+    // Six rows, three in view: the third at the top leaves a third of the way to scroll.
+    EXPECT_NEAR(Require(areas->GetComponent<ScrollRect>()).NormalisedPosition(1), 1.f / 3, 0.01f)
+        << "scrolled to the row its selector node names";
     renderer.DrawNow();
     renderer.WriteScreenshot(::Testing::ProjectFolder() / "build" / "pictures" / "widgets_world.png");
     RecordProperty("drawCalls", renderer.Stats().drawCalls);
