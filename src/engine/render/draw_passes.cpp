@@ -161,7 +161,7 @@ struct DrawPasses::State {
     Program depth{Shaders::depthVertex, Shaders::depthFragment};
     Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
     Program ui{Shaders::uiVertex, Shaders::uiFragment};
-    Program glyph{Shaders::glyphVertex, Shaders::glyphFragment};
+    Program glyph{Shaders::spriteVertex, Shaders::glyphFragment};
     Program filter{Shaders::filterVertex, Shaders::filterFragment};
     int samples = 4;
     RenderBuffers multisampled;

@@ -2,21 +2,8 @@
 
 namespace Engine::Shaders {
 
-/// Distance-field glyphs in the world: the interface's edge, in the world's depth.
-inline constexpr const char* glyphVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aColour;
-layout(location = 7) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec4 vColour;
-out vec2 vUv;
-void main() {
-    vColour = aColour;
-    vUv = aUv;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
+/// Distance-field glyphs in the world, drawn through the sprites' vertex shader: the interface's edge, in the world's
+/// depth.
 inline constexpr const char* glyphFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
