@@ -27,10 +27,6 @@ std::uint32_t Faded(std::uint32_t colour, float alpha) {
     return (colour & 0x00FFFFFFu) | (a << 24);
 }
 
-}  // namespace
-
-namespace {
-
 /// The camera that draws the canvas into a texture, or null.
 const Camera* TargetCamera(const Canvas& canvas) {
     const Camera* camera = canvas.EventCamera();
