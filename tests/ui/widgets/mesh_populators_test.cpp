@@ -71,6 +71,11 @@ TEST_F(MeshPopulatorsTest, AWorldTextShowsItsNodeTranslatedAndFormattedOrItsAuth
     Step();
     EXPECT_EQ(mesh.GetText(), "The ?");
     EXPECT_EQ(mesh.FontSize(), 12) << "only the text is the node's";
+    mesh.Glyphs();
+    const std::uint64_t before = Tools::ThreadAllocations();
+    populator.Refresh();
+    mesh.EngineLateFrame();
+    EXPECT_EQ(Tools::ThreadAllocations(), before) << "an unchanged text allocates nothing and lays out nothing";
 
     auto& lost = Build("name: Lost").AddComponent<Ui3dTextPopulator>();
     lost.node = data.get();
