@@ -12,7 +12,14 @@ install_packages() {
     ((${#missing[@]})) || return 0
 
     local elevate=()
-    ((EUID == 0)) || elevate=(sudo)
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "These packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+            exit 1
+        fi
+        elevate=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
     "${elevate[@]}" apt-get update -q
     "${elevate[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -q -y --no-install-recommends "${missing[@]}"
