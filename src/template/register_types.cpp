@@ -21,6 +21,7 @@
 #include "template/store/store_panel.h"
 #include "template/ui/bounce.h"
 #include "template/ui/template_panel_data.h"
+#include "template/ui/template_selectors.h"
 #include "template/ui/template_ui_manager.h"
 
 namespace Template {
@@ -48,6 +49,10 @@ void RegisterTemplateTypes() {
     Register<Game::SampleStoreCatalogue, Game::SampleStoreManager, Game::SampleIncrementalInitialiser,
              Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask, UiDataStorageNodeSelectorBannerSetting,
              UiDataStorageNodeSelectorSettingsAvailability>();
+    Register<UiDataPanelGdpr, UiDataPanelStreak, UiDataStorageNodeSelectorBannerSetting,
+             UiDataStorageNodeSelectorContinueLayout, UiDataStorageNodeSelectorContinueState,
+             UiDataStorageNodeSelectorGdprMode, UiDataStorageNodeSelectorSettingsAvailability,
+             Kelvane::UiDataStorageNodeSelectorNavigationBarBitmask>();
 }
 
 }  // namespace Template

@@ -1,6 +1,7 @@
 #include "template/ui/template_panel_data.h"
 
 #include "template/template_test.h"
+#include "template/ui/template_selectors.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 
 namespace Kelvane::Testing {
@@ -46,6 +47,53 @@ rows:
     AddFile("testing/plain_nodes.yaml", "!UiDataStorageAsset\nrows: { close: !Button {} }\n");
     SceneObject& plain = Build("name: Plain\ncomponents: { UiConfigurationDataStorage: testing/plain_nodes }\n");
     EXPECT_EQ(plain.GetComponent<Template::UiConfigurationDataStorage>()->ConfigurationAsset(), nullptr);
+}
+
+TEST_F(TemplatePanelDataTest, FlagSelectorsNameTheirSetBitsFromTheLowest) {
+    Template::UiDataStorageNodeSelectorContinueState continueState;
+    continueState.AddState(Template::TemplateGameManager::ContinueButton::Share);
+    continueState.AddState(Template::TemplateGameManager::ContinueButton::Skip);
+    EXPECT_EQ(continueState.CurrentStateString(), "Skip|Share");
+
+    UiDataStorageNodeSelectorNavigationBarBitmask bar;
+    bar.SetIntegerBitmask(static_cast<std::uint32_t>(NavigationBarButtonId::All));
+    EXPECT_EQ(bar.CurrentStateString(),
+              "1|2|Leaderboards|Like|Upload|Rate|StoreBasic|StorePremium|StoreEnvironment|Reward|Settings|"
+              "StoreCombined|StoreSpecial");
+    bar.SetIntegerBitmask(static_cast<std::uint32_t>(NavigationBarButtonId::None));
+    EXPECT_EQ(bar.CurrentStateString(), "");
+
+    Template::UiDataStorageNodeSelectorSettingsAvailability settings;
+    settings.AddState(Template::SettingsAvailability::Gdpr);
+    settings.AddState(Template::SettingsAvailability::Sound);
+    EXPECT_EQ(settings.CurrentStateString(), "Sound|Gdpr");
+}
+
+TEST_F(TemplatePanelDataTest, TheConsentAndStreakPanelsLoadTheirNodesAndTheConsentTitlesHaveDefaults) {
+    AddFile("testing/panels.yaml", R"(
+!UiDataStorageAsset
+rows:
+  gdpr: !UiDataPanelGdpr { modeSelector: mode, nameButton: name, policyButton: policy, webClose: Shut }
+  mode: !SelectorGdprMode { state: Access }
+  name: !TextEntryButton {}
+  policy: !UrlButton {}
+  streak: !UiDataPanelStreak { gridList: grid, gameIcon: icon, streakDayCount: days }
+  grid: !List {}
+  icon: !ImageUrl {}
+  days: !NumberText {}
+)");
+    auto asset = LoadResource<Ui::UiDataStorageAsset>("testing/panels");
+    auto& gdpr = dynamic_cast<Template::UiDataPanelGdpr&>(Require(asset->FindRow("gdpr")));
+    EXPECT_EQ(Require(gdpr.modeSelector).CurrentStateString(), "Access");
+    EXPECT_EQ(gdpr.nameButton.Get(), asset->FindRow("name"));
+    EXPECT_EQ(gdpr.policyButton.Get(), asset->FindRow("policy"));
+    EXPECT_EQ(gdpr.webClose, "Shut");
+    EXPECT_EQ(gdpr.accessTitle, "Access my data");
+    EXPECT_EQ(gdpr.deleteTitle, "Delete my data");
+    auto& streak = dynamic_cast<Template::UiDataPanelStreak&>(Require(asset->FindRow("streak")));
+    EXPECT_EQ(streak.gridList.Get(), asset->FindRow("grid"));
+    EXPECT_EQ(streak.gameIcon.Get(), asset->FindRow("icon"));
+    EXPECT_EQ(streak.streakDayCount.Get(), asset->FindRow("days"));
 }
 
 }  // namespace
