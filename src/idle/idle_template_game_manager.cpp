@@ -117,7 +117,7 @@ std::vector<std::shared_ptr<T>> Rows(const DataManagement::DataStorageAsset& sto
 }  // namespace
 
 void IdleTemplateGameManager::Describe(TypeBuilder<IdleTemplateGameManager>& type) {
-    type.Base<Manager>().Field("AreaIdOrder", &IdleTemplateGameManager::AreaIdOrder);
+    type.Base<BasicTemplateGameManager>().Field("AreaIdOrder", &IdleTemplateGameManager::AreaIdOrder);
 }
 
 // Deferred changes.
@@ -1028,7 +1028,7 @@ void IdleTemplateGameManager::Upgrade(IdleUpgrade kind, int world, int zoneIndex
     PlayerPreferences::SetInt(View(BuildWorldZoneKey(*this, UpgradeName(kind), {}, world, zoneIndex)), level + 1);
     SetCurrency(Currency() - cost);
     LogUpgrade("Upgrade", UpgradeName(kind), level + 1, cost);
-    ShowInterstitial(nullptr);
+    ShowInterstitial(AdvertServedReason::Upgrade, nullptr, nullptr);
     UpgradeHasChangedLevel(kind, level + 1);
 }
 
@@ -1042,7 +1042,7 @@ void IdleTemplateGameManager::Upgrade(IdleUpgrade kind, std::string_view item, i
     PlayerPreferences::SetInt(View(BuildWorldZoneKey(*this, UpgradeName(kind), item, world, zoneIndex)), level + 1);
     SetCurrency(Currency() - cost);
     LogUpgrade("Upgrade", UpgradeName(kind), level + 1, cost);
-    ShowInterstitial(nullptr);
+    ShowInterstitial(AdvertServedReason::Upgrade, nullptr, nullptr);
     AreaUpgradeHasChangedLevel(kind, item, level + 1);
 }
 
@@ -1084,7 +1084,7 @@ void IdleTemplateGameManager::UpgradeOrnament(std::string_view id, int world) {
     PlayerPreferences::SetInt(View(BuildWorldKey(*this, id, {}, world)), level + 1);
     SetCurrency(Currency() - cost);
     LogUpgrade("Ornament", id, level + 1, cost);
-    ShowInterstitial(nullptr);
+    ShowInterstitial(AdvertServedReason::Ornament, nullptr, nullptr);
     OrnamentLevelHasChanged(std::pair(id, world), level + 1);
 }
 
@@ -1119,7 +1119,7 @@ void IdleTemplateGameManager::UnlockArea(std::string_view area) {
     PreferenceStoreHelper::SetBoolean(View(BuildAreaUnlockedKey(*this, area, World())), true);
     SetCurrency(Currency() - cost);
     LogCurrencySink("AreaUnlocked", area, cost);
-    ShowInterstitial(nullptr);
+    ShowInterstitial(AdvertServedReason::Upgrade, nullptr, nullptr);
     AreaHasUnlocked(area);
 }
 
@@ -1137,7 +1137,7 @@ void IdleTemplateGameManager::UnlockZone(int zoneIndex) {
     PreferenceStoreHelper::SetBoolean(View(BuildZoneUnlockedKey(*this, zoneIndex, World())), true);
     SetCurrency(Currency() - cost);
     LogCurrencySink("ZoneUnlocked", std::to_string(zoneIndex), cost);
-    ShowInterstitial(nullptr);
+    ShowInterstitial(AdvertServedReason::Upgrade, nullptr, nullptr);
     ZoneHasUnlocked(zoneIndex);
 }
 
@@ -1210,7 +1210,7 @@ std::optional<std::pair<int, int>> IdleTemplateGameManager::GetMilestones(IdleUp
 // Lifecycle.
 
 void IdleTemplateGameManager::OnInitialise() {
-    Manager::OnInitialise();
+    BasicTemplateGameManager::OnInitialise();
     if (auto* startup = dynamic_cast<IdleTemplateInitialiser*>(GetInitialiser())) {
         if (auto asset = std::dynamic_pointer_cast<DataManagement::DataStorageAsset>(startup->MetaDataStorage())) {
             SetupData(std::move(asset));
@@ -1219,24 +1219,32 @@ void IdleTemplateGameManager::OnInitialise() {
     SetSoundEnabled(SoundEnabled());
     SetHapticEnabled(HapticEnabled());
     SetFirstLaunchDay(FirstLaunchDay());
+    videoRewardAvailability =
+        VideoRewardAvailabilityHasChanged.Add([this](bool available) { OnVideoRewardAvailabilityChanged(available); });
 }
 
 void IdleTemplateGameManager::OnRegister() {
-    Manager::OnRegister();
+    BasicTemplateGameManager::OnRegister();
     if (auto* startup = GetInitialiser(); startup && dynamic_cast<IdleTemplateInitialiser*>(startup)) {
         SetOpportunityManager(&startup->AcquireManager<IdleTemplateOpportunityManager>());
         SetCrossPromotionManager(&startup->AcquireManager<IdleTemplateCrossPromotionManager>());
     }
 }
 
+void IdleTemplateGameManager::OnShutdown() {
+    opportunityConnections.Clear();
+    videoRewardAvailability = {};
+    BasicTemplateGameManager::OnShutdown();
+}
+
 void IdleTemplateGameManager::EngineFrame() {
-    Manager::EngineFrame();
+    BasicTemplateGameManager::EngineFrame();
     if (!sceneSetUp) return;
     if (auto* offers = OpportunityManager()) offers->Check();
     if (auto* promotion = CrossPromotionManager()) promotion->Check();
 }
 
-void IdleTemplateGameManager::SetupScene() {
+void IdleTemplateGameManager::SetupScene(IScene* /*scene*/) {
     if (auto* manager = OpportunityManager()) manager->Check();
     ApplyDeferredCurrency();
     if (mainMenuLoading) {
@@ -1248,7 +1256,7 @@ void IdleTemplateGameManager::SetupScene() {
 }
 
 void IdleTemplateGameManager::OnPause(bool paused) {
-    Manager::OnPause(paused);
+    BasicTemplateGameManager::OnPause(paused);
     if (!sceneSetUp) return;
     if (paused) {
         LogAccumulatedProduct();
@@ -1373,31 +1381,38 @@ double IdleTemplateGameManager::SpeedBoostMultiplier() const {
     return OpportunityManager() ? OpportunityManager()->SpeedBoostMultiplier() : 1.0;
 }
 
-bool IdleTemplateGameManager::CanShowVideoReward(std::string_view) const {
-    return CanShowRewardedAdvert();
-}
-
-bool IdleTemplateGameManager::ShowRewardedAdvert(std::string_view placement, std::function<void()> completed,
-                                                 std::function<void()> failed) {
-    if (!CanShowVideoReward(placement)) return false;
-    if (debugAdvertsFail) {
-        if (failed) failed();
-    } else if (completed) {
-        completed();
-    }
-    return true;
-}
-
-bool IdleTemplateGameManager::ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
-                                                    std::function<void()> failed) {
+void IdleTemplateGameManager::OnVideoRewardAvailabilityChanged(bool available) {
+    using Watched = Event<bool> IdleTemplateGameManager::*;
+    static constexpr std::pair<std::string_view, Watched> placements[] = {
+        {BankCollectPlacement, &IdleTemplateGameManager::BankCollectAvailabilityHasChanged},
+        {LevelUpPlacement, &IdleTemplateGameManager::LevelUpAvailabilityHasChanged},
+        {OfflineEarningsPlacement, &IdleTemplateGameManager::OfflineEarningsAvailabilityHasChanged},
+    };
     Ref<IdleTemplateGameManager> self(this);
-    return ShowRewardedAdvert(
-        placement,
-        [self, completed = std::move(completed)] {
+    for (const auto& [placement, event] : placements) {
+        if (!available) {
+            (this->*event)(false);
+            continue;
+        }
+        // A capped placement is announced when its cap lifts, if an advert is still there to show.
+        const bool capped = IsAdvertCapped(AdType::VideoReward, std::string(placement), [self, event] {
+            if (self && self->HasAdvert(AdType::VideoReward)) (self.Get()->*event)(true);
+        });
+        if (!capped) (this->*event)(true);
+    }
+}
+
+bool IdleTemplateGameManager::ShowOpportunityAdvert(Action completeAction, Action cancelledAction,
+                                                    ErrorAction failedAction, const std::string& placement) {
+    Ref<IdleTemplateGameManager> self(this);
+    const auto stamped = [self](const Action& action) {
+        return [self, action] {
             if (auto* manager = self.Get()) manager->OpportunityShownTime = RealEpochSeconds();
-            if (completed) completed();
-        },
-        std::move(failed));
+            if (action) action();
+        };
+    };
+    return ShowVideoReward(AdvertServedReason::Opportunity, stamped(completeAction), stamped(cancelledAction),
+                           std::move(failedAction), placement);
 }
 
 void IdleTemplateGameManager::LevelUp(std::function<void()> completion) {
@@ -1408,10 +1423,10 @@ void IdleTemplateGameManager::LevelUp(std::function<void()> completion) {
         manager->LevelUp(manager->LevelUpReward())->Release();
         if (completion) completion();
     };
-    if (!ShowInterstitial(finish)) finish();
+    if (!ShowInterstitial(AdvertServedReason::LevelUp, finish, [finish](const std::string&) { finish(); })) finish();
 }
 
-void IdleTemplateGameManager::RewardAfterAdvert(std::string_view placement,
+void IdleTemplateGameManager::RewardAfterAdvert(AdvertServedReason reason, std::string_view placement,
                                                 std::function<Change(IdleTemplateGameManager&, bool)> pay,
                                                 RewardAction onComplete) {
     Ref<IdleTemplateGameManager> self(this);
@@ -1421,15 +1436,16 @@ void IdleTemplateGameManager::RewardAfterAdvert(std::string_view placement,
         Change change = pay(*manager, success);
         if (onComplete) onComplete(success, change);
     };
-    if (!ShowRewardedAdvert(
-            placement, [finish] { finish(true); }, [finish] { finish(false); }))
-        finish(false);
+    const bool shown = ShowVideoReward(
+        reason, [finish] { finish(true); }, [finish] { finish(false); },
+        [finish](const std::string&) { finish(false); }, std::string(placement));
+    if (!shown) finish(false);
 }
 
 void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
     if (!LevelUpAvailable()) throw InvalidOperationError("Level up is not available");
     RewardAfterAdvert(
-        LevelUpPlacement,
+        AdvertServedReason::LevelUp, LevelUpPlacement,
         [](IdleTemplateGameManager& manager, bool success) {
             if (!success) return manager.LevelUpSkipped();
             const double multiplier = manager.LevelUpAdvertMultiplier();
@@ -1453,13 +1469,13 @@ void IdleTemplateGameManager::BankCollect(std::function<void(const Change&)> com
         auto* manager = self.Get();
         if (manager && completion) completion(manager->BankCollect(1.0));
     };
-    if (!ShowInterstitial(finish)) finish();
+    if (!ShowInterstitial(AdvertServedReason::LevelUp, finish, [finish](const std::string&) { finish(); })) finish();
 }
 
 void IdleTemplateGameManager::BankCollectAdvert(RewardAction onComplete) {
     if (!BankCollectAvailable()) throw InvalidOperationError("Bank collect is not available");
     RewardAfterAdvert(
-        BankCollectPlacement,
+        AdvertServedReason::Collect, BankCollectPlacement,
         [](IdleTemplateGameManager& manager, bool success) {
             return manager.BankCollect(success ? manager.BankCollectAdvertMultiplier() : 1.0);
         },
@@ -1478,7 +1494,10 @@ void IdleTemplateGameManager::OfflineRewardAdvert(const Change& reward, RewardAc
     const auto failed = [reward, onComplete] {
         if (onComplete) onComplete(false, reward);
     };
-    if (!ShowRewardedAdvert(OfflineEarningsPlacement, completed, failed)) failed();
+    const bool shown = ShowVideoReward(
+        AdvertServedReason::Offline, completed, failed, [failed](const std::string&) { failed(); },
+        std::string(OfflineEarningsPlacement));
+    if (!shown) failed();
 }
 
 void IdleTemplateGameManager::OnOpportunityActivated(const MetaDataStorageIdleOpportunity& opportunity) {

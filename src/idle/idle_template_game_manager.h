@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "framework/manager.h"
 #include "idle/idle_template_opportunity_manager.h"
 #include "idle/main_menu/menu_states.h"
 #include "idle/storage/meta_data_storage_idle.h"
+#include "template/game_managers/basic_template_game_manager.h"
 
 namespace Kelvane::Ui {
 class UiManager;
@@ -31,8 +31,9 @@ class TemplateAnalyticsManager;
 /// unlocks and the pay for finished work. All of its state lives in the preference store under keys that start
 /// "IdleGameManager_"; the keys and their encodings are the stored format of every player's progress. The tables come
 /// from the configuration storage once, in `SetupData`, and never change; the cost, rate, time, capacity and value
-/// queries run many times a frame and allocate nothing. Main thread only.
-class IdleTemplateGameManager : public Manager {
+/// queries run many times a frame and allocate nothing. Adverts, their pacing and the busy overlay are the template
+/// base's. Main thread only.
+class IdleTemplateGameManager : public BasicTemplateGameManager {
 public:
     static void Describe(TypeBuilder<IdleTemplateGameManager>& type);
 
@@ -123,7 +124,7 @@ public:
 
     // Stored keys. The world is an index into the world list; W is `GetKeySuffix` and L `GetKeySuffixLegacy`.
 
-    virtual std::string_view GameManagerKey() const { return GameManagerKeyPrefix; }
+    std::string GameManagerKey() const override { return std::string(GameManagerKeyPrefix); }
     /// The world's `id` when the globals set `useWorldId`, else "_" and the index. `OutOfRangeError` for a world
     /// outside the list when the id is used.
     std::string GetKeySuffix(int world) const;
@@ -417,11 +418,17 @@ public:
     /// stored time has not been paid, and the set-up pays it.
     void OnPause(bool paused) override;
     void OnRegister() override;
-    /// The opportunities' per-frame pass, once the scene is set up.
+    void OnShutdown() override;
+    /// The base's advert requests, then the opportunities' and the cross-promotion's per-frame pass, once the scene
+    /// is set up.
     void EngineFrame() override;
-    /// Once the scene is ready: hands over what an earlier run left pending, then pays for the time away. While the
-    /// main menu is still loading, the pay for the time away waits for it, so that its dialogue is there to show it.
-    virtual void SetupScene();
+    /// Called by the base once the advert network has answered or a second has passed: hands over what an earlier run
+    /// left pending, then pays for the time away. While the main menu is still loading, the pay for the time away
+    /// waits for it, so that its dialogue is there to show it.
+    void SetupScene(IScene* scene) override;
+    float MaximumAdvertWaitTime() const override { return 1.0f; }
+    /// Banners only when the game supports them; every other kind.
+    bool AllowRequestAdvert(AdType type) override { return type != AdType::Banner || SupportsBanners(); }
     bool IsSceneSetUp() const { return sceneSetUp; }
 
     // Offline earnings.
@@ -469,21 +476,11 @@ public:
     IdleTemplateCrossPromotionManager* CrossPromotionManager() const { return crossPromotion.Get(); }
     void SetCrossPromotionManager(IdleTemplateCrossPromotionManager* manager);
     double SpeedBoostMultiplier() const;
-    /// Whether a rewarded advert can be shown now, for that placement or at all, and showing one. Until the template's
-    /// advert requests serve the economy, every rewarded advert is a debug advert, always ready, that completes at
-    /// once; `debugAdvertsFail` makes them fail instead, and `debugAdvertsReady` makes none ready.
-    virtual bool CanShowVideoReward(std::string_view placement) const;
-    virtual bool CanShowRewardedAdvert() const { return debugAdvertsReady; }
-    virtual bool ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
-                                       std::function<void()> failed);
+    /// The rewarded advert of an accepted opportunity; whether one was shown. A completion or a cancellation first
+    /// stamps `OpportunityShownTime`; a failure hands on the error text. When none is shown no action runs.
+    virtual bool ShowOpportunityAdvert(Action completeAction, Action cancelledAction, ErrorAction failedAction,
+                                       const std::string& placement);
     virtual bool CanShowRewardOpportunity(MetaDataStorageIdleRewardOpportunity::Type) const { return true; }
-    /// A rewarded advert for the placement; whether it was shown. Exactly one of the two actions follows one shown.
-    virtual bool ShowRewardedAdvert(std::string_view placement, std::function<void()> completed,
-                                    std::function<void()> failed);
-    /// A paced interstitial; whether one was shown, after which `finished` runs however it ends.
-    virtual bool ShowInterstitial(std::function<void()> /*finished*/) { return false; }
-    bool debugAdvertsReady = true;
-    bool debugAdvertsFail = false;
     /// When an opportunity's advert last ended.
     double OpportunityShownTime = 0;
 
@@ -496,9 +493,10 @@ public:
     double BankCollectAdvertMultiplier() const { return Globals().bankCollectAdvertMultiplier; }
     double OfflineAdvertMultiplier() const { return Globals().offlineAdvertMultiplier; }
     bool BankCollectAvailable() const { return SupportsBank() && BankCurrency() > 0; }
-    bool LevelUpAdvertAvailable() const { return CanShowVideoReward(LevelUpPlacement); }
-    bool BankCollectAdvertAvailable() const { return CanShowVideoReward(BankCollectPlacement); }
-    bool OfflineEarningsAdvertAvailable() const { return CanShowVideoReward(OfflineEarningsPlacement); }
+    /// A rewarded advert can be shown now and is not capped for the placement.
+    bool LevelUpAdvertAvailable() { return CanShowVideoReward(std::string(LevelUpPlacement)); }
+    bool BankCollectAdvertAvailable() { return CanShowVideoReward(std::string(BankCollectPlacement)); }
+    bool OfflineEarningsAdvertAvailable() { return CanShowVideoReward(std::string(OfflineEarningsPlacement)); }
 
     using RewardAction = std::function<void(bool, const Change&)>;
     /// Levels up after a paced interstitial, or at once without one, and pays the reward straight away.
@@ -533,8 +531,6 @@ public:
     virtual bool SupportsEarnEffect() const { return true; }
     /// Whether the main menu lists the zones, when there are several.
     virtual bool UseZonesMenu() const { return true; }
-    /// Whether a banner advert is loaded; no banner is requested until the game supports them.
-    virtual bool HasBannerAdvert() const { return false; }
     /// A menu state's transition on the main menu, by the state's name: as it begins, and once it is shown.
     virtual void OnMenuTransitionStart(std::string_view /*state*/) {}
     virtual void OnMenuTransitionDone(std::string_view /*state*/) {}
@@ -562,9 +558,9 @@ public:
     Event<> MultiplierHasStarted, MultiplierHasEnded, SpeedBoostHasEnded;
     Event<double> SpeedBoostHasStarted;
     Event<MetaDataStorageIdleRewardOpportunity::Type, const Change&> RewardHasTriggered;
-    /// Whether the placement's rewarded advert can be shown now.
+    /// Whether the placement's rewarded advert can be shown now: raised as rewarded adverts come and go, and, for a
+    /// placement that was capped when one came, once the cap lifts while one is still loaded.
     Event<bool> BankCollectAvailabilityHasChanged, LevelUpAvailabilityHasChanged, OfflineEarningsAvailabilityHasChanged;
-    Event<bool> BannerAvailabilityHasChanged;
     /// A level-up on a later day than the last prompt: time to ask for a review.
     Event<> ReviewIsDue;
 
@@ -573,6 +569,7 @@ public:
     /// Opens the main menu "uiscene_idle" and sets it up over this manager once it has loaded. Nothing without a UI
     /// manager; a panel that fails to load is logged by the UI manager, and the panel then stays null.
     void LoadMainMenu(std::shared_ptr<IAssetHandle> parentHandle);
+    /// The busy overlay, then the main menu.
     void OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) override;
     /// Null until the main menu has loaded.
     MainMenuPanel* GetMainMenuPanel() const { return mainMenuPanel.get(); }
@@ -620,9 +617,10 @@ private:
     void LogSelectWorld(int world);
     /// Shows the placement's rewarded advert and hands `onComplete` what `pay` gives for its outcome; an advert that
     /// cannot be shown counts as one that failed.
-    void RewardAfterAdvert(std::string_view placement, std::function<Change(IdleTemplateGameManager&, bool)> pay,
-                           RewardAction onComplete);
+    void RewardAfterAdvert(AdvertServedReason reason, std::string_view placement,
+                           std::function<Change(IdleTemplateGameManager&, bool)> pay, RewardAction onComplete);
     void OnOpportunityActivated(const MetaDataStorageIdleOpportunity& opportunity);
+    void OnVideoRewardAvailabilityChanged(bool available);
     void OnOpportunityComplete(const MetaDataStorageIdleOpportunity& opportunity);
 
     std::shared_ptr<DataManagement::DataStorageAsset> configuration;
@@ -634,6 +632,7 @@ private:
     Ref<IdleTemplateCrossPromotionManager> crossPromotion;
     Connections crossPromotionConnections;
     Connections opportunityConnections;
+    Connection videoRewardAvailability;
     const MetaDataStorageIdleGlobals* globals = nullptr;
     std::array<std::vector<UpgradeRow>, IdleUpgradeCount> tables;
     std::vector<double> productValueList;

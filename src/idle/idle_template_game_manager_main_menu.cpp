@@ -26,7 +26,9 @@ void IdleTemplateGameManager::SetCrossPromotionManager(IdleTemplateCrossPromotio
 }
 
 void IdleTemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {
+    // The framework's step only: this manager loads the busy overlay itself, before its main menu.
     Manager::OnLoadSceneAssets(parentHandle);
+    LoadBusy(parentHandle);
     LoadMainMenu(std::move(parentHandle));
 }
 

@@ -201,7 +201,7 @@ void IdleTemplateOpportunityManager::CompleteReward(const Opportunity& opportuni
 
 bool IdleTemplateOpportunityManager::CanOffer(const Opportunity& opportunity) {
     const std::int64_t now = Now();
-    const bool advert = Game().CanShowVideoReward(opportunity.Placement());
+    const bool advert = Game().CanShowVideoReward(std::string(opportunity.Placement()));
     const std::int64_t offered = opportunity.offerDuration <= 0 ? 0 : GetOfferedTime(opportunity);
     const std::int64_t accepted = GetAcceptedTime(opportunity);
     return advert && now >= std::max(offered, accepted) + opportunity.lockout &&
@@ -232,7 +232,7 @@ bool IdleTemplateOpportunityManager::CheckComplete(const Opportunity& opportunit
             return true;
         }
     }
-    if (Game().CanShowRewardedAdvert()) return false;
+    if (Game().CanShowAdvert(AdType::VideoReward)) return false;
     RevokeOffer(opportunity);
     return true;
 }
@@ -337,8 +337,10 @@ bool IdleTemplateOpportunityManager::Accept(const Opportunity& opportunity, std:
     attemptingAccept = true;
     Ref<IdleTemplateOpportunityManager> self(this);
     const Opportunity* accepted = &opportunity;
+    const auto attempted = [self] {
+        if (auto* manager = self.Get()) manager->attemptingAccept = false;
+    };
     const bool shown = Game().ShowOpportunityAdvert(
-        opportunity.Placement(),
         [self, accepted, onExchange = std::move(onExchange), acceptedTime] {
             auto* manager = self.Get();
             if (!manager) return;
@@ -353,9 +355,7 @@ bool IdleTemplateOpportunityManager::Accept(const Opportunity& opportunity, std:
             }
             manager->OnOfferActivated(*accepted);
         },
-        [self] {
-            if (auto* manager = self.Get()) manager->attemptingAccept = false;
-        });
+        attempted, [attempted](const std::string&) { attempted(); }, std::string(opportunity.Placement()));
     if (!shown) attemptingAccept = false;
     return shown;
 }

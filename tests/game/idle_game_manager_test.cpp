@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/canvas/event_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
@@ -36,6 +37,15 @@ TEST_F(IdleGameManagerTest, TraineesPayIntoTheStoredBalanceWhichARestartFinds) {
     EXPECT_EQ(manager.GetBuildingsController(), FindComponent<BuildingsController>());
     // The world was set up on the real economy, not on the sample's fixed one.
     EXPECT_EQ(FindComponent<Bus>()->GameManager(), &manager.WorldEconomy());
+    // The manager loaded the busy overlay itself, hidden, and the template base handed the scene over.
+    ASSERT_NE(manager.BusyPanel(), nullptr);
+    EXPECT_FALSE(manager.BusyPanel()->Visible());
+    int overlays = 0;
+    for (Scene* scene : App().GetScenes().All()) {
+        overlays += static_cast<int>(
+            std::ranges::count_if(scene->Roots(), [](SceneObject* root) { return root->Name() == "Busy"; }));
+    }
+    EXPECT_EQ(overlays, 1);
     const double start = manager.Currency();
 
     // A full-screen menu hides the world; going back to none restores the mask found at set-up.
@@ -107,6 +117,15 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
     const Vector3 plainAt = dojo.GetObject().Position() + Vector3(0, 40, 0);
     Step();
     const Camera& camera = Require(Camera::Main());
+    // The offer slots show at first, until offers that no advert can fund yet are withdrawn; they would take taps.
+    const auto overUi = [&](Vector3 at) {
+        PointerEventData probe;
+        probe.position = Vector2(camera.WorldToScreenPoint(at));
+        std::vector<RaycastResult> hits;
+        Require(EventSystem::Current()).RaycastAll(probe, hits);
+        return !hits.empty();
+    };
+    ASSERT_TRUE(StepUntil([&] { return !overUi(dojoAt) && !overUi(managementAt) && !overUi(plainAt); }, 5));
     auto press = [&](Vector3 at, int heldFrames, Vector2 move) {
         const Vector2 screen(camera.WorldToScreenPoint(at));
         App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Began}});

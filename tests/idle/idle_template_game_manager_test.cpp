@@ -5,6 +5,7 @@
 #include "data/preferences/player_preferences.h"
 #include "data/preferences/preference_store_helper.h"
 #include "engine/audio/audio_system.h"
+#include "engine/platform/input.h"
 #include "idle/idle_test.h"
 #include "support/allocations.h"
 #include "ui/model/input/haptic_feedback.h"
@@ -12,6 +13,8 @@
 namespace Template::Testing {
 namespace {
 
+using Engine::Input;
+using Engine::Key;
 using ::Testing::AllocationCounter;
 using testing::ElementsAre;
 using ::Testing::Fails;
@@ -539,15 +542,24 @@ TEST_F(IdleManagerTest, TheStoredSettingsApplyToTheListenerAndASwitchOnBuzzesOnc
 
 TEST_F(IdleManagerTest, AnAdvertMultipliesTheRewardAndAnyOtherOutcomePaysThePlainOne) {
     TestIdleManager& manager = StartSmall();
+    // Debug adverts stand in for the network: 1.5 seconds each, and a held back key cancels one at once.
+    manager.SetShowDebugAdverts(true);
+    Input& input = App().Service<Input>();
+    const auto cancelled = [&](const std::function<void()>& show) {
+        input.SetKeys(Input::Bit(Key::Back));
+        show();
+        input.SetKeys(0);
+    };
     std::vector<std::pair<bool, double>> outcomes;
     const auto record = [&](bool success, const IdleTemplateGameManager::Change& change) {
         outcomes.emplace_back(success, change->LinkedAmount());
     };
     manager.SetXp(5);
-    manager.LevelUpAdvert(record);  // 40 × 2.
+    manager.LevelUpAdvert(record);
+    EXPECT_TRUE(outcomes.empty());  // Not before the advert ends.
+    Wait(1.6);                      // 40 × 2.
     manager.SetXp(10);
-    manager.debugAdvertsFail = true;
-    manager.LevelUpAdvert(record);  // No reward of its own: 2 × the yield of 1.5.
+    cancelled([&] { manager.LevelUpAdvert(record); });  // No reward of its own: 2 × the yield of 1.5.
     EXPECT_THAT([&] { manager.LevelUpAdvert(record); }, Fails<InvalidOperationError>("Level up is not available"));
     EXPECT_EQ(manager.DeferredCurrency(), 83);  // Left for the caller to release.
 
@@ -555,10 +567,10 @@ TEST_F(IdleManagerTest, AnAdvertMultipliesTheRewardAndAnyOtherOutcomePaysThePlai
                 Fails<InvalidOperationError>("Bank collect is not available"));
     manager.bank = true;
     manager.SetBankCurrency(100);
-    manager.BankCollectAdvert(record);
-    manager.debugAdvertsFail = false;
+    cancelled([&] { manager.BankCollectAdvert(record); });
     manager.SetBankCurrency(100);
     manager.BankCollectAdvert(record);
+    Wait(1.6);
     EXPECT_EQ(manager.BankCurrency(), 0);
 
     const auto offline = IdleTemplateGameManager::DeferredCurrencyChange::Create(manager, 10);
@@ -566,11 +578,52 @@ TEST_F(IdleManagerTest, AnAdvertMultipliesTheRewardAndAnyOtherOutcomePaysThePlai
         record(success, bonus);
         bonus->Release();  // Pays the reward it links to as well.
     });
+    Wait(1.6);
     EXPECT_EQ(manager.Currency(), 130);
-    manager.debugAdvertsReady = false;
+    manager.advertsReady = false;
     manager.OfflineRewardAdvert(offline, record);
     EXPECT_THAT(outcomes, ElementsAre(std::pair(true, 80.0), std::pair(false, 3.0), std::pair(false, 100.0),
                                       std::pair(true, 300.0), std::pair(true, 30.0), std::pair(false, 0.0)));
+}
+
+TEST_F(IdleManagerTest, RewardedAdvertsComingAndGoingAnnounceEachPlacementAndAnOfferAdvertStampsItsEnd) {
+    TestIdleManager& manager = StartSmall();
+    std::vector<std::string> seen;
+    Connections connections;
+    for (auto [name, event] : {std::pair{"bank", &manager.BankCollectAvailabilityHasChanged},
+                               std::pair{"level", &manager.LevelUpAvailabilityHasChanged},
+                               std::pair{"offline", &manager.OfflineEarningsAvailabilityHasChanged}}) {
+        connections +=
+            event->Add([&seen, name](bool available) { seen.push_back(name + std::string(available ? "+" : "-")); });
+    }
+    manager.SetShowDebugAdverts(true);
+    Step();
+    manager.advertsReady = false;
+    Step();
+    manager.advertsReady = true;
+    Step();
+    EXPECT_THAT(seen, ElementsAre("bank-", "level-", "offline-", "bank+", "level+", "offline+"));
+    manager.advertsReady = false;
+    EXPECT_FALSE(manager.LevelUpAdvertAvailable());
+
+    std::vector<std::string> endings;
+    const auto show = [&] {
+        return manager.IdleTemplateGameManager::ShowOpportunityAdvert(
+            [&] { endings.push_back("complete"); }, [&] { endings.push_back("cancelled"); },
+            [&](const std::string&) { endings.push_back("failed"); }, "xp_boost");
+    };
+    EXPECT_FALSE(show());  // Nothing to show: no action runs, and the time stays unstamped.
+    manager.advertsReady = true;
+    EXPECT_TRUE(manager.LevelUpAdvertAvailable());
+    ASSERT_TRUE(show());
+    Wait(1.6);
+    EXPECT_THAT(endings, ElementsAre("complete"));
+    EXPECT_NEAR(manager.OpportunityShownTime, BaseManager::RealEpochSeconds(), 0.2);
+    clock->Advance(100);
+    App().Service<Input>().SetKeys(Input::Bit(Key::Back));
+    ASSERT_TRUE(show());
+    EXPECT_THAT(endings, ElementsAre("complete", "cancelled"));
+    EXPECT_NEAR(manager.OpportunityShownTime, BaseManager::RealEpochSeconds(), 0.2);
 }
 
 TEST_F(IdleManagerTest, ALevelUpWithoutAnInterstitialPaysAtOnce) {

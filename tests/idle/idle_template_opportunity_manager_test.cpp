@@ -118,7 +118,7 @@ TEST_F(OpportunityTest, ARewardPaysTheYieldTimesItsMultiplierAndBoostsScaleExper
 
 TEST_F(OpportunityTest, WithoutAReadyAdvertOffersLapseAndCannotBeTaken) {
     manager->SetupScene();
-    manager->debugAdvertsReady = false;
+    manager->advertsReady = false;
     EXPECT_FALSE(offers->AcceptBoost());
     Step();
     EXPECT_FALSE(offers->HasBoost());

@@ -10,23 +10,34 @@ namespace Template::Testing {
 
 using namespace Kelvane::Testing;
 
-/// The template's manager with the hooks a game supplies.
+/// The template's manager with the hooks a game supplies. It stands in for the advert network: rewarded adverts are
+/// ready while `advertsReady`, and an opportunity's advert completes at once or, with `holdAdverts`, waits in
+/// `heldAdvert` until the test finishes it. The scene is set up only when the test calls `SetupScene`.
 class TestIdleManager final : public IdleTemplateGameManager {
 public:
     static void Describe(TypeBuilder<TestIdleManager>& type) { type.Base<IdleTemplateGameManager>(); }
     PatchMode PreferenceStorePatchMode() const override { return PatchMode::None; }
     bool SupportsBank() const override { return bank; }
-    /// With `holdAdverts`, an advert waits in `heldAdvert` until the test finishes it.
-    bool ShowOpportunityAdvert(std::string_view placement, std::function<void()> completed,
-                               std::function<void()> failed) override {
-        if (!holdAdverts) return IdleTemplateGameManager::ShowOpportunityAdvert(placement, completed, failed);
+    bool CanShowAdvert(AdType type) override {
+        return type == AdType::VideoReward ? advertsReady : IdleTemplateGameManager::CanShowAdvert(type);
+    }
+    bool ShowOpportunityAdvert(Action completed, Action, ErrorAction, const std::string&) override {
+        if (!advertsReady) return false;
+        if (!holdAdverts) {
+            if (completed) completed();
+            return true;
+        }
         heldAdvert = std::move(completed);
         return true;
     }
+    void SetupScene(IScene*) override { ++setUpRequests; }
+    void SetupScene() { IdleTemplateGameManager::SetupScene(nullptr); }
 
     bool bank = false;
+    bool advertsReady = true;
     bool holdAdverts = false;
     std::function<void()> heldAdvert;
+    int setUpRequests = 0;
 };
 
 /// A started economy over one of the shipped storages, or over one written by the test.

@@ -291,6 +291,7 @@ TEST_F(MainMenuTest, TheLevelAdvertPaysItsMultipleOnlyWhenCollected) {
     FillXp();
     Press(Data().levelUpButton);
     Press(Data().levelUp.multiplierButton);
+    Wait(1.6);  // The advert.
     EXPECT_EQ(panel.CurrentMenuState(), State::LevelUp2);
     EXPECT_EQ(manager->Level(), 1);
     EXPECT_EQ(Shown(Data().levelUp.rewardText), 120);

@@ -88,16 +88,8 @@ void IdleGameManager::Describe(TypeBuilder<IdleGameManager>& type) {
 
 IdleGameManager::IdleGameManager() : worldEconomy(*this) {}
 
-void IdleGameManager::OnAssetLoadingComplete(IScene* scene) {
-    Template::IdleTemplateGameManager::OnAssetLoadingComplete(scene);
-    if (assetSceneReady) return;
-    assetSceneReady = true;
-    SetupScene();
-    if (auto* startup = dynamic_cast<Template::BaseTemplateInitialiser*>(GetInitialiser())) startup->UnloadLogoSplash();
-}
-
-void IdleGameManager::SetupScene() {
-    Template::IdleTemplateGameManager::SetupScene();
+void IdleGameManager::SetupScene(IScene* scene) {
+    Template::IdleTemplateGameManager::SetupScene(scene);
     // The first active controller under each root of every loaded scene; the regiments first, so that the buildings
     // find them.
     std::vector<IdleController*> controllers;

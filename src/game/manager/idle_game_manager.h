@@ -68,8 +68,8 @@ public:
     PatchMode PreferenceStorePatchMode() const override { return PatchMode::None; }
     /// The quit counts as a pause, then the buildings hand their state over; before set-up there is nothing to hand.
     void OnQuitting() override;
-    void SetupScene() override;
-    void OnAssetLoadingComplete(IScene* scene) override;
+    /// The economy's set-up, then the scene's controllers over it.
+    void SetupScene(IScene* scene) override;
 
     /// The seam through which the world reaches this economy.
     IdleWorldEconomy& WorldEconomy() { return worldEconomy; }
@@ -116,7 +116,6 @@ private:
     Ref<Building> currentBuilding;
     float tapTime = 0;
     Vector2 lastTap{0};
-    bool assetSceneReady = false;
 };
 
 /// The game's start-up: the idle template's, acquiring `IdleGameManager` as its last manager.

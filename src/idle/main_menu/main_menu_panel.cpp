@@ -45,7 +45,7 @@ void MainMenuPanel::Setup(IdleTemplateGameManager& manager) {
 
     // Banners: the one available now, and the first change only.
     if (data.bannerSelector) {
-        data.bannerSelector->SetCurrentBooleanState(manager.HasBannerAdvert());
+        data.bannerSelector->SetCurrentBooleanState(manager.HasAdvert(AdType::Banner));
         Once(manager.BannerAvailabilityHasChanged, [this](bool available) {
             if (auto* selector = PanelData().bannerSelector.Get()) selector->SetCurrentBooleanState(available);
         });

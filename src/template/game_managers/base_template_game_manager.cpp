@@ -7,8 +7,12 @@
 
 namespace Template {
 
+BaseTemplateInitialiser* BaseTemplateGameManager::FindTemplateInitialiser() const {
+    return dynamic_cast<BaseTemplateInitialiser*>(GetInitialiser());
+}
+
 BaseTemplateInitialiser& BaseTemplateGameManager::TemplateInitialiser() const {
-    auto* startup = dynamic_cast<BaseTemplateInitialiser*>(GetInitialiser());
+    auto* startup = FindTemplateInitialiser();
     if (!startup) throw InvalidOperationError("A template game manager needs the template's start-up component.");
     return *startup;
 }

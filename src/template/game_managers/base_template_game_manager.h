@@ -29,6 +29,8 @@ public:
                                BasicConfirm)
 
     BaseTemplateInitialiser& TemplateInitialiser() const;
+    /// Null where another initialiser acquired the manager.
+    BaseTemplateInitialiser* FindTemplateInitialiser() const;
     const std::shared_ptr<Template::RuntimeConfiguration>& RuntimeConfiguration() const;
     TemplateAnalyticsManager& AnalyticsManager() const;
     TemplateAdvertManager& AdvertManager() const;

@@ -49,7 +49,9 @@ void BasicTemplateGameManager::OnInitialise() {
 
 void BasicTemplateGameManager::OnActivate(bool firstActivation) {
     BaseTemplateGameManager::OnActivate(firstActivation);
-    availability = AdvertManager().AdvertHasBecomeAvailable.Add(
+    TemplateAdvertManager* adverts = Adverts();
+    if (!adverts) return;
+    availability = adverts->AdvertHasBecomeAvailable.Add(
         [this](AdType type, bool available) { OnAdvertManagerAdvertAvailable(type, available); });
 }
 
@@ -64,25 +66,25 @@ void BasicTemplateGameManager::OnDeactivate() {
 
 void BasicTemplateGameManager::OnAssetLoadingComplete(IScene* scene) {
     BaseTemplateGameManager::OnAssetLoadingComplete(scene);
-    InitialiseAdvertManager([this] { RequestAdverts(); }, nullptr);
+    if (Adverts()) InitialiseAdvertManager([this] { RequestAdverts(); }, nullptr);
     StartRoutine(WaitForInitialise(scene));
 }
 
 Routine BasicTemplateGameManager::WaitForInitialise(IScene* scene) {
     const float abortTime = Now() + MaximumAdvertWaitTime();
-    TemplateAdvertManager& adverts = AdvertManager();
-    if (!adverts.Available()) {
+    TemplateAdvertManager* adverts = Adverts();
+    if (!adverts || !adverts->Available()) {
         co_await NextFrame();
     } else {
-        while (!adverts.Activated() && !adverts.Failed() && Now() < abortTime) co_await NextFrame();
-        adverts.UpdateConsent(true, true);
-        while (adverts.RequestCount() > 0 && Now() < abortTime) co_await NextFrame();
+        while (!adverts->Activated() && !adverts->Failed() && Now() < abortTime) co_await NextFrame();
+        adverts->UpdateConsent(true, true);
+        while (adverts->RequestCount() > 0 && Now() < abortTime) co_await NextFrame();
         co_await NextFrame();
     }
     gameStartTime = Now();
     SetupScene(scene);
     while (!GetIsGameReady()) co_await EndOfFrame();
-    TemplateInitialiser().UnloadLogoSplash();
+    if (BaseTemplateInitialiser* startup = FindTemplateInitialiser()) startup->UnloadLogoSplash();
 }
 
 void BasicTemplateGameManager::EngineFrame() {
@@ -101,7 +103,7 @@ void BasicTemplateGameManager::RequestAdverts() {
 }
 
 void BasicTemplateGameManager::RequestAdvert(AdType type) {
-    if (!AllowRequestAdvert(type)) return;
+    if (!Adverts() || !AllowRequestAdvert(type)) return;
     const bool accepted = AdvertManager().RequestAdvert(
         type, [this, type] { AnalyticsManager().LogAdvertLoaded(type); },
         [this, type](const std::string& message) { AnalyticsManager().LogAdvertRequestFailed(type, message); });
@@ -119,17 +121,19 @@ Routine BasicTemplateGameManager::DelayedRequest(AdType type, float delay) {
 }
 
 bool BasicTemplateGameManager::HasAdvert(AdType type) const {
-    return AdvertManager().HasAdvert(type);
+    const TemplateAdvertManager* adverts = Adverts();
+    return adverts && adverts->HasAdvert(type);
 }
 
 bool BasicTemplateGameManager::CanShowAdvert(AdType type) {
-    if (!showDebugAdverts) return AdvertManager().HasAdvert(type);
+    if (!showDebugAdverts) return HasAdvert(type);
     if (type == AdType::Banner) return false;
     return Now() > debugShownTime[type] + DebugAdvertBlockTime;
 }
 
 bool BasicTemplateGameManager::IsAdvertCapped(AdType type, const std::string& placement, Action onUncapped) {
-    return AdvertManager().AdvertCapped(type, placement, std::move(onUncapped));
+    TemplateAdvertManager* adverts = Adverts();
+    return adverts && adverts->AdvertCapped(type, placement, std::move(onUncapped));
 }
 
 bool BasicTemplateGameManager::DisplayAdvert(AdType type, AdvertServedReason reason, Action completeAction,
@@ -140,6 +144,7 @@ bool BasicTemplateGameManager::DisplayAdvert(AdType type, AdvertServedReason rea
         StartRoutine(DisplayDebugAdvert(type, std::move(completeAction), std::move(cancelledAction)));
         return true;
     }
+    if (!Adverts()) return false;
     // The three endings share one token: whichever comes first releases it.
     auto blocker = std::make_shared<BusyBlocker>();
     const auto ended = [this, type, reason, placement, blocker](AdvertServedStatus status, const std::string& message) {
@@ -200,6 +205,7 @@ bool BasicTemplateGameManager::ShowInterstitial(AdvertServedReason reason, Actio
 }
 
 bool BasicTemplateGameManager::InterstitialApplicable() {
+    if (!Adverts()) return false;
     const TemplateExperimentManager& experiments = ExperimentManager();
     const float interval = static_cast<float>(experiments.AdvertInterval().Value());
     float block = static_cast<float>(experiments.AdvertBlockTime().Value());
@@ -233,6 +239,11 @@ void BasicTemplateGameManager::LoadBusy(std::shared_ptr<IAssetHandle> parentHand
             self->SetBusyPanel(std::move(panel));
         });
     ui->Load<Template::BusyPanel>(Template::BusyPanel::SceneName, operation, false, std::move(parentHandle));
+}
+
+TemplateAdvertManager* BasicTemplateGameManager::Adverts() const {
+    BaseTemplateInitialiser* startup = FindTemplateInitialiser();
+    return startup ? &startup->AdvertManager() : nullptr;
 }
 
 Kelvane::Ui::UiManager* BasicTemplateGameManager::UiManager() const {

@@ -57,6 +57,8 @@ private:
 /// `SetupScene` and removes the logo splash once `GetIsGameReady`. With the setting "showDebugAdverts", debug adverts
 /// stand in for the network: the busy overlay naming the advert's type for 1.5 seconds, which the back key cancels,
 /// each type available 25 seconds after its last showing. Every time here is the application's real time, in seconds.
+/// Acquired by another initialiser than the template's start-up, it has no advert network: nothing is requested or
+/// loaded, only debug adverts show, no interstitial is due, and the scene is handed over a frame after loading.
 class BasicTemplateGameManager : public BaseTemplateGameManager {
 public:
     static void Describe(TypeBuilder<BasicTemplateGameManager>& type) { type.Base<BaseTemplateGameManager>(); }
@@ -139,6 +141,8 @@ private:
     void PollDebugAdverts();
     /// The scene's UI manager, or null when it acquired none.
     Kelvane::Ui::UiManager* UiManager() const;
+    /// The start-up's advert facade; null without the template's start-up.
+    TemplateAdvertManager* Adverts() const;
 
     float gameStartTime = 0;
     float requestTimer = 0;
