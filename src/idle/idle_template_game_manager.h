@@ -481,6 +481,10 @@ public:
     virtual bool ShowOpportunityAdvert(Action completeAction, Action cancelledAction, ErrorAction failedAction,
                                        const std::string& placement);
     virtual bool CanShowRewardOpportunity(MetaDataStorageIdleRewardOpportunity::Type) const { return true; }
+    /// The older form of the question for random rewards; nothing asks it.
+    virtual bool CanShowRandomRewardOpportunity() const {
+        return CanShowRewardOpportunity(MetaDataStorageIdleRewardOpportunity::Type::Random);
+    }
     /// When an opportunity's advert last ended.
     double OpportunityShownTime = 0;
 

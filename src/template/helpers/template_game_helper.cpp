@@ -45,7 +45,7 @@ bool TemplateGameHelper::IsBurvoDeepLink(std::string_view url) {
     // The path is a view into the address, which must outlive it.
     const auto parsed = ParseAbsolute(url);
     const std::string_view path = parsed.Path();
-    for (std::string_view key : {"BgBrv", "LtlBrv", "StrkPly", "StrkOpn"}) {
+    for (std::string_view key : {BigBurvoKey, LittleBurvoKey, StreakPlayKey, StreakOpenKey}) {
         if (path.ends_with(key)) return true;
     }
     return false;
@@ -53,20 +53,20 @@ bool TemplateGameHelper::IsBurvoDeepLink(std::string_view url) {
 
 std::string_view TemplateGameHelper::GetDeepLinkKey(DeepLinkType type) {
     switch (type) {
-        case DeepLinkType::BigBurvo: return "BgBrv";
-        case DeepLinkType::LittleBurvo: return "LtlBrv";
-        case DeepLinkType::StreakOpen: return "StrkOpn";
-        case DeepLinkType::StreakPlay: return "StrkPly";
+        case DeepLinkType::BigBurvo: return BigBurvoKey;
+        case DeepLinkType::LittleBurvo: return LittleBurvoKey;
+        case DeepLinkType::StreakOpen: return StreakOpenKey;
+        case DeepLinkType::StreakPlay: return StreakPlayKey;
     }
     ThrowUnsupported(type);
 }
 
 std::string_view TemplateGameHelper::GetDeepLinkPrefix(DeepLinkType type) {
     switch (type) {
-        case DeepLinkType::BigBurvo: return "Bv";
-        case DeepLinkType::LittleBurvo: return "Lv";
-        case DeepLinkType::StreakOpen: return "So";
-        case DeepLinkType::StreakPlay: return "Sp";
+        case DeepLinkType::BigBurvo: return BigBurvoPrefix;
+        case DeepLinkType::LittleBurvo: return LittleBurvoPrefix;
+        case DeepLinkType::StreakOpen: return StreakOpenPrefix;
+        case DeepLinkType::StreakPlay: return StreakPlayPrefix;
     }
     ThrowUnsupported(type);
 }

@@ -14,6 +14,12 @@ public:
     enum class DeepLinkType { BigBurvo, LittleBurvo, StreakOpen, StreakPlay };
     BOOST_DESCRIBE_NESTED_ENUM(DeepLinkType, BigBurvo, LittleBurvo, StreakOpen, StreakPlay)
 
+    static constexpr std::string_view BigBurvoKey = "BgBrv", BigBurvoPrefix = "Bv";
+    static constexpr std::string_view LittleBurvoKey = "LtlBrv", LittleBurvoPrefix = "Lv";
+    static constexpr std::string_view StreakOpenKey = "StrkOpn", StreakOpenPrefix = "So";
+    static constexpr std::string_view StreakPlayKey = "StrkPly", StreakPlayPrefix = "Sp";
+    static constexpr std::string_view LogCategory = "Template.TemplateGameHelper";
+
     /// An https link whose host is the suffix or ends in "." and the suffix; an empty suffix matches nothing. Throws
     /// `FormatError` for text that is no absolute address.
     static bool IsDeepLink(std::string_view url, std::string_view hostSuffix);

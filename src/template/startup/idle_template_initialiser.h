@@ -63,7 +63,11 @@ class IdleTemplateInitialiser : public BaseTemplateInitialiser {
 public:
     static void Describe(TypeBuilder<IdleTemplateInitialiser>& type);
 
+    static constexpr std::string_view TemplateInitialiserKey = "TemplateInitialiser";
+    static constexpr std::string_view ExperimentKey = "Experiment", DebugExperimentKey = "Experiment";
+    /// The one stored preference: the mode name of the chosen experiment. The debug option writes the same key.
     static constexpr std::string_view TemplateInitialiserExperimentKey = "TemplateInitialiser_Experiment";
+    static constexpr std::string_view TemplateInitialiserDebugExperimentKey = TemplateInitialiserExperimentKey;
 
     void OnInitialise() override;
 
