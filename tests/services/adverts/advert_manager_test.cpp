@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "services/adverts/scripted_network.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "services/services_test.h"
 
@@ -13,59 +14,6 @@ using Template::TemplateAdvertManager;
 using Template::TemplateAnalyticsManager;
 using ::Testing::Fails;
 using Utilities::Adverts::AdType;
-using Utilities::Adverts::IAdvertPlatform;
-
-/// A network whose answers the test gives, from another thread as a real one may.
-class ScriptedNetwork final : public IAdvertPlatform {
-public:
-    bool Initialise(Utilities::Adverts::AdvertManager&, const std::string&, const std::string&, const std::string&,
-                    const std::string&, const std::string&, std::function<void(bool)> onInitialised) override {
-        initialised = std::move(onInitialised);
-        return true;
-    }
-    bool Initialised() const override { return true; }
-    std::optional<bool> GdprApplicable() const override { return false; }
-    void SetGdprAgeConfirmed(bool value) override { ageConfirmed = value; }
-    void SetGdprConsentGiven(bool value) override { consentGiven = value; }
-    void OnFrame() override {}
-    void OnPausing(bool) override {}
-    void SetUserId(const std::string&) override {}
-    void RequestGdprConsent(Action onComplete) override { onComplete(); }
-    void AddTestDevice(Utilities::Adverts::AdTestDeviceType, const std::string&) override {}
-    bool IsAdOfTypeSupported(AdType type) const override { return type != AdType::OfferWall; }
-    bool IsAdOfTypeRequested(AdType type) const override { return requests.contains(type); }
-    bool HasAdOfType(AdType type) const override { return loaded.contains(type); }
-    bool IsAdOfTypeCapped(AdType, const std::string&, Action) override { return false; }
-    bool DisplayingAdOfType(AdType) const override { return false; }
-    bool HidingAdOfType(AdType) const override { return false; }
-    void RequestAd(AdType type, Action complete, ErrorAction failed) override {
-        requests[type] = {std::move(complete), std::move(failed)};
-    }
-    void DisplayAd(AdType, Action watched, Action cancelled, ErrorAction, RewardAction, const std::string&) override {
-        display = {std::move(watched), std::move(cancelled)};
-    }
-    void HideAd(AdType type, bool hidden) override { hides.push_back({type, hidden}); }
-    void CloseAd(AdType) override {}
-    void SetBannerPosition(Utilities::Adverts::BannerPosition) override {}
-    void SetBannerPlacement(const std::string&) override {}
-
-    /// Runs the callback on a thread of its own, and waits for it.
-    static void FromAnotherThread(const std::function<void()>& callback) { std::thread(callback).join(); }
-
-    void Answer(AdType type, bool succeeded) {
-        auto [complete, failed] = requests.at(type);
-        requests.erase(type);
-        if (succeeded) loaded.insert(type);
-        FromAnotherThread([&] { succeeded ? complete() : failed("no fill"); });
-    }
-
-    std::function<void(bool)> initialised;
-    std::map<AdType, std::pair<Action, ErrorAction>> requests;
-    std::set<AdType> loaded;
-    std::pair<Action, Action> display;
-    std::vector<std::pair<AdType, bool>> hides;
-    bool ageConfirmed = false, consentGiven = false;
-};
 
 class AdvertManagerTest : public ServicesTest {
 protected:
