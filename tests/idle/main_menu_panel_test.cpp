@@ -3,6 +3,7 @@
 #include "data/preferences/preference_store_helper.h"
 #include "engine/platform/uri.h"
 #include "engine/platform/url_opener.h"
+#include "engine/platform/web_view_host.h"
 #include "engine/scene/application.h"
 #include "engine/scene/settings.h"
 #include "idle/idle_test.h"
@@ -498,6 +499,25 @@ TEST_F(MainMenuTest, APromotionShowsWhenItsVideoIsReadyAndOpensOnlyWebLinks) {
     EXPECT_FALSE(panel.CrossPromotionExpanded());
     Data().crossPromotionLayoutElement->OnResized(false);
     EXPECT_FALSE(panel.CrossPromotionAssigned());
+}
+
+TEST_F(MainMenuTest, ThePrivacyPageOpensInTheWebViewFromAnAddressOrFromAmongTheContent) {
+    auto& host = static_cast<Engine::RecordingWebViewHost&>(
+        App().Provide<Engine::WebViewHost>(std::make_shared<Engine::RecordingWebViewHost>()));
+    MainMenuPanel& panel = Open();
+    app->GetSettings().Set("privacyPolicyUrl", "https://example.com/privacy");
+    panel.ShowPrivacyPolicy();
+    app->GetSettings().Set("privacyPolicyUrl", "privacy.html");
+    panel.ShowPrivacyPolicy();
+    ASSERT_EQ(host.requests.size(), 2u);
+    const Engine::WebViewRequest& request = host.requests[0];
+    EXPECT_EQ(request.url, "https://example.com/privacy");
+    EXPECT_EQ(request.title, "Privacy Policy");
+    EXPECT_EQ(request.closeButtonText, "Close");
+    EXPECT_EQ(request.style, "default");
+    EXPECT_EQ(request.orientation, -1);
+    EXPECT_THAT(host.requests[1].url,
+                testing::AllOf(testing::StartsWith("file:///"), testing::EndsWith("/privacy.html")));
 }
 
 TEST_F(MainMenuTest, TheReviewPromptShowsOnlyWithAStorePageAndNeverAgainOnceDeclined) {

@@ -9,6 +9,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/settings.h"
 #include "idle/main_menu/main_menu_panel.h"
+#include "template/helpers/web_view.h"
 
 namespace Template {
 
@@ -336,21 +337,21 @@ void MainMenuPanel::ToggleHaptic() {
 void MainMenuPanel::ShowPrivacyPolicy() {
     const std::string address = App().GetSettings().Text("privacyPolicyUrl");
     if (address.empty()) return;
+    std::string url = address;
     const std::optional<Uri> uri = Uri::Parse(address);
-    if (uri && !uri->Scheme().empty()) {
-        App().Service<UrlOpener>().Open(address);
-        return;
+    if (!uri || uri->Scheme().empty()) {
+        // A page shipped among the content, named with its extension.
+        const std::size_t dot = address.rfind('.');
+        const std::string name = dot == std::string::npos ? address : address.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? "" : address.substr(dot);
+        const ResourceFile* file = App().GetResources().FindFile(name, extension);
+        if (!file || file->path.empty()) {
+            Log::Warning("The privacy page " + address + " is not among the content");
+            return;
+        }
+        url = "file://" + std::filesystem::absolute(file->path).string();
     }
-    // A page shipped among the content, named with its extension.
-    const std::size_t dot = address.rfind('.');
-    const std::string name = dot == std::string::npos ? address : address.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? "" : address.substr(dot);
-    const ResourceFile* file = App().GetResources().FindFile(name, extension);
-    if (!file || file->path.empty()) {
-        Log::Warning("The privacy page " + address + " is not among the content");
-        return;
-    }
-    App().Service<UrlOpener>().Open("file://" + std::filesystem::absolute(file->path).string());
+    WebView::OpenWebView(url, "Privacy Policy", "Close", true, true, WebView::Orientation::Unspecified);
 }
 
 void MainMenuPanel::ShowGdpr() {
