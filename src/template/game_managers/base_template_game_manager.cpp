@@ -2,8 +2,10 @@
 
 #include "data/localisation/locale.h"
 #include "services/adverts/template_advert_manager.h"
+#include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "template/startup/base_template_initialiser.h"
+#include "ui/model/input/touch_manager.h"
 
 namespace Template {
 
@@ -35,6 +37,19 @@ TemplateExperimentManager& BaseTemplateGameManager::ExperimentManager() const {
 
 Game::GameExperimentManager& BaseTemplateGameManager::GameExperimentManager() const {
     return TemplateInitialiser().GameExperimentManager();
+}
+
+TemplateDataManager& BaseTemplateGameManager::DataManager() const {
+    return TemplateInitialiser().DataManager();
+}
+
+Kelvane::TouchManager& BaseTemplateGameManager::TouchManager() const {
+    return TemplateInitialiser().GetManager<Kelvane::TouchManager>();
+}
+
+void BaseTemplateGameManager::LogAnalytics(const std::string& eventName,
+                                           Kelvane::Analytics::EventData& eventData) const {
+    AnalyticsManager().LogGameEvent(eventName, eventData);
 }
 
 const std::shared_ptr<TemplateConfiguration>& BaseTemplateGameManager::TemplateConfiguration() {

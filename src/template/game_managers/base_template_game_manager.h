@@ -5,10 +5,15 @@
 
 #include "framework/manager.h"
 #include "services/adverts/advert_reasons.h"
+#include "services/analytics/event_data.h"
 #include "template/configuration/runtime_configuration.h"
 
 namespace Game {
 class GameExperimentManager;
+}
+
+namespace Kelvane {
+class TouchManager;
 }
 
 namespace Template {
@@ -16,6 +21,7 @@ namespace Template {
 class BaseTemplateInitialiser;
 class TemplateAdvertManager;
 class TemplateAnalyticsManager;
+class TemplateDataManager;
 class TemplateExperimentManager;
 
 /// The base of every game manager of the template: typed access to what the start-up component holds, and the advert
@@ -36,6 +42,10 @@ public:
     TemplateAdvertManager& AdvertManager() const;
     TemplateExperimentManager& ExperimentManager() const;
     Game::GameExperimentManager& GameExperimentManager() const;
+    TemplateDataManager& DataManager() const;
+    Kelvane::TouchManager& TouchManager() const;
+    /// A game event through the start-up's analytics.
+    void LogAnalytics(const std::string& eventName, Kelvane::Analytics::EventData& eventData) const;
     /// Loaded on first read and kept; read again while it is missing.
     const std::shared_ptr<Template::TemplateConfiguration>& TemplateConfiguration();
 

@@ -4,8 +4,10 @@
 #include "engine/platform/input.h"
 #include "engine/scene/settings.h"
 #include "services/analytics/template_analytics_manager.h"
+#include "template/data/template_data_manager.h"
 #include "template/game_managers/busy_panel.h"
 #include "template/template_test.h"
+#include "ui/model/input/touch_manager.h"
 
 namespace Kelvane::Testing {
 namespace {
@@ -92,6 +94,14 @@ TEST_F(BasicTemplateGameManagerTest, WithoutANetworkTheSceneIsSetUpAFrameAfterLo
     Wait(30);
     EXPECT_THAT(TakeEvents(), testing::Not(testing::Contains(testing::StartsWith("qz_ad_"))));
     EXPECT_FALSE(game.ShowVideoReward(AdvertServedReason::Opportunity, nullptr, nullptr, nullptr, "Offer"));
+
+    // What the start-up holds, typed.
+    EXPECT_EQ(&game.DataManager(), &startup->DataManager());
+    EXPECT_EQ(&game.TouchManager(), &startup->GetManager<TouchManager>());
+    Analytics::EventData data;
+    data.Add("level", std::int32_t{3});
+    game.LogAnalytics("round_won", data);
+    EXPECT_THAT(TakeEvents(), testing::Contains(testing::StartsWith("round_won level=3")));
 }
 
 TEST_F(BasicTemplateGameManagerTest, InterstitialsArePacedByTheExperimentVariablesWithStrictComparisons) {
