@@ -52,13 +52,7 @@ protected:
 TEST_F(IdleAdvertNetworkTest, APlacementCappedWhenRewardedAdvertsComeIsAnnouncedWhenTheCapLiftsIfOneIsStillLoaded) {
     TestIdleManager& manager = Start();
     std::vector<std::string> seen;
-    Connections connections;
-    for (auto [name, event] : {std::pair{"bank", &manager.BankCollectAvailabilityHasChanged},
-                               std::pair{"level", &manager.LevelUpAvailabilityHasChanged},
-                               std::pair{"offline", &manager.OfflineEarningsAvailabilityHasChanged}}) {
-        connections +=
-            event->Add([&seen, name](bool available) { seen.push_back(name + std::string(available ? "+" : "-")); });
-    }
+    Connections connections = RecordAdvertAvailability(manager, seen);
     const auto arrives = [&] {
         Kelvane::Testing::ScriptedNetwork::FromAnotherThread(
             [&] { network->AvailabilityEvent(AdType::VideoReward, true); });

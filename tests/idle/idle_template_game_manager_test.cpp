@@ -589,13 +589,7 @@ TEST_F(IdleManagerTest, AnAdvertMultipliesTheRewardAndAnyOtherOutcomePaysThePlai
 TEST_F(IdleManagerTest, RewardedAdvertsComingAndGoingAnnounceEachPlacementAndAnOfferAdvertStampsItsEnd) {
     TestIdleManager& manager = StartSmall();
     std::vector<std::string> seen;
-    Connections connections;
-    for (auto [name, event] : {std::pair{"bank", &manager.BankCollectAvailabilityHasChanged},
-                               std::pair{"level", &manager.LevelUpAvailabilityHasChanged},
-                               std::pair{"offline", &manager.OfflineEarningsAvailabilityHasChanged}}) {
-        connections +=
-            event->Add([&seen, name](bool available) { seen.push_back(name + std::string(available ? "+" : "-")); });
-    }
+    Connections connections = RecordAdvertAvailability(manager, seen);
     manager.SetShowDebugAdverts(true);
     Step();
     manager.advertsReady = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/data_test.h"
 #include "idle/idle_template_game_manager.h"
@@ -39,6 +40,19 @@ public:
     std::function<void()> heldAdvert;
     int setUpRequests = 0;
 };
+
+/// Records each placement's rewarded-advert availability as "bank+", "level-" and "offline+", while the connections
+/// live.
+inline Connections RecordAdvertAvailability(IdleTemplateGameManager& manager, std::vector<std::string>& seen) {
+    Connections connections;
+    for (auto [name, event] : {std::pair{"bank", &manager.BankCollectAvailabilityHasChanged},
+                               std::pair{"level", &manager.LevelUpAvailabilityHasChanged},
+                               std::pair{"offline", &manager.OfflineEarningsAvailabilityHasChanged}}) {
+        connections +=
+            event->Add([&seen, name](bool available) { seen.push_back(name + std::string(available ? "+" : "-")); });
+    }
+    return connections;
+}
 
 /// A started economy over one of the shipped storages, or over one written by the test.
 class IdleTest : public DataTest {
