@@ -152,7 +152,7 @@ TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     // Now and then the bubble drifts by: a tap shows its gift and collecting pays it. An offer doubles the pay.
     ASSERT_TRUE(WaitFor("bubble"));
     Press(Buttons("bubble")[0]);
-    Run("wait 1");
+    Run("wait 2");  // The gift's advert plays for a second and a half first.
     EXPECT_EQ(State()["menu"], "Reward");
     const double unpaid = State()["currency"];
     Run("tap collect\nwait 3");
