@@ -82,7 +82,7 @@ def crowd(preset, experiment, minutes):
     errors and the scene's objects hold steady for `minutes` more."""
     states = playtest(preset, experiment, "ready\nmax\n" + "wait 60\nstate\n" * int(5 + minutes))
     people = [s["civilians"] + s["trainees"] for s in states]
-    window = lambda values, start: sum(values[start:start + 10]) / len(values[start:start + 10])
+    window = lambda values, start: sum(values[start:][:10]) / len(values[start:][:10])
     return {
         "people": min(people[5:]),
         "paying areas": sum(1 for count in states[4]["payments"].values() if count > 0),
