@@ -49,10 +49,8 @@ void RegisterTemplateTypes() {
     Register<Game::SampleStoreCatalogue, Game::SampleStoreManager, Game::SampleIncrementalInitialiser,
              Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask, UiDataStorageNodeSelectorBannerSetting,
              UiDataStorageNodeSelectorSettingsAvailability>();
-    Register<UiDataPanelGdpr, UiDataPanelStreak, UiDataStorageNodeSelectorBannerSetting,
-             UiDataStorageNodeSelectorContinueLayout, UiDataStorageNodeSelectorContinueState,
-             UiDataStorageNodeSelectorGdprMode, UiDataStorageNodeSelectorSettingsAvailability,
-             Kelvane::UiDataStorageNodeSelectorNavigationBarBitmask>();
+    Register<UiDataPanelGdpr, UiDataPanelStreak, UiDataStorageNodeSelectorContinueLayout,
+             UiDataStorageNodeSelectorContinueState, UiDataStorageNodeSelectorGdprMode>();
 }
 
 }  // namespace Template

@@ -55,17 +55,17 @@ TEST_F(TemplatePanelDataTest, FlagSelectorsNameTheirSetBitsFromTheLowest) {
     continueState.AddState(Template::TemplateGameManager::ContinueButton::Skip);
     EXPECT_EQ(continueState.CurrentStateString(), "Skip|Share");
 
-    UiDataStorageNodeSelectorNavigationBarBitmask bar;
-    bar.SetIntegerBitmask(static_cast<std::uint32_t>(NavigationBarButtonId::All));
+    Ui::UiDataStorageNodeSelectorNavigationBarBitmask bar;
+    bar.SetIntegerBitmask(static_cast<std::uint32_t>(Ui::NavigationBarButtonId::All));
     EXPECT_EQ(bar.CurrentStateString(),
               "1|2|Leaderboards|Like|Upload|Rate|StoreBasic|StorePremium|StoreEnvironment|Reward|Settings|"
               "StoreCombined|StoreSpecial");
-    bar.SetIntegerBitmask(static_cast<std::uint32_t>(NavigationBarButtonId::None));
+    bar.SetIntegerBitmask(static_cast<std::uint32_t>(Ui::NavigationBarButtonId::None));
     EXPECT_EQ(bar.CurrentStateString(), "");
 
     Template::UiDataStorageNodeSelectorSettingsAvailability settings;
-    settings.AddState(Template::SettingsAvailability::Gdpr);
-    settings.AddState(Template::SettingsAvailability::Sound);
+    settings.AddState(Template::TemplateGameManager::SettingsAvailability::Gdpr);
+    settings.AddState(Template::TemplateGameManager::SettingsAvailability::Sound);
     EXPECT_EQ(settings.CurrentStateString(), "Sound|Gdpr");
 }
 
