@@ -13,6 +13,10 @@ namespace Engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 BOOST_DESCRIBE_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Cancelled)
 
+/// How a touch was made: a finger on the screen, a pointer such as the mouse, or a stylus.
+enum class TouchType { Direct, Indirect, Stylus };
+BOOST_DESCRIBE_ENUM(TouchType, Direct, Indirect, Stylus)
+
 /// One finger during one frame. Positions are screen pixels from the bottom left.
 struct Touch {
     int fingerId = 0;  ///< Small and reused: the lowest free number when the finger went down. The mouse is 0.
@@ -20,6 +24,15 @@ struct Touch {
     Vector2 deltaPosition;  ///< Since the last frame.
     TouchPhase phase = TouchPhase::Began;
     double startTime = 0;  ///< Real time when it began.
+    // What a touch screen could tell besides; the desktop's pointer presses fully, at a point, straight down.
+    float pressure = 1;
+    float maximumPossiblePressure = 1;
+    float radius = 0;
+    float radiusVariance = 0;
+    float altitudeAngle = 1.5707964f;
+    float azimuthAngle = 0;
+    int tapCount = 1;
+    TouchType type = TouchType::Direct;
 };
 
 /// The keys that the game hears: those that edit text or move a selection, and the letters `A` to `Z` in a row, which

@@ -29,10 +29,20 @@ bool IsPersistent(const TouchData& touch) {
 }  // namespace
 
 void TouchData::Update(const Touch& touch, Vector2 offset, bool isOverUi, float dpi) {
+    AltitudeAngle = touch.altitudeAngle;
+    AzimuthAngle = touch.azimuthAngle;
     DeltaPosition = touch.deltaPosition;
+    DeltaTime = App().Time().UnscaledDeltaTime();
     FingerId = PointerId = touch.fingerId;
+    MaximumPossiblePressure = touch.maximumPossiblePressure;
     Phase = touch.phase;
-    Position = positionUnaffectedByOffset = touch.position;
+    Position = positionUnaffectedByOffset = RawPosition = touch.position;
+    Pressure = touch.pressure;
+    Radius = touch.radius;
+    RadiusVariance = touch.radiusVariance;
+    TapCount = touch.tapCount;
+    TypeOfTouch = touch.type;
+    isInitialised = true;
     if (Phase == TouchPhase::Began) {
         HasAlwaysBeenOverUi = DidBeginOverUi = isOverUi;
         startPosition = positionUnaffectedByOffset;

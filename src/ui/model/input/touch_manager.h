@@ -27,13 +27,25 @@ public:
     bool IsActive() const { return Phase != TouchPhase::Ended && Phase != TouchPhase::Cancelled; }
     bool IsPersistent() const { return Phase == TouchPhase::Moved || Phase == TouchPhase::Stationary; }
 
+    float AltitudeAngle = 0;
+    float AzimuthAngle = 0;
     Vector2 DeltaPosition{};
+    /// The frame's time since the touch was last read.
+    float DeltaTime = 0;
     int FingerId = 0;
     int PointerId = 0;
+    float MaximumPossiblePressure = 0;
     TouchPhase Phase = TouchPhase::Began;
     /// With the manager's offset.
     Vector2 Position{};
     Vector2 positionUnaffectedByOffset{};
+    float Pressure = 0;
+    float Radius = 0;
+    float RadiusVariance = 0;
+    Vector2 RawPosition{};
+    int TapCount = 0;
+    TouchType TypeOfTouch = TouchType::Direct;
+    bool isInitialised = false;
     Vector2 startPosition{};
     bool IsOverUi = false;
     /// Over the UI when it began and on every frame since.

@@ -84,6 +84,8 @@ TEST_F(TouchManagerTest, EachFingerKeepsItsRecordInWhateverOrderTheyAreListed) {
     for (const auto& record : touch->Touches()) {
         EXPECT_EQ(record->HasBeenIntentionallyMovedDuringLifespan, record->FingerId == 1) << record->FingerId;
         EXPECT_EQ(record->startPosition, record->FingerId == 0 ? Vector2(100, 100) : Vector2(300, 700));
+        EXPECT_EQ(record->RawPosition, record->positionUnaffectedByOffset);
+        EXPECT_TRUE(record->isInitialised && record->Pressure == 1 && record->TapCount == 1) << "as the platform says";
     }
     EXPECT_TRUE(touch->IsPerformingMultiTouch());
     Touch({{1, {300, 700}, TouchPhase::Ended}, {0, {100, 100}, TouchPhase::Ended}});
