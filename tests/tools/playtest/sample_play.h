@@ -11,9 +11,10 @@
 
 namespace Testing {
 
-/// The texts on screen at each `ui` of a run, in order, and its last `state`.
+/// The texts on screen at each `ui` of a run, in order, how loud each `sound` heard the mix, and its last `state`.
 struct PlayedSample {
     std::vector<std::vector<std::string>> screens;
+    std::vector<double> loudness;
     nlohmann::json state;
 };
 
@@ -32,6 +33,8 @@ inline PlayedSample PlaySample(const std::string& scene, const std::string& scri
             std::vector<std::string> texts;
             for (const auto& text : answer["texts"]) texts.push_back(text["text"]);
             played.screens.push_back(std::move(texts));
+        } else if (answer.contains("loudness")) {
+            played.loudness.push_back(answer["loudness"]);
         } else {
             played.state = answer;
         }

@@ -7,6 +7,7 @@
 #include "engine/render/png_file.h"
 #include "support/engine_test.h"
 #include "support/programs.h"
+#include "tools/playtest/sample_play.h"
 
 namespace {
 
@@ -14,35 +15,10 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-/// The texts on screen at each `ui` of a run, in order, how loud each `sound` heard the mix, and its last `state`.
-struct Played {
-    std::vector<std::vector<std::string>> screens;
-    std::vector<double> loudness;
-    nlohmann::json state;
-};
+using Played = Testing::PlayedSample;
 
-/// Plays a sample through the playtest program by real taps, as CI does.
 Played Play(const std::string& scene, const std::string& script, const std::string& options = {}) {
-    const Testing::ProgramRun run = Testing::RunProgram((Testing::ProgramFolder() / "playtest").string() + " --scene " +
-                                                            scene + " --epoch 1800000000 " + options + " -",
-                                                        script);
-    EXPECT_EQ(run.status, 0) << run.err;
-    Played played;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const nlohmann::json answer = nlohmann::json::parse(line);
-        if (answer.contains("texts")) {
-            std::vector<std::string> texts;
-            for (const auto& text : answer["texts"]) texts.push_back(text["text"]);
-            played.screens.push_back(std::move(texts));
-        } else if (answer.contains("loudness")) {
-            played.loudness.push_back(answer["loudness"]);
-        } else {
-            played.state = answer;
-        }
-    }
-    EXPECT_EQ(played.state.value("errors", -1), 0) << run.err;
-    return played;
+    return Testing::PlaySample(scene, script, options);
 }
 
 TEST(SamplesTest, TheIncrementalMiniGameScoresCollectsUpgradesLevelsUpAndPaysForTimeAway) {
