@@ -112,7 +112,9 @@ TEST_F(MeshHelperTest, AProjectorIsSizedByItsShape) {
     auto& projector = *object.GetComponent<MeshProjector>();
     ExpectNear(object.LocalScale(), Vector3(5, 5, 10));
     EXPECT_EQ(object.GetComponent<MeshRenderer>()->mesh->Name(), "Projector Perspective Frustum");
-    EXPECT_FALSE(object.GetComponent<MeshRenderer>()->castShadows);
+    const MeshRenderer& renderer = *object.GetComponent<MeshRenderer>();
+    EXPECT_FALSE(renderer.castShadows || renderer.receiveShadows || renderer.useLightProbes ||
+                 renderer.useReflectionProbes || renderer.motionVectors);
 
     projector.projectionType = MeshProjector::ProjectionType::OrthographicCuboid;
     projector.SetOrthographicSize(0.5f);  // Unchanged: nothing happens.

@@ -11,6 +11,10 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("lightmapIndex", &MeshRenderer::lightmapIndex)
         .Field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows)
+        .Field("useLightProbes", &MeshRenderer::useLightProbes)
+        .Field("useReflectionProbes", &MeshRenderer::useReflectionProbes)
+        .Field("motionVectors", &MeshRenderer::motionVectors)
         .Primary("mesh")
         .Shorthand("model");
 }

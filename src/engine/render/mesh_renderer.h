@@ -38,6 +38,11 @@ public:
     /// everything itself and reads neither.
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    /// Kept for content likewise: every renderer receives the sun's shadow, and there are no probes or motion vectors.
+    bool receiveShadows = true;
+    bool useLightProbes = true;
+    bool useReflectionProbes = true;
+    bool motionVectors = true;
 
     /// The renderer's bookkeeping for merging it into the static geometry.
     struct Settling {

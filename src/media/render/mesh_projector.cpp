@@ -75,7 +75,9 @@ void MeshProjector::Refresh() {
     }
     MeshRenderer& renderer = Renderer();
     renderer.material = material;
-    renderer.castShadows = false;
+    renderer.useLightProbes = renderer.useReflectionProbes = false;
+    renderer.castShadows = renderer.receiveShadows = false;
+    renderer.motionVectors = false;
 }
 
 void MeshProjector::SetOrthographicSize(float size) {
