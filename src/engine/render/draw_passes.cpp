@@ -806,6 +806,7 @@ void DrawPasses::FinishWorld() {
     // Without smoothing the texel is 0, so every sample is the pixel itself.
     const float texel = antiAliasing == AntiAliasing::Filter ? 1.f : 0.f;
     glUniform2f(program["uTexel"], texel / static_cast<float>(width), texel / static_cast<float>(height));
+    glUniform1i(program["uStep"], antiAliasing == AntiAliasing::Filter ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state->sceneTexture);
     glBindVertexArray(state->emptyArray);

@@ -152,15 +152,22 @@ inline constexpr const char* filterFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
+uniform int uStep;
 in vec2 vUv;
 out vec4 fragColour;
 const vec3 weights = vec3(0.299, 0.587, 0.114);
+// The neighbourhood is read texel by texel, without filtering: the software rasteriser pays four reads and a blend
+// for every filtered one.
+vec3 At(ivec2 at, ivec2 last) {
+    return texelFetch(uScene, clamp(at, ivec2(0), last), 0).rgb;
+}
 void main() {
-    vec3 centre = texture(uScene, vUv).rgb;
-    float nw = dot(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb, weights);
-    float ne = dot(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb, weights);
-    float sw = dot(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb, weights);
-    float se = dot(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb, weights);
+    ivec2 here = ivec2(gl_FragCoord.xy), last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, here, 0).rgb;
+    float nw = dot(At(here + ivec2(-uStep, uStep), last), weights);
+    float ne = dot(At(here + ivec2(uStep, uStep), last), weights);
+    float sw = dot(At(here + ivec2(-uStep, -uStep), last), weights);
+    float se = dot(At(here + ivec2(uStep, -uStep), last), weights);
     float middle = dot(centre, weights);
     float low = min(middle, min(min(nw, ne), min(sw, se)));
     float high = max(middle, max(max(nw, ne), max(sw, se)));
@@ -168,7 +175,7 @@ void main() {
         fragColour = vec4(centre, 1.0);
         return;
     }
-    // The edge runs across the steepest change; sample along it.
+    // The edge runs across the steepest change; sample along it, between texels.
     vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
