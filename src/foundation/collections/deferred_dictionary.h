@@ -13,18 +13,8 @@ namespace Kelvane {
 /// through `Keys` and `Values`, which capture the entries when made and skip keys that have gone by the time they are
 /// reached. Main thread only.
 template <class Key, class Value>
-class DeferredDictionary final : public IReferenceCount {
+class DeferredDictionary final : public Detail::DeferredCollection<Key> {
 public:
-    std::int32_t GetReferenceCount() const override { return holders.count; }
-    void Acquire() override {
-        Refresh();
-        ++holders.count;
-    }
-    void Release() override {
-        holders.Release();
-        Refresh();
-    }
-
     /// Throws `ArgumentError` when the key is present.
     void Add(const Key& key, Value value) {
         if (Value* storedValue = stored.Find(key)) {
@@ -96,11 +86,6 @@ public:
         auto begin() { return walk.begin(); }
         auto end() const { return walk.end(); }
         void End() { walk.End(); }
-        std::vector<Key> ToList() {
-            std::vector<Key> list;
-            for (const Key& key : walk) list.push_back(key);
-            return list;
-        }
 
     private:
         std::vector<Key> keys;
@@ -108,7 +93,7 @@ public:
     };
 
     KeyWalk Keys() {
-        Acquire();
+        this->Acquire();
         return KeyWalk(*this, PossibleKeys());
     }
 
@@ -135,6 +120,10 @@ public:
     bool WalkContains(const Key& key) const { return ContainsKey(key); }
 
 private:
+    using Base = Detail::DeferredCollection<Key>;
+    using Base::holders;
+    using Base::Refresh;
+
     [[noreturn]] static void ThrowPresent(const Key& key) {
         throw ArgumentError("The key '" + Detail::TextOf(key) + "' already exists in this dictionary.");
     }
@@ -147,8 +136,7 @@ private:
         return keys;
     }
 
-    void Refresh() {
-        if (holders.count != 0) return;
+    void ApplyPending() override {
         while (!keysToRemove.empty()) {
             const auto first = keysToRemove.begin();
             stored.Remove(*first);
@@ -164,7 +152,6 @@ private:
 
     OrderedMap<Key, Value> stored, valuesToAddByKey;
     std::unordered_set<Key> keysToRemove;
-    Detail::Holders<std::vector<Key>> holders;
 };
 
 }  // namespace Kelvane

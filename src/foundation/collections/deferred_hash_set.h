@@ -10,19 +10,9 @@ namespace Kelvane {
 /// A set, kept in the order added, that may change while it is walked. While held, additions and removals wait until
 /// the last holder lets go, and every query answers at once for what it will hold. Main thread only.
 template <class T>
-class DeferredHashSet final : public IReferenceCount {
+class DeferredHashSet final : public Detail::DeferredCollection<T> {
 public:
     using Walk = DeferredWalk<DeferredHashSet, T>;
-
-    std::int32_t GetReferenceCount() const override { return holders.count; }
-    void Acquire() override {
-        Refresh();
-        ++holders.count;
-    }
-    void Release() override {
-        holders.Release();
-        Refresh();
-    }
 
     /// True when it was not there before.
     bool Add(const T& item) {
@@ -64,7 +54,7 @@ public:
 
     /// Pending additions first, then what is stored and stays.
     Walk Enumerate() {
-        Acquire();
+        this->Acquire();
         std::vector<T>& snapshot = holders.SnapshotForWalk();
         for (const auto& [item, unused] : itemsToAdd) snapshot.push_back(item);
         for (const auto& [item, unused] : stored) {
@@ -75,6 +65,10 @@ public:
     bool WalkContains(const T& item) const { return Contains(item); }
 
 private:
+    using Base = Detail::DeferredCollection<T>;
+    using Base::holders;
+    using Base::Refresh;
+
     struct Present {};
 
     class Items {
@@ -96,8 +90,7 @@ private:
         OrderedMap<T, Present> map;
     };
 
-    void Refresh() {
-        if (holders.count != 0) return;
+    void ApplyPending() override {
         while (!itemsToRemove.empty()) {
             const auto first = itemsToRemove.begin();
             stored.Remove(*first);
@@ -112,7 +105,6 @@ private:
 
     Items stored, itemsToAdd;
     std::unordered_set<T> itemsToRemove;
-    Detail::Holders<std::vector<T>> holders;
 };
 
 }  // namespace Kelvane

@@ -12,21 +12,11 @@ namespace Kelvane {
 /// and are applied when the last holder lets go; `Contains` and `Count` answer at once for what it will hold. Items
 /// must be hashable. Main thread only.
 template <class T>
-class DeferredList final : public IReferenceCount {
+class DeferredList final : public Detail::DeferredCollection<T> {
 public:
     /// Where an item belongs in a list: an index, or the length or more to append it.
     using InsertionCalculationDelegate = std::function<std::int32_t(const std::vector<T>& list, const T& item)>;
     using Walk = DeferredWalk<DeferredList, T>;
-
-    std::int32_t GetReferenceCount() const override { return holders.count; }
-    void Acquire() override {
-        Refresh();
-        ++holders.count;
-    }
-    void Release() override {
-        holders.Release();
-        Refresh();
-    }
 
     void Add(T item) {
         CountOccurrence(item);
@@ -84,7 +74,7 @@ public:
 
     /// A walk of the logical content as it is now.
     Walk Enumerate() {
-        Acquire();
+        this->Acquire();
         std::vector<T>& snapshot = holders.SnapshotForWalk();
         snapshot.assign(items.begin(), items.end());
         for (const Operation& operation : operations) operation.Apply(snapshot);
@@ -93,6 +83,10 @@ public:
     bool WalkContains(const T& item) const { return Contains(item); }
 
 private:
+    using Base = Detail::DeferredCollection<T>;
+    using Base::holders;
+    using Base::Refresh;
+
     struct Operation {
         T item;
         InsertionCalculationDelegate insertion;
@@ -130,8 +124,7 @@ private:
         return 0;
     }
 
-    void Refresh() {
-        if (holders.count != 0) return;
+    void ApplyPending() override {
         // One at a time, so that what throws leaves the rest queued.
         while (!operations.empty()) {
             operations.front().Apply(items);
@@ -143,7 +136,6 @@ private:
     std::vector<Operation> operations;
     std::unordered_map<T, std::int32_t> occurrences;
     std::int32_t count = 0;
-    Detail::Holders<std::vector<T>> holders;
 };
 
 }  // namespace Kelvane

@@ -90,6 +90,30 @@ private:
     std::deque<Snapshot> snapshots;
 };
 
+/// The holding that every deferred collection shares: each change calls `Refresh`, which applies what waits
+/// (`ApplyPending`) only while nobody holds the collection, and the last holder to let go applies it too.
+template <class Item>
+class DeferredCollection : public IReferenceCount {
+public:
+    std::int32_t GetReferenceCount() const final { return holders.count; }
+    void Acquire() final {
+        Refresh();
+        ++holders.count;
+    }
+    void Release() final {
+        holders.Release();
+        Refresh();
+    }
+
+protected:
+    void Refresh() {
+        if (holders.count == 0) ApplyPending();
+    }
+    virtual void ApplyPending() = 0;
+
+    Holders<std::vector<Item>> holders;
+};
+
 }  // namespace Detail
 
 /// One walk of a deferred collection over a snapshot taken when it started: it holds the collection until it ends,
