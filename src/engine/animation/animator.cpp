@@ -78,16 +78,6 @@ void Animator::Play(std::string_view state, int layer, float normalisedTime) {
     Enter(index, normalisedTime, 0);
 }
 
-void Animator::CrossFade(std::string_view state, float seconds, float normalisedTime) {
-    if (!controller) return;
-    const int index = controller->FindState(state);
-    if (index < 0) {
-        Log::Warning(fmt::format("{}: the animator has no state \"{}\"", GetObject().Path(), state));
-        return;
-    }
-    Enter(index, normalisedTime, seconds);
-}
-
 void Animator::Update(float seconds) {
     Advance(seconds, passedByHand, true);
     SendEvents(passedByHand);

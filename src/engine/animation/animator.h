@@ -75,7 +75,6 @@ public:
 
     /// Goes to the state at once, without a cross-fade, at that share of its clip. Only layer 0 exists.
     void Play(std::string_view state, int layer = 0, float normalisedTime = 0);
-    void CrossFade(std::string_view state, float seconds, float normalisedTime = 0);
     /// Plays on by that much time now, as a frame would, events included.
     void Update(float seconds);
 

@@ -17,12 +17,12 @@ Bounds BoxCollider::WorldBounds() const {
     return Bounds{centre, size}.Transformed(GetObject().LocalToWorld());
 }
 
-std::array<Vector3, 8> BoxCollider::WorldCorners() const {
+std::array<Vector3, 8> BoxCollider::WorldCorners(const SceneObject& object, Vector3 centre, Vector3 size) {
     std::array<Vector3, 8> corners;
     const Vector3 half = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
         const Vector3 offset{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
-        corners[i] = GetObject().TransformPoint(centre + offset);
+        corners[i] = object.TransformPoint(centre + offset);
     }
     return corners;
 }

@@ -32,7 +32,9 @@ public:
     /// The smallest box along the world axes that holds it.
     Bounds WorldBounds() const;
     /// In the order (-,-,-), (+,-,-), (-,+,-), (+,+,-), then the same with +z, of x, y and z about the centre.
-    std::array<Vector3, 8> WorldCorners() const;
+    std::array<Vector3, 8> WorldCorners() const { return WorldCorners(GetObject(), centre, size); }
+    /// The same for any box in an object's space.
+    static std::array<Vector3, 8> WorldCorners(const SceneObject& object, Vector3 centre, Vector3 size);
     /// Whether a point of the world lies inside, borders included.
     bool Contains(Vector3 point) const;
 

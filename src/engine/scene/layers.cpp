@@ -18,11 +18,6 @@ int LayerNames::NameToLayer(std::string_view name) const {
     return -1;
 }
 
-std::string_view LayerNames::LayerToName(int layer) const {
-    if (layer < 0 || layer >= static_cast<int>(names.size())) return {};
-    return names[static_cast<std::size_t>(layer)];
-}
-
 void LayerNames::SetName(int layer, std::string name) {
     if (layer < 0 || layer >= static_cast<int>(names.size())) {
         throw OutOfRangeError("A layer is from 0 to 31");

@@ -14,8 +14,6 @@ public:
 
     /// -1 when no layer has that name.
     int NameToLayer(std::string_view name) const;
-    /// Empty for an unnamed layer or one outside 0 to 31.
-    std::string_view LayerToName(int layer) const;
     /// Throws `OutOfRangeError` outside 0 to 31; an empty name frees the layer.
     void SetName(int layer, std::string name);
 
