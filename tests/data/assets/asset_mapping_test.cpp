@@ -83,5 +83,23 @@ TEST_F(AssetMappingTest, KeepsItsTreeAsJsonThatNamesOnlyItsOwnKinds) {
     EXPECT_THROW(AssetMapping{hostile}, FormatError);
 }
 
+TEST_F(AssetMappingTest, StorageReadsItsFileOnceAndRefusesWithoutOne) {
+    AddFile("test_mapping.json", Example().Serialise());
+    SceneObject& object = Build(R"(
+name: Mappings
+components: { AssetMappingStorage: { asset: test_mapping } }
+children:
+  - { name: Empty, components: { AssetMappingStorage: {} } }
+)");
+    auto& storage = *object.GetComponent<AssetMappingStorage>();
+    const AssetMapping& mapping = storage.GetAssetMapping();
+    EXPECT_EQ(Query(mapping, {{"theme", "night"}}), "a_big");
+    AddFile("test_mapping.json", "{}");
+    EXPECT_EQ(&storage.GetAssetMapping(), &mapping);
+
+    auto& empty = *object.Child(0).GetComponent<AssetMappingStorage>();
+    EXPECT_THROW(empty.GetAssetMapping(), InvalidOperationError);
+}
+
 }  // namespace
 }  // namespace Kelvane::Testing
