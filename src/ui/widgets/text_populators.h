@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/canvas/text.h"
 #include "ui/model/nodes/text_nodes.h"
@@ -28,13 +29,23 @@ constexpr FontStyle ToFontStyle(TextStyle style) {
                           : FontStyle::Normal;
 }
 
+/// The outlined text's style for the node's style flags: the two name the same flags.
+constexpr TextStyle ToTextStyle(MeshTextFontStyle style) {
+    return static_cast<TextStyle>(style) &
+           (TextStyle::Bold | TextStyle::Italic | TextStyle::Underline | TextStyle::Strikethrough);
+}
+
 /// What every text populator shows besides the text: colour, font, style and size times scale, each falling back to
-/// what the text component was authored with. The node's style decides bold and italic; underline and
-/// strike-through stay as authored. They poll, and write only what changed. `TText` is the plain text or the
-/// outlined distance-field text.
+/// what the text component was authored with. `TText` is the plain text or the outlined distance-field text. A plain
+/// text takes `font` and bold and italic from `fontStyle`, its underline and strike-through staying as authored; an
+/// outlined text takes `proFont`, and every style flag from `proFontStyle`. They poll, and write only what changed.
 template <class TNodeText, class TText = Text>
 class UiEngineTextPopulatorCommon : public UiPopulatorOf<TNodeText> {
 public:
+    static constexpr bool outlined = std::is_base_of_v<DistanceFieldText, TText>;
+    using FontHolder = std::conditional_t<outlined, MeshTextFontValue, FontValue>;
+    using StyleHolder = std::conditional_t<outlined, MeshTextFontStyleValue, FontStyleValue>;
+
     static void Describe(TypeBuilder<UiEngineTextPopulatorCommon>& type) {
         type.template Base<UiPopulatorOf<TNodeText>>()
             .Field("textData", &UiEngineTextPopulatorCommon::node)
@@ -51,9 +62,14 @@ protected:
         fontScale = {*data, data->fontScale, 1};
         Initialise(*data, *target);
         colourValue = {*data, data->colour, target->GetColour()};
-        fontValue = {*data, data->font, target->GetFont()};
         authoredStyle = target->Style();
-        fontStyle = {*data, data->fontStyle, ToFontStyle(authoredStyle)};
+        if constexpr (outlined) {
+            fontValue = {*data, data->proFont, target->GetFont()};
+            fontStyle = {*data, data->proFontStyle, static_cast<MeshTextFontStyle>(authoredStyle)};
+        } else {
+            fontValue = {*data, data->font, target->GetFont()};
+            fontStyle = {*data, data->fontStyle, ToFontStyle(authoredStyle)};
+        }
         fontSize = {*data, data->fontSize, TargetFontSize(*target)};
         return true;
     }
@@ -64,8 +80,12 @@ protected:
     /// it scales itself.
     void ShowLook(TText& target) {
         if (const auto& font = fontValue.Peek(); target.GetFont() != font) target.SetFont(font);
-        const TextStyle lines = authoredStyle & (TextStyle::Underline | TextStyle::Strikethrough);
-        target.SetStyle(lines | ToTextStyle(fontStyle.Value()));
+        if constexpr (outlined) {
+            target.SetStyle(ToTextStyle(fontStyle.Value()));
+        } else {
+            const TextStyle lines = authoredStyle & (TextStyle::Underline | TextStyle::Strikethrough);
+            target.SetStyle(lines | ToTextStyle(fontStyle.Value()));
+        }
         if (const Colour colour = colourValue.Value(); target.GetColour() != colour) target.SetColour(colour);
         const float size = std::trunc(fontSize.Value() * fontScale.Value());
         if (auto* scaled = dynamic_cast<ScaledText*>(&target)) {
@@ -89,8 +109,8 @@ protected:
     }
 
     ElementValue<ColourValue> colourValue;
-    ElementValue<FontValue> fontValue;
-    ElementValue<FontStyleValue> fontStyle;
+    ElementValue<FontHolder> fontValue;
+    ElementValue<StyleHolder> fontStyle;
     TextStyle authoredStyle = TextStyle::Normal;
     ElementValue<FloatValue> fontSize;
     ElementValue<FloatValue> fontScale;

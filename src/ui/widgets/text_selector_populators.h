@@ -32,7 +32,8 @@ public:
         Ref<TNodeText> textData;
         ElementValue<ColourValue> colourValue;
         ElementValue<TextHolder> text;
-        ElementValue<FontValue> fontValue;
+        /// The outlined text's font; the plain texts show no font of the entry's.
+        ElementValue<MeshTextFontValue> fontValue;
     };
 
     static void Describe(TypeBuilder<UiSelectorPopulatorTextOf>& type) {
@@ -100,7 +101,7 @@ protected:
             } else {
                 entry.text = {*textNode, textNode->text, defaultText};
             }
-            entry.fontValue = {*textNode, textNode->font, defaultFont};
+            if constexpr (showsFont) entry.fontValue = {*textNode, textNode->proFont, defaultFont};
         }
         return true;
     }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/data_asset.h"
 #include "engine/scene/resources.h"
+#include "engine/text/font_library.h"
 #include "support/engine_test.h"
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/widgets/property_populators.h"
@@ -523,6 +525,38 @@ TEST_F(PopulatorTest, ATextTakesBoldAndItalicFromItsNodeAndKeepsItsAuthoredLines
     const std::uint32_t version = text.MeshVersion();
     Step();
     EXPECT_EQ(text.MeshVersion(), version) << "an unchanged style builds nothing again";
+}
+
+TEST_F(PopulatorTest, AnOutlinedTextTakesItsFontAndEveryStyleFlagFromTheDistanceFieldHolders) {
+    SceneObject& object = Build("name: Badge\ncomponents: { DistanceFieldText: { text: Gold, style: [Italic] } }");
+    auto& outlined = *object.GetComponent<DistanceFieldText>();
+    const std::shared_ptr<Font> authored = outlined.GetFont();
+    const std::shared_ptr<Font> plain = Clone(*App().Service<FontLibrary>().DefaultFont());
+    const std::shared_ptr<Font> sharp = Clone(*App().Service<FontLibrary>().DefaultFont());
+    auto label = MakeAsset<UiDataStorageNodeRawText>();
+    label->font.SetValue(plain);
+    label->fontStyle.SetValue(FontStyle::Bold);
+    auto& populator = Add<UiRawMeshTextPopulator>(object);
+    populator.node = label.get();
+    populator.text = &outlined;
+    Step();
+    EXPECT_EQ(outlined.GetFont(), authored) << "the plain text's font is not the outlined text's";
+    EXPECT_EQ(outlined.Style(), TextStyle::Italic) << "nor is its style";
+
+    label->proFont.SetValue(sharp);
+    for (auto [style, shown] : {std::pair{MeshTextFontStyle::Underline, TextStyle::Underline},
+                                {static_cast<MeshTextFontStyle>(9), TextStyle::Bold | TextStyle::Strikethrough},
+                                {MeshTextFontStyle::Normal, TextStyle::Normal}}) {
+        label->proFontStyle.SetValue(style);
+        Step();
+        EXPECT_EQ(outlined.Style(), shown) << static_cast<int>(style);
+    }
+    EXPECT_EQ(outlined.GetFont(), sharp);
+    label->proFont.Unset();
+    label->proFontStyle.Unset();
+    Step();
+    EXPECT_EQ(outlined.GetFont(), authored);
+    EXPECT_EQ(outlined.Style(), TextStyle::Italic) << "back as authored";
 }
 
 /// Translates "title" and "buy" only.

@@ -40,8 +40,12 @@ public:
 
     StringValue prefix, suffix;
     ColourValue colour;
+    /// The plain text's font and the outlined distance-field text's.
     FontValue font;
+    MeshTextFontValue proFont;
+    /// The plain text's bold and italic, and the outlined text's style flags, underline and strike-through included.
     FontStyleValue fontStyle;
+    MeshTextFontStyleValue proFontStyle;
     FloatValue fontSize, fontScale;
     /// Each one a text node or a value node that offers its text.
     std::vector<Ref<UiDataStorageNode>> substitutionList;

@@ -17,6 +17,7 @@ rows:
   loop: !RawText { text: "[{echo}]", substitutionList: [echo] }
   echo: !RawText { text: "<{loop}>", substitutionList: [loop] }
   old: !RawText { substitutionTextList: [coins], substitutionStringList: [name] }
+  badge: !RawText { fontStyle: Bold, proFontStyle: [Italic, Underline, Strikethrough] }
 )");
 
     std::string Process(std::string_view node, const std::string& text) {
@@ -54,6 +55,13 @@ TEST_F(TextNodesTest, OlderSourceListsAreMergedAfterTheCurrentOne) {
     EXPECT_TRUE(old.substitutionTextList.empty());
     EXPECT_TRUE(old.substitutionStringList.empty());
     EXPECT_EQ(old.ProcessSubstitutions("{name}"), "Ann");
+}
+
+TEST_F(TextNodesTest, TheOutlinedTextsStyleHoldsEveryFlagApartFromThePlainStyle) {
+    auto& badge = Node<UiDataStorageNodeRawText>(*asset, "badge");
+    EXPECT_EQ(badge.fontStyle.Value(), FontStyle::Bold);
+    EXPECT_EQ(static_cast<int>(badge.proFontStyle.Value()), 2 | 4 | 8) << "italic, underline and strike-through";
+    EXPECT_FALSE(badge.proFont.Assigned());
 }
 
 }  // namespace
