@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_source.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/box_collider.h"
+#include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
 #include "game/world/academy.h"
@@ -287,6 +293,43 @@ TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {
     for (auto [present, kept] : std::vector<std::pair<int, int>>{{10, 7}, {1, 1}, {0, 0}, {5, 4}, {15, 10}}) {
         EXPECT_EQ(BuildingsController::TraineesToKeep(present), kept) << present;
     }
+}
+
+// The trainees stored at quit come back on the ground boxes, but only where the ground can be walked.
+TEST_F(WorldTest, StoredTraineesArePlacedOnlyWhereTheGroundBoxesMeetTheWalkableSurface) {
+    SceneObject& ground = SceneObject::Create("Ground");
+    ground.AddComponent<NavMeshSurface>();
+    SceneObject& floor = SceneObject::Create("Floor", &ground);
+    floor.SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    floor.AddComponent<NavMeshSource>().SetWalkable(true);
+
+    SceneObject& prefab = SceneObject::Create("Template");
+    prefab.AddComponent<NavAgent>();
+    prefab.AddComponent<Character>();
+    prefab.SetActive(false);
+    App().Service<Preferences>().SetInt("num_soldiers", 3);
+
+    const auto placed = [&](Vector3 at) {
+        SceneObject& object = SceneObject::Create("Controller");
+        object.SetPosition(at);
+        object.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+        auto& controller = object.AddComponent<BuildingsController>();
+        controller.initialCharactersPrefab = {Ref<SceneObject>(prefab)};
+        const std::vector<Character*> before = FindComponents<Character>(true);
+        controller.Setup(economy);
+        std::vector<Vector3> positions;
+        for (const Character* character : FindComponents<Character>(true)) {
+            if (std::find(before.begin(), before.end(), character) == before.end())
+                positions.push_back(character->GetObject().Position());
+        }
+        return positions;
+    };
+    const std::vector<Vector3> onFloor = placed({0, 0, 0});
+    ASSERT_EQ(onFloor.size(), 3u);
+    for (const Vector3& at : onFloor)
+        EXPECT_TRUE(std::abs(at.x) <= 2.01f && std::abs(at.z) <= 2.01f) << at.x << " " << at.z;
+    EXPECT_TRUE(placed({60, 0, 60}).empty());  // off the surface: nobody is placed where nobody could walk
 }
 
 TEST_F(WorldTest, BuyingAGateOpensTheNextGateQueueWithItsSizeAndWait) {

@@ -219,6 +219,8 @@ public:
     std::vector<BuildingTheme> buildingThemes;
 
 private:
+    /// A point inside one of the ground boxes, drawn uniformly, just above the ground; there must be a box.
+    Vector3 RandomGroundPoint();
     bool Eligible(const Building& building, const std::vector<AreaId>& excludeList,
                   const std::vector<AreaId>& areasToVisit) const;
 

@@ -331,10 +331,12 @@ void BuildingsController::Setup(IWorldEconomy& economy) {
     if (!boxes.empty() && !initialCharactersPrefab.empty() && initialCharactersPrefab.front()) {
         Random& random = App().GetRandom();
         for (int index = 0; index < stored; ++index) {
-            const Vector3 point = GetRandomPointOnNavmesh(GetObject().Position());
+            // A trainee whose ground point is off the walkable surface is not placed: it could never walk.
+            const auto point = App().Service<Navigation>().SamplePosition(RandomGroundPoint(), 1);
             const Quaternion turn = AngleAxis(static_cast<float>(random.Range(0, 360)), Axis::up);
+            if (!point) continue;
             Character& trainee =
-                CharacterSpawner::Spawn(*initialCharactersPrefab.front(), point, turn, this, worldExit, nullptr);
+                CharacterSpawner::Spawn(*initialCharactersPrefab.front(), *point, turn, this, worldExit, nullptr);
             trainee.SearchNextBuilding();
         }
     }
@@ -445,14 +447,18 @@ std::vector<AreaId> BuildingsController::GetAreasToVisit(const std::string& clas
     return manager->GetSoldierClassRoute(classId);
 }
 
-Vector3 BuildingsController::GetRandomPointOnNavmesh(Vector3 fallback) {
+Vector3 BuildingsController::RandomGroundPoint() {
     const auto boxes = GetObject().GetComponents<BoxCollider>();
-    if (boxes.empty()) return fallback;
     Random& random = App().GetRandom();
     const Bounds bounds =
         boxes[static_cast<std::size_t>(random.Range(0, static_cast<int>(boxes.size())))]->WorldBounds();
     const Vector3 low = bounds.Min(), high = bounds.Max();
-    const Vector3 point(random.Range(low.x, high.x), 0.01f, random.Range(low.z, high.z));
+    return {random.Range(low.x, high.x), 0.01f, random.Range(low.z, high.z)};
+}
+
+Vector3 BuildingsController::GetRandomPointOnNavmesh(Vector3 fallback) {
+    if (GetObject().GetComponents<BoxCollider>().empty()) return fallback;
+    const Vector3 point = RandomGroundPoint();
     if (auto found = App().Service<Navigation>().SamplePosition(point, 1)) return *found;
     return point;
 }
