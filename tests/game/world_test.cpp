@@ -190,6 +190,13 @@ TEST_F(WorldTest, AQueueLinesUpAlongItsForwardDirectionAndCountsThoseOnTheirWay)
     Destroy(line.back()->GetObject());
     Step();
     EXPECT_EQ(queue.Spaces(), 1);
+    // In position means within half a unit of one's own place; those on their way hold none.
+    Character& first = Trainee(queue.GetPosition(0), nullptr);
+    queue.EnqueueInternal(first);
+    EXPECT_TRUE(queue.GetIsInPosition(first));
+    first.GetObject().SetPosition(queue.GetPosition(0) + Vector3(0.6f, 0, 0));
+    EXPECT_FALSE(queue.GetIsInPosition(0));
+    EXPECT_FALSE(queue.GetIsInPosition(*line.front()));
 }
 
 TEST_F(WorldTest, AGroupThatLosesPlacesWhileGatheringStartsRatherThanOverfilling) {

@@ -252,6 +252,13 @@ public:
     Vector3 GetEntryPosition() const { return GetPosition(numSpaces); }
     Quaternion GetEntryRotation() const { return GetRotation(numSpaces); }
     void UpdatePositions();
+    /// Sends the one at that place of the line, or that one, to its place.
+    void BringCharacterThere(int index);
+    void BringCharacterThere(Character& character);
+    /// Whether the one at that place of the line, or that one, stands at its place; false for one not in the line.
+    bool GetIsInPosition(int index) const;
+    bool GetIsInPosition(const Character& character) const;
+    static bool GetIsInPosition(Vector3 position1, Vector3 position2);
     bool NobodyInRange() const;
     void OverrideTargetActivity(Activity& activity);
 
@@ -273,6 +280,8 @@ public:
 
 private:
     Quaternion BackwardRotation() const;
+    /// The character's place in the line; -1 when it is not in it.
+    int IndexOf(const Character& character) const;
 
     std::vector<Character*> characters;
     std::vector<Character*> tmpCharacters;

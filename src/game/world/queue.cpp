@@ -90,6 +90,32 @@ void Queue::UpdatePositions() {
     }
 }
 
+int Queue::IndexOf(const Character& character) const {
+    const auto found = std::find(characters.begin(), characters.end(), &character);
+    return found == characters.end() ? -1 : static_cast<int>(found - characters.begin());
+}
+
+void Queue::BringCharacterThere(int index) {
+    characters.at(static_cast<std::size_t>(index))->SetDestination(GetPosition(index), GetRotation(index));
+}
+
+void Queue::BringCharacterThere(Character& character) {
+    if (const int index = IndexOf(character); index >= 0) BringCharacterThere(index);
+}
+
+bool Queue::GetIsInPosition(Vector3 position1, Vector3 position2) {
+    return glm::distance(position1, position2) < inPlace;
+}
+
+bool Queue::GetIsInPosition(int index) const {
+    return GetIsInPosition(characters.at(static_cast<std::size_t>(index))->GetObject().Position(), GetPosition(index));
+}
+
+bool Queue::GetIsInPosition(const Character& character) const {
+    const int index = IndexOf(character);
+    return index >= 0 && GetIsInPosition(index);
+}
+
 bool Queue::NobodyInRange() const {
     for (std::size_t index = 0; index < characters.size(); ++index) {
         const Vector3 place = GetPosition(static_cast<int>(index));
@@ -107,7 +133,7 @@ void Queue::OverrideTargetActivity(Activity& activity) {
 void Queue::EngineFrame() {
     if (!characters.empty()) {
         Character* head = characters.front();
-        if (glm::distance(head->GetObject().Position(), GetObject().Position()) < inPlace) {
+        if (GetIsInPosition(head->GetObject().Position(), GetObject().Position())) {
             if (time < waitTime) {
                 time += Time().DeltaTime();
                 head->UpdateActivityProgress(std::clamp(time / waitTime, 0.f, 1.f));
@@ -118,12 +144,9 @@ void Queue::EngineFrame() {
             }
         }
     }
-    for (std::size_t index = 0; index < characters.size(); ++index) {
-        Character& character = *characters[index];
-        const int place = static_cast<int>(index);
-        if (character.GetHasReachedTheDestination() &&
-            glm::distance(character.GetObject().Position(), GetPosition(place)) >= inPlace) {
-            character.SetDestination(GetPosition(place), GetRotation(place));
+    for (int place = 0; place < static_cast<int>(characters.size()); ++place) {
+        if (characters[static_cast<std::size_t>(place)]->GetHasReachedTheDestination() && !GetIsInPosition(place)) {
+            BringCharacterThere(place);
         }
     }
     const float reach = spacing * static_cast<float>(numSpaces) + 3;
