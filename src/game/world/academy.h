@@ -544,6 +544,8 @@ public:
     Vector3 GetPosition(int index) const;
     void Add(Character& character);
     void March();
+    /// Puts the regiment where its march has brought it along the path.
+    void UpdateTransform();
     bool IsFull() const { return static_cast<int>(characterSlots.size()) >= rows * columns; }
     bool Marching() const { return ready; }
     const std::vector<CharacterSlot>& Slots() const { return characterSlots; }

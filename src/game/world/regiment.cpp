@@ -117,6 +117,12 @@ void Regiment::March() {
     SetEnabled(true);
 }
 
+void Regiment::UpdateTransform() {
+    if (!path) return;
+    GetObject().SetPosition(path->PositionAt(curDistance));
+    GetObject().SetRotation(path->RotationAt(curDistance));
+}
+
 void Regiment::EngineFrame() {
     if (!ready) {
         ready = IsFull() && std::all_of(characterSlots.begin(), characterSlots.end(),
@@ -141,8 +147,7 @@ void Regiment::EngineFrame() {
     }
     const float length = path->Length();
     curDistance = std::clamp(curDistance + Time().DeltaTime() * speed, 0.f, length);
-    GetObject().SetPosition(path->PositionAt(curDistance));
-    GetObject().SetRotation(path->RotationAt(curDistance));
+    UpdateTransform();
     if (curDistance >= 0.98f * length) Destroy(GetObject());
 }
 
