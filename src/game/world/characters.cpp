@@ -265,7 +265,7 @@ void Character::EngineFrame() {
         }
     }
     if (!targetActivity && GetHasReachedTheDestination() && AgentActive()) {
-        GetObject().SetRotation(Slerp(GetObject().Rotation(), heading, Time().DeltaTime() * 0.8f * 6));
+        GetObject().SetRotation(Slerp(GetObject().Rotation(), heading, Time().DeltaTime() * 0.8f));
     }
     if (state == State::ReachingQueue && GetHasReachedTheDestination()) {
         Queue* queue = targetQueue;
