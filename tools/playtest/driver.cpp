@@ -247,7 +247,6 @@ void Driver::Step(int frames) {
         feed->Fill(input, app->Time().RealTime(), &app->Service<TextEntry>());
         app->Step();
         Listen();
-        if (app->QuitRequested()) Quit();
         if (!watchingPurchases) WatchPurchases();
     }
 }

@@ -248,10 +248,6 @@ bool Window::RunFrame(Application& app) {
     const auto now = std::chrono::steady_clock::now();
     if (now < lastFrame + shortestFrame) std::this_thread::sleep_until(lastFrame + shortestFrame);
     lastFrame = std::max(now, lastFrame + shortestFrame);
-    if (app.QuitRequested()) {
-        app.Quit();
-        return false;
-    }
     return true;
 }
 

@@ -62,11 +62,8 @@ public:
     void SetPaused(bool value);
     /// Tells every component, once, then raises `Suspended`.
     void Quit();
-    /// Asks the owner of the loop to quit after this frame.
-    void RequestQuit() { quitRequested = true; }
     bool IsPaused() const { return paused; }
     bool IsQuitting() const { return quitting; }
-    bool QuitRequested() const { return quitRequested; }
 
     const IClock& Clock() const { return *options.clock; }
     FrameTime& Time() { return time; }
@@ -135,7 +132,7 @@ private:
     std::array<Event<>, static_cast<std::size_t>(Phase::Save) + 1> phases;
     std::vector<std::function<void()>> posted;
     HashMap<std::string, std::int64_t> exceptionCounts;
-    bool paused = false, quitting = false, quitRequested = false;
+    bool paused = false, quitting = false;
 };
 
 /// The current application; throws `NullReferenceError` when there is none.
