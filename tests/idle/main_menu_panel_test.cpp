@@ -7,6 +7,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/settings.h"
 #include "idle/idle_test.h"
+#include "support/recording_opener.h"
 #include "ui/model/ui_manager.h"
 
 namespace Template::Testing {
@@ -176,18 +177,6 @@ children:
   - { name: Events, components: { EventSystem: {} } }
   - { name: Bank, components: { UiDataStorage: tests/bank_nodes } }
 )";
-
-class RecordingOpener final : public UrlOpener {
-public:
-    RecordingOpener() : UrlOpener(std::vector<std::string>{"http", "https"}) {}
-    std::vector<std::string> opened;
-
-protected:
-    bool Launch(const Uri& address) override {
-        opened.push_back(address.Text());
-        return true;
-    }
-};
 
 /// The economy above with its main menu loaded over the test panel, as the start-up would load it.
 class MainMenuTest : public IdleTest {
@@ -471,7 +460,8 @@ TEST_F(MainMenuTest, OffersSlideInAndTheTakenMultiplierShowsItsTimer) {
 }
 
 TEST_F(MainMenuTest, APromotionShowsWhenItsVideoIsReadyAndOpensOnlyWebLinks) {
-    auto& opener = static_cast<RecordingOpener&>(App().Provide<UrlOpener>(std::make_shared<RecordingOpener>()));
+    auto& opener = static_cast<::Testing::RecordingOpener&>(App().Provide<UrlOpener>(
+        std::make_shared<::Testing::RecordingOpener>(std::vector<std::string>{"http", "https"})));
     MainMenuPanel& panel = Open();
     EXPECT_THAT([&] { panel.ShowCrossPromotion("", "https://example.com", nullptr, nullptr); },
                 Fails<ArgumentError>("Clip or clipUrl must be provided"));
@@ -521,7 +511,8 @@ TEST_F(MainMenuTest, ThePrivacyPageOpensInTheWebViewFromAnAddressOrFromAmongTheC
 }
 
 TEST_F(MainMenuTest, TheReviewPromptShowsOnlyWithAStorePageAndNeverAgainOnceDeclined) {
-    auto& opener = static_cast<RecordingOpener&>(App().Provide<UrlOpener>(std::make_shared<RecordingOpener>()));
+    auto& opener = static_cast<::Testing::RecordingOpener&>(App().Provide<UrlOpener>(
+        std::make_shared<::Testing::RecordingOpener>(std::vector<std::string>{"http", "https"})));
     MainMenuPanel& panel = Open();
     manager->ReviewIsDue();
     EXPECT_FALSE(panel.ReviewShown());

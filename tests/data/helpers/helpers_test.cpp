@@ -7,24 +7,13 @@
 #include "engine/platform/input.h"
 #include "engine/platform/uri.h"
 #include "engine/platform/url_opener.h"
+#include "support/recording_opener.h"
 
 namespace Kelvane::Testing {
 namespace {
 
 using namespace Helper;
 using ::Testing::Fails;
-
-class RecordingOpener final : public UrlOpener {
-public:
-    RecordingOpener() : UrlOpener(std::vector<std::string>{"http", "https"}) {}
-    std::vector<std::string> opened;
-
-protected:
-    bool Launch(const Uri& address) override {
-        opened.push_back(address.Text());
-        return true;
-    }
-};
 
 class HelpersTest : public DataTest {
 protected:
@@ -42,7 +31,8 @@ TEST_F(HelpersTest, ChecksMailAddresses) {
 }
 
 TEST_F(HelpersTest, WritesAMailWhoseAddressCannotAddFields) {
-    auto& opener = static_cast<RecordingOpener&>(App().Provide<UrlOpener>(std::make_shared<RecordingOpener>()));
+    auto& opener = static_cast<::Testing::RecordingOpener&>(App().Provide<UrlOpener>(
+        std::make_shared<::Testing::RecordingOpener>(std::vector<std::string>{"http", "https"})));
     EXPECT_TRUE(EmailHelper::SendEmail(" kit@example.com ", "Hi there", "a&b"));
     EXPECT_TRUE(EmailHelper::SendEmail("a@b?bcc=x", "s", "b"));
     EXPECT_FALSE(EmailHelper::SendEmail("nobody", "s", "b"));

@@ -6,6 +6,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/scene/settings.h"
 #include "support/engine_test.h"
+#include "support/recording_opener.h"
 
 namespace Engine {
 namespace {
@@ -25,23 +26,11 @@ TEST(WorkerPoolTest, RunsEverythingPostedBeforeItShutsDown) {
     EXPECT_EQ(done, 200);
 }
 
-class RecordingOpener final : public UrlOpener {
-public:
-    using UrlOpener::UrlOpener;
-    std::vector<std::string> opened;
-
-protected:
-    bool Launch(const Uri& address) override {
-        opened.push_back(address.Text());
-        return true;
-    }
-};
-
 class UrlOpenerTest : public Testing::EngineTest {};
 
 TEST_F(UrlOpenerTest, OpensWhatComesFromOutsideOnlyOnTheWebOrInTheStore) {
     app->GetSettings().Set("storePageUrl", "market://details?id=academy");
-    RecordingOpener opener;
+    Testing::RecordingOpener opener;
     using enum UrlOpener::Origin;
     const std::pair<std::string_view, UrlOpener::Origin> allowed[] = {
         {"https://example.com/a", Outside},       {"HTTP://example.com/", Outside},

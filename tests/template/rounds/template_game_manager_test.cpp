@@ -8,6 +8,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/scene/settings.h"
 #include "services/experiments/template_experiment_manager.h"
+#include "support/recording_opener.h"
 #include "template/rounds/placeholder_game_managers.h"
 #include "template/rounds/round_panels.h"
 #include "template/rounds/sample_game_manager.h"
@@ -276,19 +277,8 @@ TEST_F(TemplateGameManagerTest, TheExperimentIsDrawnByWeightOnceAndNothingToDraw
 }
 
 /// Records what would be opened, and opens nothing.
-class RecordingOpener final : public Engine::UrlOpener {
-public:
-    std::vector<std::string> opened;
-
-protected:
-    bool Launch(const Engine::Uri& address) override {
-        opened.push_back(address.Text());
-        return true;
-    }
-};
-
 TEST_F(TemplateGameManagerTest, APromotionShowsWhenItsVideoIsReadyAndOpensOnlyAWebLinkWhenTapped) {
-    auto opener = std::make_shared<RecordingOpener>();
+    auto opener = std::make_shared<Testing::RecordingOpener>();
     app->Provide<Engine::UrlOpener>(opener);
     Start();
     ASSERT_TRUE(StepUntil([this] { return game->GetCrossPromotionPanel() != nullptr; }, 5));
