@@ -6,8 +6,8 @@
 #include "engine/canvas/canvas.h"
 #include "engine/scene/routine.h"
 #include "idle/main_menu/main_menu_panel_data.h"
-#include "ui/widgets/populator.h"
-#include "ui/widgets/selector_populators.h"
+#include "ui/widgets/base/populator.h"
+#include "ui/widgets/selectors/selector_populators.h"
 
 namespace Template {
 

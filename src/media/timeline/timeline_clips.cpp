@@ -11,7 +11,7 @@
 #include "framework/hierarchy/hierarchy_helper.h"
 #include "framework/hierarchy/initialiser.h"
 #include "framework/notifications/notification_manager.h"
-#include "ui/widgets/typewrite.h"
+#include "ui/widgets/text/typewrite.h"
 
 namespace Kelvane::Timeline {
 

@@ -20,7 +20,7 @@
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/ui_manager.h"
-#include "ui/widgets/render_texture.h"
+#include "ui/widgets/images/render_texture.h"
 
 namespace Template {
 

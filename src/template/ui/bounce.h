@@ -8,7 +8,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/scene/routine.h"
 #include "ui/model/values/data_value.h"
-#include "ui/widgets/populator.h"
+#include "ui/widgets/base/populator.h"
 
 namespace Template {
 

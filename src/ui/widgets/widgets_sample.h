@@ -11,7 +11,7 @@
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
-#include "ui/widgets/populator.h"
+#include "ui/widgets/base/populator.h"
 
 namespace Kelvane::Ui {
 

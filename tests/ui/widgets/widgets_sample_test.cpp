@@ -6,10 +6,10 @@
 #include "engine/scene/scenes.h"
 #include "engine/text/text_mesh.h"
 #include "support/canvas_test.h"
-#include "ui/widgets/page_snap.h"
+#include "ui/widgets/placement/resizable_layout_element.h"
 #include "ui/widgets/register_types.h"
-#include "ui/widgets/resizable_layout_element.h"
-#include "ui/widgets/scroll_rect.h"
+#include "ui/widgets/scroll/page_snap.h"
+#include "ui/widgets/scroll/scroll_rect.h"
 
 namespace Kelvane::Ui::Testing {
 namespace {
