@@ -358,8 +358,7 @@ void TemplateGameManager::LoadPanel(std::string_view name, std::shared_ptr<T>& s
 template <class T>
 void TemplateGameManager::LoadPanelUnder(std::shared_ptr<IAssetHandle> parentHandle, std::string_view name,
                                          std::shared_ptr<T>& slot, Action completion) {
-    UiManager().Load<T>(std::string(name), this, PanelOperation(slot, std::move(completion)), false,
-                        std::move(parentHandle));
+    UiManager().Load<T>(std::string(name), this, PanelOperation(slot, std::move(completion)), std::move(parentHandle));
 }
 
 void TemplateGameManager::OnLoadSceneAssets(std::shared_ptr<IAssetHandle> parentHandle) {

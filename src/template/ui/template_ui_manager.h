@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/assets/asset_manager.h"
 #include "engine/core/ordered_map.h"
 #include "ui/model/ui_manager.h"
 
@@ -48,22 +49,26 @@ public:
 
     /// Loads the panel, or shows the one kept under that name. Throws `InvalidOperationError` when the name is open as
     /// another class of panel, and loads nothing. A load under `parentHandle` is one that the scene's asset phase
-    /// waits for; the handle of a new load is returned, none for a kept panel.
+    /// waits for. A kept panel loads nothing: a load group under `parentHandle` completes a frame later, and only
+    /// then is the panel set up, shown and reported. The handle of the load or of that group is returned;
+    /// `finaliseAction` runs when it finalises.
     template <std::derived_from<Panel> T>
     std::shared_ptr<IAssetHandle> Load(std::string name, TemplateGameManager* gameManager,
                                        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
-                                       bool persistLoadedScene = false,
-                                       std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
-        return LoadCore<T>(std::move(name), std::move(operation), persistLoadedScene, std::move(parentHandle),
+                                       std::shared_ptr<IAssetHandle> parentHandle = nullptr,
+                                       std::function<void()> finaliseAction = {}, bool persistLoadedScene = false) {
+        return LoadCore<T>(std::move(name), std::move(operation), std::move(parentHandle), std::move(finaliseAction),
+                           persistLoadedScene,
                            [gameManager](T& panel, bool recycled) { panel.Setup(recycled, gameManager); });
     }
     template <class T, class TData>
     requires std::derived_from<T, PanelOf<TData>> std::shared_ptr<IAssetHandle> Load(
         std::string name, TemplateGameManager* gameManager, TData data,
-        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation, bool persistLoadedScene = false,
-        std::shared_ptr<IAssetHandle> parentHandle = nullptr) {
-        return LoadCore<T>(std::move(name), std::move(operation), persistLoadedScene, std::move(parentHandle),
-                           [gameManager, data = std::move(data)](T& panel, bool recycled) {
+        std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
+        std::shared_ptr<IAssetHandle> parentHandle = nullptr, std::function<void()> finaliseAction = {},
+        bool persistLoadedScene = false) {
+        return LoadCore<T>(std::move(name), std::move(operation), std::move(parentHandle), std::move(finaliseAction),
+                           persistLoadedScene, [gameManager, data = std::move(data)](T& panel, bool recycled) {
                                panel.Setup(recycled, gameManager, data);
                            });
     }
@@ -75,14 +80,28 @@ private:
     template <class T>
     std::shared_ptr<IAssetHandle> LoadCore(std::string name,
                                            std::shared_ptr<IAsynchronousOperationOf<std::shared_ptr<T>>> operation,
-                                           bool persistLoadedScene, std::shared_ptr<IAssetHandle> parentHandle,
+                                           std::shared_ptr<IAssetHandle> parentHandle,
+                                           std::function<void()> finaliseAction, bool persistLoadedScene,
                                            std::function<void(T&, bool)> setup) {
         if (std::shared_ptr<Panel> kept = KeptPanel(name, typeid(T))) {
             auto typed = std::static_pointer_cast<T>(kept);
-            setup(*typed, true);
-            typed->SceneSetActive(true);
-            if (operation) operation->OnComplete(typed);
-            return nullptr;
+            const Ref<TemplateUiManager> self = this;
+            auto shown = std::make_shared<DefaultAsynchronousOperation>(
+                [self, name, typed, setup, operation] {
+                    // A panel unloaded before the group completes is not set up again, and its loader hears so.
+                    if (!self || !self->IsOpen(name) || &self->GetPanelByName(name) != typed.get()) {
+                        if (operation) operation->OnCancel();
+                        return;
+                    }
+                    const std::shared_ptr<T>& panel = typed;
+                    setup(*panel, true);
+                    panel->SceneSetActive(true);
+                    if (operation) operation->OnComplete(panel);
+                },
+                operation);
+            return Require(GetAssetManager())
+                .CreateAssetLoadGroup(std::move(shown), std::move(parentHandle), std::move(finaliseAction),
+                                      persistLoadedScene);
         }
         const Ref<TemplateUiManager> self = this;
         auto loaded = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<T>>>(
@@ -92,7 +111,8 @@ private:
                 if (operation) operation->OnComplete(panel);
             },
             operation);
-        return UiManager::Load<T>(std::move(name), loaded, persistLoadedScene, std::move(parentHandle));
+        return UiManager::Load<T>(std::move(name), loaded, persistLoadedScene, std::move(parentHandle),
+                                  std::move(finaliseAction));
     }
     /// The template panel kept under the name, checked to be a `type`; null when none is open there.
     std::shared_ptr<Panel> KeptPanel(const std::string& name, const std::type_info& type);

@@ -81,8 +81,20 @@ TEST_F(TemplateUiManagerTest, ATemplatePanelIsHiddenOnCloseAndShownAgainWithoutL
     EXPECT_TRUE(ui.IsOpen("testing/kept"));
     const std::size_t scenes = app->GetScenes().All().size();
 
-    auto again = Load<KeptPanel>(ui, "kept");
+    // Reopened, it loads nothing: a load group completes a frame later, and only then is the panel set up and shown.
+    std::shared_ptr<KeptPanel> again;
+    bool finalised = false;
+    auto handle = ui.Load<KeptPanel>("testing/kept", nullptr,
+                                     std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<KeptPanel>>>(
+                                         [&](std::shared_ptr<KeptPanel> panel) { again = std::move(panel); }),
+                                     nullptr, [&] { finalised = true; });
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(scene->Roots().front()->ActiveSelf());
+    Step();
     EXPECT_EQ(again, first);
+    EXPECT_TRUE(finalised);
+    EXPECT_TRUE(handle->Finalised());
     EXPECT_TRUE(scene->Roots().front()->ActiveSelf());
     EXPECT_EQ(app->GetScenes().All().size(), scenes);
     EXPECT_EQ(calls, (std::vector<std::string>{"setup new shown", "close recycle", "setup recycled hidden"}));
