@@ -36,6 +36,8 @@ void SetCanvasGroup(Kelvane::Ui::UiDataStorageNodeCanvasGroup* group, bool shown
 void UiDataPanelIncremental::Describe(TypeBuilder<UiDataPanelIncremental>& type) {
     using P = UiDataPanelIncremental;
     type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("rootCanvas", &P::rootCanvas)
+        .Field("ftueText", &P::ftueText)
         .Field("ftueSelector", &P::ftueSelector)
         .Field("topBarCurrency", &P::topBarCurrency)
         .Field("topBarIcon", &P::topBarIcon)

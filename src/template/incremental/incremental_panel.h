@@ -32,7 +32,10 @@ BOOST_DESCRIBE_ENUM(IncrementalFtueState, Start, Upgrade, Done)
 
 /// The first-time hint: a tap to start, then the first upgrade, then nothing.
 class UiDataStorageNodeSelectorIncrementalFTUE final
-    : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<IncrementalFtueState> {};
+    : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<IncrementalFtueState> {
+public:
+    using State = IncrementalFtueState;
+};
 
 /// The root node of the mini-game's panel "uiscene_incremental": the top bar, the score bar, the upgrades, the level
 /// information, and the collect and level-up dialogues. Texts that code writes are raw texts; numbers, number texts.
@@ -45,6 +48,9 @@ public:
     using Text = Ref<Kelvane::Ui::UiDataStorageNodeText>;
     using CanvasGroup = Ref<Kelvane::Ui::UiDataStorageNodeCanvasGroup>;
 
+    /// Left to the panel's own populators: the code reads neither.
+    Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
+    Text ftueText;
     Ref<UiDataStorageNodeSelectorIncrementalFTUE> ftueSelector;
     RawText topBarCurrency;
     Ref<Kelvane::Ui::UiDataStorageNodeImageSequence> topBarIcon;
