@@ -21,7 +21,6 @@
 #include "template/store/store_panel.h"
 #include "template/ui/bounce.h"
 #include "template/ui/template_panel_data.h"
-#include "template/ui/template_selectors.h"
 #include "template/ui/template_ui_manager.h"
 
 namespace Template {
@@ -42,9 +41,9 @@ void RegisterTemplateTypes() {
              Game::SampleMetaGameManager>();
     Register<TemplateCrossPromotionManager, TemplateInitialiserData, StandaloneTemplateInitialiser,
              StandaloneTemplateGameManager, Game::StandaloneGameManager, Game::GameManager,
-             Game::GameTemplateInitialiser, UiDataStorageNodeSelectorMenuState, UiDataPanelMainMenu,
-             UiDataPanelContinue, UiDataPanelBonus, UiDataPanelTips, UiDataPanelInGame, UiDataPanelCrossPromotion,
-             Game::SampleGameManager, Game::SampleTemplateInitialiser, PellagonCrossPromo, ZinteraLoader>();
+             Game::GameTemplateInitialiser, UiDataStorageNodeSelectorMenu, UiDataPanelMainMenu, UiDataPanelContinue,
+             UiDataPanelBonus, UiDataPanelTips, UiDataPanelInGame, UiDataPanelCrossPromotion, Game::SampleGameManager,
+             Game::SampleTemplateInitialiser, PellagonCrossPromo, ZinteraLoader>();
     Register<UiDataStorageNodeSelectorStoreProductState, UiDataPanelStore>();
     Register<Game::SampleStoreCatalogue, Game::SampleStoreManager, Game::SampleIncrementalInitialiser,
              Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask, UiDataStorageNodeSelectorBannerSetting,

@@ -35,11 +35,76 @@ Node& RequireNode(Node* node, std::string_view panel) {
 void UiDataPanelMainMenu::Describe(TypeBuilder<UiDataPanelMainMenu>& type) {
     using P = UiDataPanelMainMenu;
     type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
+        .Field("rootCanvas", &P::rootCanvas)
         .Field("startButton", &P::startButton)
-        .Field("startButtonSelector", &P::startButtonSelector)
-        .Field("extraLifeButton", &P::extraLifeButton)
-        .Field("extraLifeSelector", &P::extraLifeSelector)
+        .Field("logo", &P::logo)
+        .Field("highScore", &P::highScore)
+        .Field("previousScore", &P::previousScore)
+        .Field("currency", &P::currency)
+        .Field("navigationButtonMask", &P::navigationButtonMask)
+        .Field("shareButton", &P::shareButton)
+        .Field("uploadButton", &P::uploadButton)
         .Field("leaderboardButton", &P::leaderboardButton)
+        .Field("rateButton", &P::rateButton)
+        .Field("streakButton", &P::streakButton)
+        .Field("streakSelector", &P::streakSelector)
+        .Field("streakNotificationSelector", &P::streakNotificationSelector)
+        .Field("streakNoticationCount", &P::streakNoticationCount)
+        .Field("stateSelector", &P::stateSelector)
+        .Field("bannerSelector", &P::bannerSelector)
+        .Field("extraLifeSelector", &P::extraLifeSelector)
+        .Field("extraLifeButton", &P::extraLifeButton)
+        .Field("startButtonSelector", &P::startButtonSelector)
+        .Field("scoreSelector", &P::scoreSelector)
+        .Field("currencySelector", &P::currencySelector)
+        .Field("storeBasicButton", &P::storeBasicButton)
+        .Field("storePremiumButton", &P::storePremiumButton)
+        .Field("storeSpecialButton", &P::storeSpecialButton)
+        .Field("storeEnvironmentButton", &P::storeEnvironmentButton)
+        .Field("storeCombinedButton", &P::storeCombinedButton)
+        .Field("storeBasicButtonBadgeSelector", &P::storeBasicButtonBadgeSelector)
+        .Field("storePremiumButtonBadgeSelector", &P::storePremiumButtonBadgeSelector)
+        .Field("storeSpecialButtonBadgeSelector", &P::storeSpecialButtonBadgeSelector)
+        .Field("storeEnvironmentButtonBadgeSelector", &P::storeEnvironmentButtonBadgeSelector)
+        .Field("storeCombinedButtonBadgeSelector", &P::storeCombinedButtonBadgeSelector)
+        .Field("storeBasicBadgeText", &P::storeBasicBadgeText)
+        .Field("storePremiumBadgeText", &P::storePremiumBadgeText)
+        .Field("storeSpecialBadgeText", &P::storeSpecialBadgeText)
+        .Field("storeEnvironmentBadgeText", &P::storeEnvironmentBadgeText)
+        .Field("storeCombinedBadgeText", &P::storeCombinedBadgeText)
+        .Field("rewardButton", &P::rewardButton)
+        .Field("rewardAmountText", &P::rewardAmountText)
+        .Field("likeText", &P::likeText)
+        .Field("uploadText", &P::uploadText)
+        .Field("leaderboardText", &P::leaderboardText)
+        .Field("rateText", &P::rateText)
+        .Field("storeBasicText", &P::storeBasicText)
+        .Field("storePremiumText", &P::storePremiumText)
+        .Field("storeSpecialText", &P::storeSpecialText)
+        .Field("storeEnvironmentText", &P::storeEnvironmentText)
+        .Field("storeCombinedText", &P::storeCombinedText)
+        .Field("likeTextBackingImage", &P::likeTextBackingImage)
+        .Field("uploadTextBackingImage", &P::uploadTextBackingImage)
+        .Field("leaderboardTextBackingImage", &P::leaderboardTextBackingImage)
+        .Field("rateTextBackingImage", &P::rateTextBackingImage)
+        .Field("storeBasicTextBackingImage", &P::storeBasicTextBackingImage)
+        .Field("storePremiumTextBackingImage", &P::storePremiumTextBackingImage)
+        .Field("storeSpecialTextBackingImage", &P::storeSpecialTextBackingImage)
+        .Field("storeEnvironmentTextBackingImage", &P::storeEnvironmentTextBackingImage)
+        .Field("storeCombinedTextBackingImage", &P::storeCombinedTextBackingImage)
+        .Field("likeBounce", &P::likeBounce)
+        .Field("uploadBounce", &P::uploadBounce)
+        .Field("leaderboardBounce", &P::leaderboardBounce)
+        .Field("rateBounce", &P::rateBounce)
+        .Field("storeBasicBounce", &P::storeBasicBounce)
+        .Field("storePremiumBounce", &P::storePremiumBounce)
+        .Field("storeSpecialBounce", &P::storeSpecialBounce)
+        .Field("storeEnvironmentBounce", &P::storeEnvironmentBounce)
+        .Field("storeCombinedBounce", &P::storeCombinedBounce)
+        .Field("rewardBounce", &P::rewardBounce)
+        .Field("settingsButton", &P::settingsButton)
+        .Field("settingsCloseButton", &P::settingsCloseButton)
+        .Field("settingsMenuSelector", &P::settingsMenuSelector)
         .Field("soundButton", &P::soundButton)
         .Field("soundEnabledSelector", &P::soundEnabledSelector)
         .Field("musicButton", &P::musicButton)
@@ -48,75 +113,29 @@ void UiDataPanelMainMenu::Describe(TypeBuilder<UiDataPanelMainMenu>& type) {
         .Field("hapticEnabledSelector", &P::hapticEnabledSelector)
         .Field("nameButton", &P::nameButton)
         .Field("nameText", &P::nameText)
-        .Field("settingsAvailability", &P::settingsAvailability)
-        .Field("settingsButton", &P::settingsButton)
-        .Field("settingsCloseButton", &P::settingsCloseButton)
-        .Field("settingsMenuSelector", &P::settingsMenuSelector)
+        .Field("gdprButton", &P::gdprButton)
         .Field("settingsMenuAnimate", &P::settingsMenuAnimate)
-        .Field("scoreSelector", &P::scoreSelector)
-        .Field("streakSelector", &P::streakSelector)
-        .Field("highScore", &P::highScore)
-        .Field("previousScore", &P::previousScore)
-        .Field("stateSelector", &P::stateSelector)
-        .Field("logo", &P::logo)
-        .Field("crossPromotionMarker", &P::crossPromotionMarker)
-        .Field("rootCanvas", &P::rootCanvas)
-        .Field("storeBasicButton", &P::storeBasicButton)
-        .Field("storeBasicText", &P::storeBasicText)
-        .Field("storeBasicTextBackingImage", &P::storeBasicTextBackingImage)
-        .Field("storeBasicBounce", &P::storeBasicBounce)
-        .Field("storeBasicButtonBadgeSelector", &P::storeBasicButtonBadgeSelector)
-        .Field("storeBasicBadgeText", &P::storeBasicBadgeText)
-        .Field("storePremiumButton", &P::storePremiumButton)
-        .Field("storePremiumText", &P::storePremiumText)
-        .Field("storePremiumTextBackingImage", &P::storePremiumTextBackingImage)
-        .Field("storePremiumBounce", &P::storePremiumBounce)
-        .Field("storePremiumButtonBadgeSelector", &P::storePremiumButtonBadgeSelector)
-        .Field("storePremiumBadgeText", &P::storePremiumBadgeText)
-        .Field("storeSpecialButton", &P::storeSpecialButton)
-        .Field("storeSpecialText", &P::storeSpecialText)
-        .Field("storeSpecialTextBackingImage", &P::storeSpecialTextBackingImage)
-        .Field("storeSpecialBounce", &P::storeSpecialBounce)
-        .Field("storeSpecialButtonBadgeSelector", &P::storeSpecialButtonBadgeSelector)
-        .Field("storeSpecialBadgeText", &P::storeSpecialBadgeText)
-        .Field("storeEnvironmentButton", &P::storeEnvironmentButton)
-        .Field("storeEnvironmentText", &P::storeEnvironmentText)
-        .Field("storeEnvironmentTextBackingImage", &P::storeEnvironmentTextBackingImage)
-        .Field("storeEnvironmentBounce", &P::storeEnvironmentBounce)
-        .Field("storeEnvironmentButtonBadgeSelector", &P::storeEnvironmentButtonBadgeSelector)
-        .Field("storeEnvironmentBadgeText", &P::storeEnvironmentBadgeText)
-        .Field("storeCombinedButton", &P::storeCombinedButton)
-        .Field("storeCombinedText", &P::storeCombinedText)
-        .Field("storeCombinedTextBackingImage", &P::storeCombinedTextBackingImage)
-        .Field("storeCombinedBounce", &P::storeCombinedBounce)
-        .Field("storeCombinedButtonBadgeSelector", &P::storeCombinedButtonBadgeSelector)
-        .Field("storeCombinedBadgeText", &P::storeCombinedBadgeText)
-        .Field("currencySelector", &P::currencySelector)
-        .Field("currency", &P::currency)
-        .Field("navigationButtonMask", &P::navigationButtonMask)
-        .Field("bannerSelector", &P::bannerSelector)
-        .Field("rewardButton", &P::rewardButton)
-        .Field("rewardAmountText", &P::rewardAmountText);
+        .Field("settingsAvailability", &P::settingsAvailability)
+        .Field("crossPromotionMarker", &P::crossPromotionMarker);
 }
 
 void UiDataPanelContinue::Describe(TypeBuilder<UiDataPanelContinue>& type) {
     using P = UiDataPanelContinue;
     type.Base<Kelvane::Ui::UiDataStorageNodePanel>()
-        .Field("continueButton", &P::continueButton)
+        .Field("continueState", &P::continueState)
         .Field("skipButton", &P::skipButton)
-        .Field("noThanksButton", &P::noThanksButton)
+        .Field("continueButton", &P::continueButton)
         .Field("shareButton", &P::shareButton)
         .Field("noThanksText", &P::noThanksText)
-        .Field("noThanksSelector", &P::noThanksSelector)
-        .Field("continueSelector", &P::continueSelector)
-        .Field("skipSelector", &P::skipSelector)
-        .Field("scoreSelector", &P::scoreSelector)
+        .Field("noThanksButton", &P::noThanksButton)
+        .Field("menuSelector", &P::menuSelector)
         .Field("score", &P::score)
         .Field("highScore", &P::highScore)
+        .Field("scoreSelector", &P::scoreSelector)
+        .Field("layoutSelector", &P::layoutSelector)
+        .Field("noThanksSelector", &P::noThanksSelector)
         .Field("countdownText", &P::countdownText)
-        .Field("countdownProgress", &P::countdownProgress)
-        .Field("menuSelector", &P::menuSelector)
-        .Field("layoutSelector", &P::layoutSelector);
+        .Field("countdownProgress", &P::countdownProgress);
 }
 
 void UiDataPanelBonus::Describe(TypeBuilder<UiDataPanelBonus>& type) {
@@ -430,7 +449,7 @@ void MainMenuPanel::SetupSettings() {
     }
     if (nodes.settingsButton) wiring += nodes.settingsButton->pressedAction.Add([this] { ShowSettings(true); });
     if (nodes.settingsCloseButton) {
-        wiring += nodes.settingsCloseButton->pressedAction.Add([this] { ShowSettings(false); });
+        wiring += nodes.settingsCloseButton->pressedUpAction.Add([this] { ShowSettings(false); });
     }
     if (nodes.soundButton) {
         wiring += nodes.soundButton->pressedAction.Add([this] {
@@ -565,10 +584,10 @@ void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager* manager, Data 
     UiDataPanelContinue& nodes = Nodes();
     continueData = std::move(data);
     gameManager = &owner;
-    const int shown = continueData.buttons;
-    SetToggle(nodes.continueSelector.Get(),
-              (shown & static_cast<int>(TemplateGameManager::ContinueButton::Continue)) != 0);
-    SetToggle(nodes.skipSelector.Get(), (shown & static_cast<int>(TemplateGameManager::ContinueButton::Skip)) != 0);
+    if (auto* state = nodes.continueState.Get()) {
+        state->ClearState();
+        state->SetState(static_cast<TemplateGameManager::ContinueButton>(continueData.buttons));
+    }
     if (auto* text = nodes.noThanksText.Get()) {
         if (continueData.bypassText.empty()) {
             text->text.Unset();
@@ -584,7 +603,7 @@ void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager* manager, Data 
     if (nodes.highScore) nodes.highScore->SetNumber(owner.HighScore());
     if (nodes.menuSelector) nodes.menuSelector->SetCurrentState(continueData.state);
     SetToggle(nodes.scoreSelector.Get(), !owner.GameSettings().disableScoreDisplay);
-    if (nodes.layoutSelector) nodes.layoutSelector->index.SetValue(static_cast<int>(owner.ContinueUiLayout()));
+    if (nodes.layoutSelector) nodes.layoutSelector->SetCurrentState(owner.ContinueUiLayout());
     const float duration = owner.ContinueCountdownDuration(), delay = owner.ContinueRejectDelay();
     if (duration > std::numeric_limits<float>::min()) countdown = owner.StartRoutine(Countdown(duration));
     if (delay > std::numeric_limits<float>::min()) reject = owner.StartRoutine(EnableReject(delay));

@@ -57,64 +57,93 @@ using Kelvane::Ui::UiDataStorageNodeSelectorToggle;
 using Kelvane::Ui::UiDataStorageNodeText;
 
 /// Which variant of the main menu or the continue offer shows.
-class UiDataStorageNodeSelectorMenuState final
+class UiDataStorageNodeSelectorMenu final
     : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<TemplateGameManager::MenuState> {};
 
 class UiDataStorageNodeSelectorBannerSetting final
     : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<RuntimeConfiguration::BannerSetting> {};
 class UiDataStorageNodeSelectorSettingsAvailability final
     : public Kelvane::Ui::UiDataStorageNodeSelectorBitmaskEnumeration<TemplateGameManager::SettingsAvailability> {};
+/// Which layout the continue offer takes.
+class UiDataStorageNodeSelectorContinueLayout final
+    : public Kelvane::Ui::UiDataStorageNodeSelectorEnumeration<ContinueLayout> {};
+/// The continue offer's buttons, as flags: "Skip|Share" shows those two.
+class UiDataStorageNodeSelectorContinueState final
+    : public Kelvane::Ui::UiDataStorageNodeSelectorBitmaskEnumeration<TemplateGameManager::ContinueButton> {};
 
 /// The main menu "uiscene_main_menu": the start button, the record state with the scores, the settings drawer, the
 /// extra life, the store buttons with the balance and the advert that pays into it, and the navigation bar that shows
-/// which of them are offered. Every node but the start button may be left out.
+/// which of them are offered. The share, upload, leaderboard, rate, streak and consent entries are bound for a game
+/// that has those services; the template sets no navigation bit for any but the leaderboard, so they stay hidden.
+/// Every node but the start button may be left out.
 class UiDataPanelMainMenu final : public Kelvane::Ui::UiDataStorageNodePanel {
 public:
     static void Describe(TypeBuilder<UiDataPanelMainMenu>& type);
 
-    Ref<UiDataStorageNodeButton> startButton, extraLifeButton, soundButton, musicButton, hapticButton, nameButton,
-        settingsButton, settingsCloseButton, leaderboardButton, rewardButton;
-    Ref<Kelvane::Ui::UiDataStorageNodeRawText> nameText;
-    Ref<Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask> navigationButtonMask;
-    Ref<UiDataStorageNodeSelectorSettingsAvailability> settingsAvailability;
-    Ref<UiDataStorageNodeSelectorBannerSetting> bannerSelector;
-    Ref<UiDataStorageNodeNumberText> rewardAmountText;
-    Ref<UiDataStorageNodeSelectorToggle> startButtonSelector, extraLifeSelector, soundEnabledSelector,
-        musicEnabledSelector, hapticEnabledSelector, settingsMenuSelector, scoreSelector, streakSelector;
-    Ref<Kelvane::Ui::UiDataStorageNodeAnimate> settingsMenuAnimate;
-    Ref<UiDataStorageNodeNumberText> highScore, previousScore;
-    Ref<UiDataStorageNodeSelectorMenuState> stateSelector;
-    Ref<Kelvane::Ui::UiDataStorageNodeImage> logo;
-    Ref<Kelvane::Ui::UiDataStorageNodeTransform> crossPromotionMarker;
     Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
+    Ref<UiDataStorageNodeButton> startButton;
+    Ref<Kelvane::Ui::UiDataStorageNodeImage> logo;
+    Ref<UiDataStorageNodeNumberText> highScore, previousScore, currency;
+    Ref<Kelvane::Ui::UiDataStorageNodeSelectorNavigationBarBitmask> navigationButtonMask;
+    Ref<UiDataStorageNodeButton> shareButton, uploadButton, leaderboardButton, rateButton, streakButton;
+    Ref<UiDataStorageNodeSelectorToggle> streakSelector, streakNotificationSelector;
+    Ref<UiDataStorageNodeNumberText> streakNoticationCount;
+    Ref<UiDataStorageNodeSelectorMenu> stateSelector;
+    Ref<UiDataStorageNodeSelectorBannerSetting> bannerSelector;
+    Ref<UiDataStorageNodeSelectorToggle> extraLifeSelector;
+    Ref<UiDataStorageNodeButton> extraLifeButton;
+    Ref<UiDataStorageNodeSelectorToggle> startButtonSelector, scoreSelector, currencySelector;
     // The store buttons, one for each class and one for the combined classes; each may be left out.
     Ref<UiDataStorageNodeButton> storeBasicButton, storePremiumButton, storeSpecialButton, storeEnvironmentButton,
         storeCombinedButton;
-    Ref<UiDataStorageNodeText> storeBasicText, storePremiumText, storeSpecialText, storeEnvironmentText,
-        storeCombinedText;
-    Ref<Kelvane::Ui::UiDataStorageNodeImage> storeBasicTextBackingImage, storePremiumTextBackingImage,
-        storeSpecialTextBackingImage, storeEnvironmentTextBackingImage, storeCombinedTextBackingImage;
-    Ref<UiDataStorageNodeBounce> storeBasicBounce, storePremiumBounce, storeSpecialBounce, storeEnvironmentBounce,
-        storeCombinedBounce;
     Ref<UiDataStorageNodeSelectorToggle> storeBasicButtonBadgeSelector, storePremiumButtonBadgeSelector,
-        storeSpecialButtonBadgeSelector, storeEnvironmentButtonBadgeSelector, storeCombinedButtonBadgeSelector,
-        currencySelector;
+        storeSpecialButtonBadgeSelector, storeEnvironmentButtonBadgeSelector, storeCombinedButtonBadgeSelector;
     Ref<UiDataStorageNodeNumberText> storeBasicBadgeText, storePremiumBadgeText, storeSpecialBadgeText,
-        storeEnvironmentBadgeText, storeCombinedBadgeText, currency;
+        storeEnvironmentBadgeText, storeCombinedBadgeText;
+    Ref<UiDataStorageNodeButton> rewardButton;
+    Ref<UiDataStorageNodeNumberText> rewardAmountText;
+    Ref<UiDataStorageNodeText> likeText, uploadText, leaderboardText, rateText, storeBasicText, storePremiumText,
+        storeSpecialText, storeEnvironmentText, storeCombinedText;
+    Ref<Kelvane::Ui::UiDataStorageNodeImage> likeTextBackingImage, uploadTextBackingImage, leaderboardTextBackingImage,
+        rateTextBackingImage, storeBasicTextBackingImage, storePremiumTextBackingImage, storeSpecialTextBackingImage,
+        storeEnvironmentTextBackingImage, storeCombinedTextBackingImage;
+    Ref<UiDataStorageNodeBounce> likeBounce, uploadBounce, leaderboardBounce, rateBounce, storeBasicBounce,
+        storePremiumBounce, storeSpecialBounce, storeEnvironmentBounce, storeCombinedBounce, rewardBounce;
+    Ref<UiDataStorageNodeButton> settingsButton;
+    /// Fires when a press is released anywhere outside the settings drawer.
+    Ref<Kelvane::Ui::UiDataStorageNodeAntiButton> settingsCloseButton;
+    Ref<UiDataStorageNodeSelectorToggle> settingsMenuSelector;
+    Ref<UiDataStorageNodeButton> soundButton;
+    Ref<UiDataStorageNodeSelectorToggle> soundEnabledSelector;
+    Ref<UiDataStorageNodeButton> musicButton;
+    Ref<UiDataStorageNodeSelectorToggle> musicEnabledSelector;
+    Ref<UiDataStorageNodeButton> hapticButton;
+    Ref<UiDataStorageNodeSelectorToggle> hapticEnabledSelector;
+    Ref<UiDataStorageNodeButton> nameButton;
+    Ref<Kelvane::Ui::UiDataStorageNodeRawText> nameText;
+    Ref<UiDataStorageNodeButton> gdprButton;
+    Ref<Kelvane::Ui::UiDataStorageNodeAnimate> settingsMenuAnimate;
+    Ref<UiDataStorageNodeSelectorSettingsAvailability> settingsAvailability;
+    Ref<Kelvane::Ui::UiDataStorageNodeTransform> crossPromotionMarker;
 };
 
-/// The continue offer "uiscene_continue", also the blocker before an interstitial.
+/// The continue offer "uiscene_continue", also the blocker before an interstitial. Its state selector holds the
+/// buttons on offer as `ContinueButton` flags.
 class UiDataPanelContinue final : public Kelvane::Ui::UiDataStorageNodePanel {
 public:
     static void Describe(TypeBuilder<UiDataPanelContinue>& type);
 
-    Ref<UiDataStorageNodeButton> continueButton, skipButton, noThanksButton, shareButton;
+    Ref<UiDataStorageNodeSelectorContinueState> continueState;
+    Ref<UiDataStorageNodeButton> skipButton, continueButton, shareButton;
     Ref<UiDataStorageNodeText> noThanksText;
-    Ref<UiDataStorageNodeSelectorToggle> noThanksSelector, scoreSelector, continueSelector, skipSelector;
-    Ref<UiDataStorageNodeNumberText> score, highScore, countdownText;
+    Ref<UiDataStorageNodeButton> noThanksButton;
+    Ref<UiDataStorageNodeSelectorMenu> menuSelector;
+    Ref<UiDataStorageNodeNumberText> score, highScore;
+    Ref<UiDataStorageNodeSelectorToggle> scoreSelector;
+    Ref<UiDataStorageNodeSelectorContinueLayout> layoutSelector;
+    Ref<UiDataStorageNodeSelectorToggle> noThanksSelector;
+    Ref<UiDataStorageNodeNumberText> countdownText;
     Ref<Kelvane::Ui::UiDataStorageNodeProgress> countdownProgress;
-    Ref<UiDataStorageNodeSelectorMenuState> menuSelector;
-    Ref<Kelvane::Ui::UiDataStorageNodeSelectorIndex> layoutSelector;
 };
 
 /// The bonus offer "uiscene_bonus".

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/rect_transform.h"
+#include "engine/platform/input.h"
 #include "engine/scene/settings.h"
 
 #include "template/rounds/daily_prompts.h"
@@ -141,6 +143,43 @@ TEST_F(MainMenuStoreTest, APromotionWaitsForItsSpotToReportWhereItIsAndShowsTher
     promotion.transform->screenPosition.SetValue({1, 2, 0});
     Step(3);
     EXPECT_EQ(promotion.transform->screenPosition.Value(), Engine::Vector3(1, 2, 0));
+}
+
+TEST_F(MainMenuStoreTest, TheSettingsDrawerPausesUntilAPressIsReleasedOutsideIt) {
+    auto& input = Engine::App().Service<Engine::Input>();
+    input.SetScreen({540, 960}, 160);
+    Start();
+    // A first launch puts its tips over the menu.
+    ASSERT_TRUE(StepUntil([this] { return game->GetTipsPanel() && game->GetTipsPanel()->Enabled(); }, 5));
+    game->GetTipsPanel()->ClearTipList();
+    ASSERT_TRUE(StepUntil([this] { return !game->UiManager().InputBlocked(); }, 5));
+    Engine::SceneObject& root = *Engine::Require(game->GetMainMenuPanel()->GetScene()).Roots().front();
+    const auto centre = [&](std::string_view path) {
+        return Engine::Require(Engine::Require(root.Find(path)).GetComponent<Engine::RectTransform>())
+            .ScreenRect()
+            .Centre();
+    };
+    const auto tap = [&](Engine::Vector2 at) {
+        for (const auto phase : {Engine::TouchPhase::Began, Engine::TouchPhase::Ended}) {
+            Engine::Touch touch;
+            touch.position = at;
+            touch.phase = phase;
+            input.SetTouches({touch});
+            Step();
+            input.SetTouches({});
+        }
+        Step();
+    };
+
+    tap(centre("Canvas/settings"));
+    EXPECT_EQ(Menu().settingsMenuSelector->CurrentState(), ToggleState::On);
+    EXPECT_EQ(Engine::App().Time().TimeScale(), 0.f);
+    // A press inside the drawer keeps it open; one released anywhere else closes it and takes the pause back.
+    tap(centre("Canvas/Settings/Drawer/Title"));
+    EXPECT_EQ(Menu().settingsMenuSelector->CurrentState(), ToggleState::On);
+    tap(centre("Canvas/Settings/close"));
+    EXPECT_EQ(Menu().settingsMenuSelector->CurrentState(), ToggleState::Off);
+    EXPECT_EQ(Engine::App().Time().TimeScale(), 1.f);
 }
 
 class DailyPromptsTest : public Kelvane::Testing::TemplateTest {};

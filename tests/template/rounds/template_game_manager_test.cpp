@@ -131,6 +131,25 @@ TEST_F(TemplateGameManagerTest, TheContinueCountdownDeclinesByItselfAndAPressSto
     EXPECT_EQ(game->GameState(), State::Started);
 }
 
+TEST_F(TemplateGameManagerTest, TheContinueOfferShowsItsButtonsAsFlagsAndTheLayoutOfItsVariable) {
+    Start();
+    SetVariable("continue_layout", "Layout02");
+    Round(40);
+    Round(10);
+    ASSERT_TRUE(game->GetContinuePanel());
+    auto& nodes = Engine::Require(game->GetContinuePanel()->GetPanelData<Template::UiDataPanelContinue>());
+    EXPECT_EQ(nodes.continueState->CurrentStateString(), "Continue");
+    EXPECT_EQ(nodes.layoutSelector->CurrentStateString(), "Layout02");
+
+    // Shown again with other buttons, it holds only those.
+    game->CloseContinue();
+    using Button = TemplateGameManager::ContinueButton;
+    game->LoadContinue(MenuState::None, static_cast<int>(Button::Skip) | static_cast<int>(Button::Share), nullptr,
+                       nullptr, nullptr, nullptr, "");
+    ASSERT_TRUE(StepUntil([this] { return game->GetContinuePanel() != nullptr; }, 2));
+    EXPECT_EQ(nodes.continueState->CurrentStateString(), "Skip|Share");
+}
+
 TEST_F(TemplateGameManagerTest, WithoutARewardedAdvertNoContinueIsOffered) {
     Start(false);
     Round(40);

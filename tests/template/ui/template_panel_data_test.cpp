@@ -1,7 +1,7 @@
 #include "template/ui/template_panel_data.h"
 
+#include "template/rounds/round_panels.h"
 #include "template/template_test.h"
-#include "template/ui/template_selectors.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 
 namespace Kelvane::Testing {
