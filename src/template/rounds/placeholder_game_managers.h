@@ -75,6 +75,8 @@ class GameTemplateInitialiser final : public Template::TemplateInitialiser {
 public:
     static void Describe(TypeBuilder<GameTemplateInitialiser>& type) { type.Base<Template::TemplateInitialiser>(); }
 
+    using ExperimentMode = Game::ExperimentMode;
+
 protected:
     Template::TemplateGameManager& AcquireGameManager() override { return AcquireManager<Game::GameManager>(); }
 };

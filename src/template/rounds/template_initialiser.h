@@ -53,10 +53,16 @@ public:
                                       TemplateInitialiserExperimentKey = "TemplateInitialiser_Experiment",
                                       TemplateInitialiserDebugExperimentKey = TemplateInitialiserExperimentKey;
 
+    using Experiment = RoundExperiment;
+
     void OnInitialise() override;
     void PrepareLoadAssets(std::function<void(bool)> completionAction) override;
 
     const std::vector<RoundExperiment>& ExperimentList() const;
+    /// Read by nothing in the round-based flow.
+    Game::ExperimentMode DebugExperiment() const {
+        return embeddedData ? embeddedData->debugExperiment : Game::ExperimentMode::None;
+    }
     /// The stored experiment, or else the first of mode `None`; drawn and stored when none is stored. None when the
     /// list has nothing to draw.
     std::optional<RoundExperiment> CurrentExperiment();
