@@ -50,6 +50,8 @@ void RegisterTemplateTypes() {
              UiDataStorageNodeSelectorSettingsAvailability>();
     Register<UiDataPanelGdpr, UiDataPanelStreak, UiDataStorageNodeSelectorContinueLayout,
              UiDataStorageNodeSelectorContinueState, UiDataStorageNodeSelectorGdprMode>();
+    Register<RuntimeConfiguration::ApplicationIdConfiguration, RuntimeConfiguration::AttributionConfiguration,
+             RuntimeConfiguration::AttributionApiConfiguration, ConfigurationDataStorageProject>();
 }
 
 }  // namespace Template

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/data_storage.h"
 #include "engine/scene/data_asset.h"
 #include "services/experiments/experiment_defaults.h"
 
@@ -45,6 +46,27 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(BannerVisibility, Always, OnlyInMenu, Never, Deprecated)
     enum class Orientation { Portrait, Landscape };
     BOOST_DESCRIBE_NESTED_ENUM(Orientation, Portrait, Landscape)
+
+    /// The stores' application ids; read by nothing.
+    struct ApplicationIdConfiguration {
+        static void Describe(TypeBuilder<ApplicationIdConfiguration>& type);
+        enum class AndroidMode { Disabled, Enabled, CustomIdentfier };
+        BOOST_DESCRIBE_NESTED_ENUM(AndroidMode, Disabled, Enabled, CustomIdentfier)
+        std::string iosAppId;
+        AndroidMode androidMode = AndroidMode::Disabled;
+        std::string androidAppId;
+    };
+    /// The attribution service's developer key; read by nothing. It is no built-in value: a build that uses the
+    /// service sets the setting "attributionDeveloperKey".
+    struct AttributionConfiguration {
+        static void Describe(TypeBuilder<AttributionConfiguration>& type);
+        std::string developerKey;
+    };
+    /// A second attribution service's credentials; read by nothing, and empty.
+    struct AttributionApiConfiguration {
+        static void Describe(TypeBuilder<AttributionApiConfiguration>& type);
+        std::string apiKey, apiSecret;
+    };
 
     /// Loaded anew on each call; null when the asset is missing.
     static std::shared_ptr<RuntimeConfiguration> GetInstance();
@@ -88,6 +110,28 @@ public:
     static std::shared_ptr<TemplateConfiguration> GetInstance();
 
     int versionNumber = 1;
+};
+
+/// One project of the configuration tables' sheet "Projects": its outside services' identifiers, for the authoring
+/// tools. Nothing reads it at run time; its display name is its title.
+class ConfigurationDataStorageProject final : public Kelvane::DataManagement::ConfigurationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<ConfigurationDataStorageProject>& type);
+
+    std::string GetDisplayName(int, const std::vector<std::shared_ptr<DataStorageNode>>&) const override {
+        return title;
+    }
+
+    std::string title, identifier;
+    bool androidExtension = false;
+    std::string iosAppId, facebookAppId, engineProjectId, androidEngineAdsId, iosEngineAdsId;
+    std::string androidFirstNetworkAppId, iosFirstNetworkAppId, androidSecondNetworkAppId, iosSecondNetworkAppId;
+    bool gameAnalytics = false;
+    std::string androidGameAnalyticsKey, androidGameAnalyticsSecret, iosGameAnalyticsKey, iosGameAnalyticsSecret;
+    std::string attributionApiKey, attributionApiSecret;
+    bool attributionAndroid = false;
+    std::string attributionAndroidCustomIdentifier;
+    bool attributionIos = false;
 };
 
 }  // namespace Template
