@@ -53,19 +53,19 @@ void BaseTemplateInitialiser::OnInitialise() {
 void BaseTemplateInitialiser::AcquireTemplateManagers() {
     // The cache finds the file manager when it registers, rather than acquiring it, so the file manager comes first.
     AcquireManager<Io::FileManager>();
-    AcquireManager<Cache::CacheManager>();
+    cacheManager = &AcquireManager<Cache::CacheManager>();
     dataManager = &AcquireManager<TemplateDataManager>();
     uiManager = &AcquireManagerAs<Kelvane::Ui::UiManager, TemplateUiManager>();
     analyticsManager = &AcquireManager<TemplateAnalyticsManager>();
     experimentManager = &AcquireManager<TemplateExperimentManager>();
     gameExperimentManager = &AcquireManager<Game::GameExperimentManager>();
     socialManager = &AcquireManager<Social::SocialManager>();
-    AcquireManager<ScreenCaptureManager>();
+    screenCaptureManager = &AcquireManager<ScreenCaptureManager>();
     localNotificationManager = &AcquireManager<LocalNotifications::LocalNotificationManager>();
     storeManager = &AcquireStoreManager();
-    AcquireManager<KeyboardManager>();
-    AcquireManager<Kelvane::Ui::UiRenderTextureManager>();
-    AcquireManager<TouchManager>();
+    keyboardManager = &AcquireManager<KeyboardManager>();
+    renderTextureManager = &AcquireManager<Kelvane::Ui::UiRenderTextureManager>();
+    touchManager = &AcquireManager<TouchManager>();
     advertManager = &AcquireManager<TemplateAdvertManager>();
 }
 

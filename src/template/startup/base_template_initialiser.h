@@ -13,6 +13,17 @@ namespace Game {
 class GameExperimentManager;
 }
 
+namespace Kelvane {
+class KeyboardManager;
+class ScreenCaptureManager;
+class TouchManager;
+}  // namespace Kelvane
+namespace Kelvane::Cache {
+class CacheManager;
+}
+namespace Kelvane::Ui {
+class UiRenderTextureManager;
+}
 namespace Kelvane::LocalNotifications {
 class LocalNotificationManager;
 }
@@ -71,6 +82,11 @@ public:
         return Require(localNotificationManager.Get());
     }
     TemplateStoreManager& StoreManager() const { return Require(storeManager.Get()); }
+    Kelvane::Cache::CacheManager& GetCacheManager() const { return Require(cacheManager.Get()); }
+    Kelvane::ScreenCaptureManager& GetScreenCaptureManager() const { return Require(screenCaptureManager.Get()); }
+    Kelvane::KeyboardManager& GetKeyboardManager() const { return Require(keyboardManager.Get()); }
+    Kelvane::Ui::UiRenderTextureManager& GetRenderTextureManager() const { return Require(renderTextureManager.Get()); }
+    Kelvane::TouchManager& GetTouchManager() const { return Require(touchManager.Get()); }
 
     Event<const Uri&, bool> OnDeepLink;
 
@@ -93,6 +109,11 @@ private:
     Ref<Kelvane::Social::SocialManager> socialManager;
     Ref<Kelvane::LocalNotifications::LocalNotificationManager> localNotificationManager;
     Ref<TemplateStoreManager> storeManager;
+    Ref<Kelvane::Cache::CacheManager> cacheManager;
+    Ref<Kelvane::ScreenCaptureManager> screenCaptureManager;
+    Ref<Kelvane::KeyboardManager> keyboardManager;
+    Ref<Kelvane::Ui::UiRenderTextureManager> renderTextureManager;
+    Ref<Kelvane::TouchManager> touchManager;
     bool firstSession = false;
 };
 
