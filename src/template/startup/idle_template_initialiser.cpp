@@ -3,6 +3,7 @@
 #include "engine/core/format.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/settings.h"
+#include "framework/logging/status_logging.h"
 #include "services/analytics/template_analytics_manager.h"
 
 namespace Template {
@@ -34,7 +35,19 @@ void IdleTemplateInitialiserData::Describe(TypeBuilder<IdleTemplateInitialiserDa
 }
 
 void IdleTemplateInitialiser::Describe(TypeBuilder<IdleTemplateInitialiser>& type) {
-    type.Base<BaseTemplateInitialiser>().Field("embeddedData", &IdleTemplateInitialiser::embeddedData);
+    const auto option = [](std::string name) {
+        Kelvane::DebugManager::OptionAttribute attribute;
+        attribute.Name = std::move(name);
+        return attribute;
+    };
+    type.Base<BaseTemplateInitialiser>()
+        .Field("embeddedData", &IdleTemplateInitialiser::embeddedData)
+        .Property("DebugExperiment", &IdleTemplateInitialiser::DebugExperiment,
+                  &IdleTemplateInitialiser::SetDebugExperiment, option("Idle Template/Experiment"))
+        .Property(
+            "ClearDebugExperiment", [](IdleTemplateInitialiser&) { return false; },
+            [](IdleTemplateInitialiser& startup, bool) { startup.ClearDebugExperiment(); },
+            option("Idle Template/Clear Experiment"));
 }
 
 void IdleTemplateInitialiser::OnInitialise() {

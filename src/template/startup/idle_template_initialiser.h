@@ -63,6 +63,8 @@ class IdleTemplateInitialiser : public BaseTemplateInitialiser {
 public:
     static void Describe(TypeBuilder<IdleTemplateInitialiser>& type);
 
+    using Experiment = IdleExperiment;
+
     static constexpr std::string_view TemplateInitialiserKey = "TemplateInitialiser";
     static constexpr std::string_view ExperimentKey = "Experiment", DebugExperimentKey = "Experiment";
     /// The one stored preference: the mode name of the chosen experiment. The debug option writes the same key.
@@ -85,11 +87,12 @@ public:
     int ExperimentPercentage() const { return Data().individualPercentage; }
     IdleTemplateInitialiserData::OperationMode ExperimentOperationMode() const { return Data().operationMode; }
 
-    /// The stored choice as a mode, or the first mode when there is none or it names no mode.
+    /// The debug menu's "Idle Template/Experiment": the stored choice as a mode, or the first mode when there is none
+    /// or it names no mode.
     IdleExperimentMode DebugExperiment() const;
     /// Stored and saved at once; it takes effect at the next start.
     void SetDebugExperiment(IdleExperimentMode mode);
-    /// The next start draws again.
+    /// The debug menu's "Idle Template/Clear Experiment": the next start draws again.
     void ClearDebugExperiment();
     std::string DebugExperimentName();
 
