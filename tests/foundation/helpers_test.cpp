@@ -2,6 +2,7 @@
 
 #include "foundation/helpers/bit_field.h"
 #include "foundation/helpers/collection_helpers.h"
+#include "foundation/helpers/flags.h"
 #include "foundation/helpers/text_helpers.h"
 #include "foundation/maths/angle.h"
 #include "support/engine_test.h"
@@ -10,6 +11,26 @@ namespace Kelvane {
 namespace {
 
 using ::Testing::Fails;
+
+enum class Sides : std::uint8_t { None = 0, Left = 1, Right = 2, Top = 4 };
+KELVANE_FLAGS(Sides);
+enum class Colours { Red = 1, Green = 2 };
+
+template <class E>
+concept Combines = requires(E a) {
+    a | a;
+};
+
+TEST(Flags, CombineAndTestOnlyWhereDeclared) {
+    constexpr Sides both = Sides::Left | Sides::Right;
+    static_assert(static_cast<int>(both) == 3);
+    static_assert((both & Sides::Right) == Sides::Right);
+    static_assert((both & Sides::Top) == Sides::None);
+    EXPECT_TRUE(HasFlag(both, Sides::Left));
+    EXPECT_TRUE(HasFlag(both, Sides::Right | Sides::Top)) << "any of the bits";
+    EXPECT_FALSE(HasFlag(both, Sides::Top));
+    static_assert(Combines<Sides> && !Combines<Colours>, "an enumeration that is not declared keeps no operators");
+}
 
 TEST(CollectionHelpers, TuplesAndDictionaryText) {
     EXPECT_EQ((Tuple<std::string, int>("a", 5).ToString()), "(item1=a, item2=5)");

@@ -118,9 +118,9 @@ TEST_F(Files, MissingFilesAreReportedAsSuch) {
     File::WriteAllText(file, "x");
     EXPECT_EQ(File::GetAttributes(file), FileAttributes::Normal);
     File::SetAttributes(file, FileAttributes::ReadOnly);
-    EXPECT_TRUE(HasAttribute(File::GetAttributes(file), FileAttributes::ReadOnly));
+    EXPECT_TRUE(HasFlag(File::GetAttributes(file), FileAttributes::ReadOnly));
     File::SetAttributes(file, FileAttributes::Normal);
-    EXPECT_TRUE(HasAttribute(File::GetAttributes(In("")), FileAttributes::Directory));
+    EXPECT_TRUE(HasFlag(File::GetAttributes(In("")), FileAttributes::Directory));
 }
 
 TEST_F(Files, MoveRefusesAndReplaceKeepsABackup) {

@@ -113,9 +113,9 @@ std::vector<SystemPath> List(const SystemPath& path, std::string_view pattern, D
 void File::SetAttributes(const SystemPath& path, FileAttributes attributes) {
     std::error_code error;
     const auto writable = fs::perms::owner_write;
-    fs::permissions(
-        Native(path), writable,
-        HasAttribute(attributes, FileAttributes::ReadOnly) ? fs::perm_options::remove : fs::perm_options::add, error);
+    fs::permissions(Native(path), writable,
+                    HasFlag(attributes, FileAttributes::ReadOnly) ? fs::perm_options::remove : fs::perm_options::add,
+                    error);
     if (error) ThrowIo("Cannot set the attributes of", path, error);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/helpers/flags.h"
 #include "foundation/io/paths.h"
 
 namespace Kelvane::Io {
@@ -31,12 +32,7 @@ enum class FileAttributes : std::int32_t {
     NotContentIndexed = 8192,
     Encrypted = 16384,
 };
-constexpr FileAttributes operator|(FileAttributes a, FileAttributes b) {
-    return static_cast<FileAttributes>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr bool HasAttribute(FileAttributes attributes, FileAttributes flag) {
-    return (static_cast<std::int32_t>(attributes) & static_cast<std::int32_t>(flag)) != 0;
-}
+KELVANE_FLAGS(FileAttributes);
 
 /// A file that is not there, from the operations that say they report it so.
 struct FileNotFoundException : IoError {

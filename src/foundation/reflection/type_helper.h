@@ -11,6 +11,7 @@
 
 #include "engine/core/format.h"
 #include "foundation/engine_names.h"
+#include "foundation/helpers/flags.h"
 #include "foundation/reflection/serialisation_attributes.h"
 
 namespace Kelvane::Helper {
@@ -24,12 +25,7 @@ enum class MemberFlags : std::int32_t {
     InvokeMethod = 256,
     CreateInstance = 512,
 };
-constexpr MemberFlags operator|(MemberFlags a, MemberFlags b) {
-    return static_cast<MemberFlags>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr bool HasFlag(MemberFlags flags, MemberFlags flag) {
-    return (static_cast<std::int32_t>(flags) & static_cast<std::int32_t>(flag)) != 0;
-}
+KELVANE_FLAGS(MemberFlags);
 
 /// A class template as a whole, every one of its instantiations, named by any one of them: `Of<Pool<int>>()` stands
 /// for every `Pool<...>`.

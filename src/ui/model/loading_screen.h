@@ -86,9 +86,7 @@ private:
     Connection reachedEnd, reachedStart;
 };
 
-constexpr LoadingScreen::DisplayFlags operator|(LoadingScreen::DisplayFlags a, LoadingScreen::DisplayFlags b) {
-    return static_cast<LoadingScreen::DisplayFlags>(static_cast<int>(a) | static_cast<int>(b));
-}
+KELVANE_FLAGS(LoadingScreen::DisplayFlags);
 
 class LoadingScreenNotification : public BaseNotification {
 public:
