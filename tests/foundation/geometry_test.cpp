@@ -53,6 +53,13 @@ TEST_F(DebugDrawing, ArrowsKeepTheirBarbsWhateverTheirDirection) {
     }
 }
 
+TEST_F(DebugDrawing, MotionDrawsOneLineToWhereItEnds) {
+    NewtonianMotion::DebugRender(Vector3(1, 0, 0), Vector3(0, 2, 0), Vector3(0), 0.5f);
+    ASSERT_EQ(recorded.lines.size(), 1u);
+    EXPECT_EQ(recorded.lines[0].first, Vector3(1, 0, 0));
+    EXPECT_NEAR(glm::length(recorded.lines[0].second - Vector3(1, 1, 0)), 0, 1e-5);
+}
+
 TEST(Aes, RoundTripsAndRefusesEmptyInput) {
     const std::vector<std::uint8_t> key(32, 7), vector(16, 3);
     using Cryptography::AesHelper;

@@ -1,5 +1,7 @@
 #include "foundation/maths/splines.h"
 
+#include "foundation/debug/debug_helper.h"
+
 namespace Kelvane {
 
 Vector3 SplineHelper::Hermite::CalculateValue(Vector3 p0, Vector3 m0, Vector3 p1, Vector3 m1, float t) {
@@ -87,6 +89,11 @@ Vector3 NewtonianMotion::CalculateFinalPosition(Vector3 position, Vector3 veloci
     }
     // The closing step covers what is left, so that no time means no movement.
     return position + velocity * std::max(remaining, 0.f);
+}
+
+void NewtonianMotion::DebugRender(Vector3 initialPosition, Vector3 initialVelocity, Vector3 acceleration, float time) {
+    DebugHelper::DrawLine(initialPosition,
+                          CalculateFinalPosition(initialPosition, initialVelocity, acceleration, time));
 }
 
 }  // namespace Kelvane

@@ -62,6 +62,8 @@ struct NewtonianMotion {
     /// In explicit steps of 0.1 s, the last one the remainder; a time of 0 does not move.
     static Vector3 CalculateFinalPosition(Vector3 initialPosition, Vector3 initialVelocity, Vector3 acceleration,
                                           float time);
+    /// One diagnostic line, in the default style, from the initial position to the final one.
+    static void DebugRender(Vector3 initialPosition, Vector3 initialVelocity, Vector3 acceleration, float time);
 };
 
 }  // namespace Kelvane
