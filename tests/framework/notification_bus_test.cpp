@@ -138,6 +138,25 @@ TEST_F(NotificationBus, Registrations) {
     bus.ValidateListenerRemoval(&filtered);
 }
 
+TEST(NotificationTriggerMap, FindsAndChecksItsListeners) {
+    NotificationManager::TriggerMap map(typeid(Ping));
+    std::vector<std::string> calls;
+    Listener first("first"), second("second");
+    const auto trigger = std::make_shared<NamedTrigger>(calls, "first", 0);
+    map.Add(&first, trigger);
+    map.Add(&second, std::make_shared<NamedTrigger>(calls, "second", 0));
+    EXPECT_EQ(map.GetListener(*trigger), &first);
+    EXPECT_THAT([&] { map.GetListener(NamedTrigger(calls, "stranger", 0)); },
+                Fails<OutOfRangeError>("Cannot find the specified trigger."));
+    map.ValidateListener(&second, true);
+    map.Remove(&second);
+    map.ValidateListener(&second, false);
+    EXPECT_THAT(
+        [&] { map.ValidateListener(&second, true); },
+        Fails<InvalidOperationError>(
+            "Listener mismatch in [TriggerMap] (expectedListener=True, listenerPresent=False, listener=[Listener])"));
+}
+
 TEST_F(NotificationBus, PostingAllocatesNothing) {
     for (const char* name : {"A", "B", "C"}) AddListener(name);
     Ping ping;

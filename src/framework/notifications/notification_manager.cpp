@@ -25,6 +25,23 @@ void NotificationManager::TriggerMap::Trigger(INotification& notification) {
     walk.End();
 }
 
+INotificationListener* NotificationManager::TriggerMap::GetListener(const INotificationTrigger& trigger) {
+    auto keys = triggersByListener.Keys();
+    for (INotificationListener* listener : keys) {
+        if (triggersByListener.At(listener).get() == &trigger) return listener;
+    }
+    throw OutOfRangeError("Cannot find the specified trigger. (Parameter 'trigger')");
+}
+
+void NotificationManager::TriggerMap::ValidateListener(INotificationListener* listener, bool expectListener) const {
+    const bool present = triggersByListener.ContainsKey(listener);
+    if (present == expectListener) return;
+    const auto text = [](bool value) { return value ? "True" : "False"; };
+    throw InvalidOperationError("Listener mismatch in " + Helper::TypeHelper::GetDebugString(*this) +
+                                " (expectedListener=" + text(expectListener) + ", listenerPresent=" + text(present) +
+                                ", listener=" + Helper::TypeHelper::GetDebugString(*listener) + ")");
+}
+
 std::int32_t NotificationManager::TriggerMap::CalculateTriggerInsertionIndex(
     const std::vector<std::shared_ptr<INotificationTrigger>>& list,
     const std::shared_ptr<INotificationTrigger>& trigger) {

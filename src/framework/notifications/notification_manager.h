@@ -32,6 +32,11 @@ public:
         void Trigger(INotification& notification);
         std::type_index NotificationType() const { return notificationType; }
 
+        /// Diagnostics. The listener registered with the trigger; throws `OutOfRangeError` when none is.
+        INotificationListener* GetListener(const INotificationTrigger& trigger);
+        /// Throws `InvalidOperationError` when the listener's presence is not what is expected.
+        void ValidateListener(INotificationListener* listener, bool expectListener) const;
+
         /// Where a trigger goes among those sorted from high to low priority.
         static std::int32_t CalculateTriggerInsertionIndex(
             const std::vector<std::shared_ptr<INotificationTrigger>>& list,
