@@ -76,6 +76,16 @@ TEST_F(Coroutines, CancellingStopsTheRoutine) {
     EXPECT_EQ(execution.RunningCoroutines(), 0);
 }
 
+TEST_F(Coroutines, TheExecutionComponentRunsRoutinesOnlyForExecutors) {
+    constexpr const char* refused = "Method is not supported in the Kelvane engine.";
+    EXPECT_THAT([&] { execution.StartRoutine(Immediate(&steps)); }, Fails<NotSupportedError>(refused));
+    auto executor = Start(Outer(&steps));
+    EXPECT_THAT([&] { execution.StopAllRoutines(); }, Fails<NotSupportedError>(refused));
+    Step();
+    EXPECT_THAT(steps, ElementsAre("outer begins", "inner begins", "inner ends", "outer ends", "complete"))
+        << "the executor's routine carried on";
+}
+
 TEST_F(Coroutines, EveryEndIsReportedOnceAndLeavesNothingBehind) {
     auto atOnce = Start(Throwing(true));
     auto later = Start(Throwing(false));

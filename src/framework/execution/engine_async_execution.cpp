@@ -4,6 +4,10 @@
 
 namespace Kelvane::Execution {
 
+namespace {
+constexpr const char* notSupported = "Method is not supported in the Kelvane engine.";
+}
+
 void UpdateCollection::AddDelegate(const std::shared_ptr<UpdateExecutor>& executor) {
     delegates.Add(executor);
     ++totalDelegates;
@@ -34,9 +38,17 @@ void EngineAsyncExecution::RemoveUpdateDelegate(const std::shared_ptr<UpdateExec
     collection->RemoveDelegate(executor);
 }
 
+RoutineHandle EngineAsyncExecution::StartRoutine(Routine /*routine*/) {
+    throw NotSupportedError(notSupported);
+}
+
+void EngineAsyncExecution::StopAllRoutines() {
+    throw NotSupportedError(notSupported);
+}
+
 RoutineHandle EngineAsyncExecution::CreateCoroutineForExecutor(Routine routine, CoroutineExecutor& executor) {
     ++totalSpawnedCoroutines;
-    RoutineHandle handle = StartRoutine(std::move(routine));
+    RoutineHandle handle = Component::StartRoutine(std::move(routine));
     // A routine that ended within its first step has already been forgotten.
     if (executor.IsExecuting()) {
         coroutinesByExecutor.Add(&executor, handle);

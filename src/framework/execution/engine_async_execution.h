@@ -42,6 +42,11 @@ public:
     /// Throws `KeyNotFoundError` for a pass that never had work.
     void RemoveUpdateDelegate(const std::shared_ptr<UpdateExecutor>& executor, UpdateType type);
 
+    /// Routines run here only through coroutine executors, so the component's own start and stop throw
+    /// `NotSupportedError`.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
     /// Starts the routine of a coroutine executor here; it runs at once up to its first wait.
     RoutineHandle CreateCoroutineForExecutor(Routine routine, CoroutineExecutor& executor);
     /// Stops the executor's routine, if it still runs, and forgets it; one that is not known is ignored.
