@@ -11,6 +11,7 @@
 #include "framework/notifications/notification_behaviour.h"
 #include "framework/notifications/notification_manager.h"
 #include "framework/notifications/notification_play_audio_clip.h"
+#include "framework/state_management/state_machines.h"
 #include "framework/timing/timing_manager.h"
 
 namespace Kelvane {
@@ -21,7 +22,11 @@ void RegisterFrameworkTypes() {
              Execution::EngineAsyncExecution, Hierarchy::KelvaneRoot, Hierarchy::ManagerRoot, Hierarchy::Initialiser,
              BaseManager, Manager, ExecutionManager, NotificationManager, BaseNotificationBehaviour,
              BaseNotificationObject, VirtualPrefabChild, DebugLoggingConfiguration, DebugLoggingConfigurationManager,
-             StatusLoggingManager, DebugManager>();
+             StatusLoggingManager, DebugManager, TimingManager>();
+    // Categories that are no class's own name.
+    DebugLogging::DeclareCategory(UnhandledExceptionHandler::logCategory);
+    DebugLogging::DeclareCategory(OperationLog::Category);
+    DebugLogging::DeclareCategory(StateManagement::BaseStateMachine::logCategory);
 }
 
 }  // namespace Kelvane

@@ -54,6 +54,10 @@ TEST_F(Logging, CategoriesAreFullTypeNames) {
     EXPECT_TRUE(categories.contains("Kelvane.Testing.Outer+Inner"));
     EXPECT_TRUE(categories.contains("TouchManager"));
     EXPECT_TRUE(categories.contains("Kelvane.EngineBehaviour"));
+    for (const char* own : {"Unhandled Exception Handler", "Kelvane.AsynchronousOperation",
+                            "Kelvane.StateManagement.BaseStateMachine", "Kelvane.Timing.TimingManager"}) {
+        EXPECT_TRUE(categories.contains(own)) << own;
+    }
     EXPECT_FALSE(categories.contains("<Uncategorised>Generic"));
 }
 

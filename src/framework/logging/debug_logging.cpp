@@ -116,7 +116,9 @@ void DebugLogging::DeclareCategory(std::string category) {
         return;
     }
     const std::lock_guard guard(declaredLock);
-    Declared().push_back(std::move(category));
+    auto& declared = Declared();
+    if (std::find(declared.begin(), declared.end(), category) == declared.end())
+        declared.push_back(std::move(category));
 }
 
 std::unordered_set<std::string> DebugLogging::Categories() {
