@@ -82,9 +82,11 @@ TEST_F(StateMachines, EnumMachinesReportThroughHandlers) {
         {"Owner"}, Phase::Idle, [&](const Phase& from, const Phase& to) { changes.emplace_back(from, to); });
     std::vector<Phase> updates;
     machine->onUpdate.Add([&](const Phase& phase) { updates.push_back(phase); });
-    machine->RequestState(Phase::Running);
-    machine->Update();
-    machine->Update();
+    IStateMachineOf<Phase>& owned = *machine;
+    owned.RequestState(Phase::Running);
+    EXPECT_TRUE(owned.HasPendingState());
+    EXPECT_EQ(owned.Update(), Phase::Running);
+    owned.Update();
     EXPECT_THAT(changes, ElementsAre(std::pair(Phase::Idle, Phase::Running)));
     EXPECT_THAT(updates, ElementsAre(Phase::Running, Phase::Running));
     EXPECT_EQ(machine->NumFramesInState(), 1);

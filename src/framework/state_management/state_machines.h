@@ -87,8 +87,22 @@ private:
     TProxy proxy{};
 };
 
+/// A state machine, whatever its states. Its owner disposes it when done.
+class IStateMachine : public virtual IDisposable {};
+
+/// A machine of states of type `T`: requests queue and take effect at the next update, which answers the state
+/// that is then current.
+template <class T>
+class IStateMachineOf : public virtual IStateMachine {
+public:
+    virtual void RequestState(T state) = 0;
+    virtual bool HasPendingState() const = 0;
+    virtual T Update() = 0;
+    virtual void RenderGui() = 0;
+};
+
 /// What every machine shares: the log categories of its owner.
-class BaseStateMachine : public IDisposable {
+class BaseStateMachine : public virtual IStateMachine {
 public:
     static constexpr const char* logCategory = "Kelvane.StateManagement.BaseStateMachine";
 
@@ -106,7 +120,7 @@ private:
 /// next update. Several pending states are all entered and left in that update; the last stays current. A request
 /// made while they are applied waits for the update after.
 template <class T>
-class BaseStateMachineOf : public BaseStateMachine {
+class BaseStateMachineOf : public BaseStateMachine, public IStateMachineOf<T> {
 public:
     using StateChanged = std::function<void(const T& previous, const T& next)>;
 
@@ -124,16 +138,14 @@ public:
     }
 
     const T& CurrentState() const { return internalCurrentState; }
-    bool HasPendingState() const { return !pendingStates.empty(); }
+    bool HasPendingState() const override { return !pendingStates.empty(); }
     const T& FirstPendingState() const { return pendingStates.front(); }
     const T& LastPendingState() const { return pendingStates.back(); }
     Duration TimeCurrentInState() const { return MonotonicTime::Now() - stateStartTime; }
     std::int32_t NumFramesInState() const { return numFramesInState; }
 
-    virtual void RequestState(T state) { pendingStates.push_back(std::move(state)); }
+    void RequestState(T state) override { pendingStates.push_back(std::move(state)); }
     void ForceStateChange(T state) { pendingStates.push_back(std::move(state)); }
-    virtual T Update() = 0;
-    virtual void RenderGui() = 0;
 
     /// Disposes every pending state and the current one, once each.
     void Dispose() override {
