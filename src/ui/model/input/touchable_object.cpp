@@ -22,6 +22,7 @@ void TouchableObject::Describe(TypeBuilder<TouchableObject>& type) {
         .Field("requiresDoubleTap", &TouchableObject::requiresDoubleTap)
         .Field("doesNotRequireSingleTapAndLift", &TouchableObject::doesNotRequireSingleTapAndLift)
         .Field("touchMode", &TouchableObject::touchMode)
+        .Field("pressureTouchPhase", &TouchableObject::pressureTouchPhase)
         .Field("castEventToParentClass", &TouchableObject::castEventToParentClass)
         .Field("parentClassName", &TouchableObject::parentClassName);
 }
@@ -47,6 +48,25 @@ void TouchableObject::AddColliderLink(BoxCollider& collider) {
     if (IsLinkedToCollider(&collider)) return;
     Colliders();
     colliderList->emplace_back(&collider);
+}
+
+void TouchableObject::EnableColliders(bool enabled) {
+    for (const Ref<BoxCollider>& collider : Colliders()) {
+        if (collider) collider->SetEnabled(enabled);
+    }
+}
+
+void TouchableObject::SetColliders(std::vector<Ref<BoxCollider>> value) {
+    colliderList = value;
+    colliders = std::move(value);
+}
+
+void TouchableObject::CacheAllChildColliders() {
+    std::vector<Ref<BoxCollider>> kept;
+    for (BoxCollider* collider : GetObject().GetComponentsInChildren<BoxCollider>(true)) {
+        if (collider->GetObject().GetComponentInParent<TouchableObject>(true) == this) kept.emplace_back(collider);
+    }
+    SetColliders(std::move(kept));
 }
 
 bool TouchableObject::AcceptsTouch(const TouchData& touch, bool gateOpen) {

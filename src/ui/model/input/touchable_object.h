@@ -56,6 +56,8 @@ class TouchableObject final : public ManagedBehaviour<TouchManager> {
 public:
     enum class TouchMode { NonPressure, Pressure, Both };
     BOOST_DESCRIBE_NESTED_ENUM(TouchMode, NonPressure, Pressure, Both)
+    enum class PressureTouchPhase { Began, Ended };
+    BOOST_DESCRIBE_NESTED_ENUM(PressureTouchPhase, Began, Ended)
     static constexpr float doubleTapTimeThreshold = 0.4f;
 
     static void Describe(TypeBuilder<TouchableObject>& type);
@@ -75,6 +77,15 @@ public:
     const std::vector<Ref<BoxCollider>>& Colliders();
     bool IsLinkedToCollider(const BoxCollider* collider);
     void AddColliderLink(BoxCollider& collider);
+    void RemoveAllColliderLinks() { colliderList.emplace(); }
+    void EnableColliders(bool enabled);
+    /// Both the author's list and the working list become these.
+    void SetColliders(std::vector<Ref<BoxCollider>> value);
+    /// Rebuilds the working list from the author's, which is empty once the working list has been used.
+    void SyncInspectorColliders() { colliderList = colliders; }
+    /// Links the colliders of this object's tree, inactive ones included, that belong to no nearer touchable: the one
+    /// on a collider's own object, else the first above it. The author's list becomes the same.
+    void CacheAllChildColliders();
 
     /// Whether this touch, in this phase, counts; arms a double tap and tells nobody on its first touch.
     bool AcceptsTouch(const TouchData& touch, bool gateOpen);
@@ -90,6 +101,8 @@ public:
     float lastValidInteractionTime = 0;
     bool doesNotRequireSingleTapAndLift = false;
     TouchMode touchMode = TouchMode::NonPressure;
+    /// Touches carry no pressure here, so no touch is judged by it.
+    PressureTouchPhase pressureTouchPhase = PressureTouchPhase::Began;
     bool castEventToParentClass = false;
     /// None means the direct base class; an empty name is looked for like any other.
     std::optional<std::string> parentClassName;

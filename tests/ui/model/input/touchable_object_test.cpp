@@ -112,6 +112,36 @@ TEST_F(TouchableObjectTest, ABehaviourHearsThroughItsInterfaceAndATouchableWitho
     EXPECT_THAT(heard, ElementsAre("tap on object", "tap"));
 }
 
+TEST_F(TouchableObjectTest, ATouchableGathersTheCollidersBelowItThatNoNearerTouchableOwns) {
+    SceneObject& crate = Build(R"(
+name: Crate
+position: [0, 6, 0]
+components: { BoxCollider: { size: [1, 1, 1] }, TouchableObject: {} }
+children:
+  - { name: Lid, position: [0, 1, 0], components: { BoxCollider: { size: [1, 1, 1] } } }
+  - { name: Hinge, active: false, components: { BoxCollider: {} } }
+  - name: Latch
+    position: [2, 0, 0]
+    components: { BoxCollider: {}, TouchableObject: {} }
+    children: [{ name: Pin, components: { BoxCollider: {} } }]
+)");
+    auto& touchable = Require(crate.GetComponent<TouchableObject>());
+    touchable.CacheAllChildColliders();
+    std::vector<std::string> linked;
+    for (const auto& collider : touchable.Colliders()) linked.push_back(collider->GetObject().Name());
+    EXPECT_THAT(linked, ElementsAre("Crate", "Lid", "Hinge"));
+    EXPECT_EQ(touchable.colliders.size(), 3u) << "and the author's list with them";
+
+    touch->RegisterAsset(crate);
+    Tap(At({0, 7, 0}));
+    touchable.EnableColliders(false);
+    Tap(At({0, 7, 0}));
+    touchable.EnableColliders(true);
+    touchable.RemoveAllColliderLinks();
+    Tap(At({0, 7, 0}));
+    EXPECT_THAT(heard, ElementsAre("tap on object", "tap", "tap")) << "switched off, then no longer linked";
+}
+
 /// An asset scene of one root.
 struct OneRootScene final : IScene {
     explicit OneRootScene(SceneObject& root) : root(&root) {}
