@@ -46,10 +46,11 @@ public:
         return std::move(rows.front());
     }
 
+protected:
+    std::shared_ptr<DataStorageAsset> asset;
+
 private:
     [[noreturn]] static void ThrowNotOne(std::string_view className, std::size_t count);
-
-    std::shared_ptr<DataStorageAsset> asset;
 };
 
 // The kinds of table: each has its own storage, asset and row base, so that each kind of data has its own tables.

@@ -33,10 +33,12 @@ public:
         NodeList value;
     };
 
-    /// The row class of the table's kind.
+    /// The row class of the table's kind; content takes only rows of it.
     virtual const TypeInfo& BaseNodeType() const { return TypeOf<DataStorageNode>(); }
-    /// For the authoring tools.
+    /// What content may leave off the front of a row's class name, tried in this order.
     virtual std::vector<std::string> NamePrefixList() const { return {"DataStorage"}; }
+    const TypeInfo& RowType() const final { return BaseNodeType(); }
+    std::vector<std::string> RowTypePrefixes() const final { return NamePrefixList(); }
     /// Writes the groups back to their stored form; groups without rows are dropped.
     void OnBeforeStoring() override;
     /// Files the rows by class, from the stored form or, for a table just read from content, from its rows.
@@ -73,13 +75,16 @@ public:
     const OrderedMap<std::string, NodeList>& NodeMap() const { return nodeMap; }
 
     /// Releases the rows and the asset; neither may be used afterwards. A second time throws.
-    void Unload();
+    virtual void Unload();
     void OnEditorNodeChanged(DataStorageNode& node) { editorNodeChanged(node); }
 
     Event<DataStorageNode&> editorNodeChanged;
 
-private:
+protected:
+    /// The rows by the short name of their class, for kinds of table whose rows change at run time.
     OrderedMap<std::string, NodeList> nodeMap;
+
+private:
     std::optional<NodeList> originalNodeAssetList;
     BitField filterBitFieldMask;
     std::vector<std::string> dataStorageTypeList;

@@ -32,6 +32,13 @@ public:
     std::string GetDisplayName(int, const std::vector<std::shared_ptr<DataStorageNode>>&) const override { return {}; }
 };
 
+/// A row class named as the meta tables' own are, which content may name without the prefix.
+class MetaDataStorageBulb final : public MetaDataStorageNode {
+public:
+    static void Describe(TypeBuilder<MetaDataStorageBulb>& type) { type.Base<MetaDataStorageNode>(); }
+    std::string GetDisplayName(int, const std::vector<std::shared_ptr<DataStorageNode>>&) const override { return {}; }
+};
+
 class GameRow final : public ApplicationDataStorageNode {
 public:
     static void Describe(TypeBuilder<GameRow>& type) {
@@ -57,7 +64,8 @@ std::vector<std::string> Names(const auto& rows) {
 class DataStorageTest : public DataTest {
 protected:
     DataStorageTest() {
-        Register<LampRow, SpecialLampRow, OtherRow, GameRow, TestDataManager, TestSceneInitialiser>();
+        Register<LampRow, SpecialLampRow, OtherRow, MetaDataStorageBulb, GameRow, TestDataManager,
+                 TestSceneInitialiser>();
         AddFile("tables/lamps.yaml", R"(!MetaDataStorageAsset
 rows:
   small: !LampRow { watts: 20 }
@@ -93,6 +101,13 @@ TEST_F(DataStorageTest, FindsRowsByClass) {
 
     EXPECT_TRUE(storage.IsOwner(storage.Asset().get()));
     EXPECT_FALSE(storage.IsOwner(nullptr));
+}
+
+TEST_F(DataStorageTest, ATableTakesOnlyRowsOfItsKindWhichMayLeaveOffTheirKindsPrefix) {
+    AddFile("tables/mixed.yaml", "!MetaDataStorageAsset\nrows:\n  bulb: !Bulb {}\n  game: !GameRow {}\n");
+    const auto asset = LoadResource<MetaDataStorageAsset>("tables/mixed");
+    EXPECT_EQ(::Testing::TakeErrors("mixed.yaml:4: the class 'GameRow' is not a kind of MetaDataStorageNode"), 1);
+    EXPECT_THAT(Names(Require(asset).DataStorage()), ElementsAre("bulb"));
 }
 
 TEST_F(DataStorageTest, AClonedTableFilesTheSameRowsAndUnloadingItEndsThem) {
