@@ -221,10 +221,11 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
     Destroy(root->eventSystem->GetObject());
     std::vector<Ref<UiDataStorage>> secondary;
     for (const auto& storage : *root->secondaryDataStorageList) {
-        if (!storage || !storage->asset) continue;
+        auto shared = storage ? std::dynamic_pointer_cast<UiDataStorageAsset>(storage->Asset()) : nullptr;
+        if (!shared) continue;
         secondary.push_back(storage);
-        if (std::find(sharedAssets.begin(), sharedAssets.end(), storage->asset) != sharedAssets.end()) continue;
-        sharedAssets.push_back(storage->asset);
+        if (std::find(sharedAssets.begin(), sharedAssets.end(), shared) != sharedAssets.end()) continue;
+        sharedAssets.push_back(std::move(shared));
         storage->Initialise(this);
     }
 

@@ -7,37 +7,33 @@
 namespace Kelvane::Ui {
 
 void UiDataStorageAsset::Describe(TypeBuilder<UiDataStorageAsset>& type) {
-    type.Base<EngineDataAsset>()
+    type.Base<DataStorageAsset>()
         .Field("globalData", &UiDataStorageAsset::globalData)
         .Field("persistentData", &UiDataStorageAsset::persistentData);
 }
 
 void UiDataStorageAsset::OnAfterRestoring() {
-    nodeMap.Clear();
     for (const auto& row : Rows()) {
-        auto node = std::dynamic_pointer_cast<UiDataStorageNode>(row);
+        auto* node = dynamic_cast<UiDataStorageNode*>(row.get());
         if (!node) throw InvalidCastError("The row '" + row->Name() + "' is a " + row->GetType().name + ", not a node");
         if (node->identifier.empty()) node->identifier = node->Name();
-        const std::string key = node->GetType().name;
-        File(key, std::move(node));
     }
+    DataStorageAsset::OnAfterRestoring();
 }
 
-void UiDataStorageAsset::File(const std::string& key, std::shared_ptr<UiDataStorageNode> node) {
-    node->asset = this;
-    nodeMap.GetOrAdd(key).push_back(std::move(node));
-}
-
-UiDataStorageAsset::NodeList UiDataStorageAsset::Snapshot() const {
-    NodeList nodes;
-    for (const auto& [key, list] : nodeMap) nodes.insert(nodes.end(), list.begin(), list.end());
+std::vector<std::shared_ptr<UiDataStorageNode>> UiDataStorageAsset::Snapshot() const {
+    std::vector<std::shared_ptr<UiDataStorageNode>> nodes;
+    for (const auto& [key, list] : nodeMap) {
+        // Only nodes are ever filed here.
+        for (const auto& node : list) nodes.push_back(std::static_pointer_cast<UiDataStorageNode>(node));
+    }
     return nodes;
 }
 
 std::vector<UiDataStorageNode*> UiDataStorageAsset::UiDataStorage() const {
     std::vector<UiDataStorageNode*> nodes;
     for (const auto& [key, list] : nodeMap) {
-        for (const auto& node : list) nodes.push_back(node.get());
+        for (const auto& node : list) nodes.push_back(static_cast<UiDataStorageNode*>(node.get()));
     }
     return nodes;
 }
@@ -66,7 +62,8 @@ UiDataStorageNode& UiDataStorageAsset::AddNode(ReferenceMap& map, const TypeInfo
     AssetLifecycle::Enable(*clone);
 
     UiDataStorageNode& added = *clone;
-    File(type.name, std::move(clone));
+    clone->SetAsset(this);
+    nodeMap.GetOrAdd(type.name).push_back(std::move(clone));
     added.customIdentifier = std::move(customIdentifier);
     added.OnAddNode(map);
     added.OnInitialise(&source);
@@ -80,7 +77,7 @@ void UiDataStorageAsset::RemoveNode(const TypeInfo& type, UiDataStorageNode& nod
         throw ArgumentError("The node '" + node.GetDisplayName() + "' is not filed under " + type.name);
     }
     // Kept alive until its shutdown is over.
-    const std::shared_ptr<UiDataStorageNode> removed = *found;
+    const auto removed = std::static_pointer_cast<UiDataStorageNode>(*found);
     list.erase(found);
     if (list.empty()) nodeMap.Remove(type.name);
     removed->OnRemoveNode();
@@ -97,10 +94,6 @@ void UiDataStorageAsset::Unload() {
     }
     nodeMap.Clear();
     App().GetResources().Unload(*this);
-}
-
-void UiDataStorage::Describe(TypeBuilder<UiDataStorage>& type) {
-    type.Base<EngineBehaviour>().Field("asset", &UiDataStorage::asset).Primary("asset");
 }
 
 void UiDataStorageLoader::Describe(TypeBuilder<UiDataStorageLoader>& type) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/data_storage.h"
 #include "ui/model/storage/ui_data_storage_node.h"
 
 namespace Kelvane::Ui {
@@ -16,15 +17,14 @@ namespace Kelvane::Ui {
 ///       play: !Button { identifier: play }
 ///
 /// Rows name node classes without the "UiDataStorageNode" or "UiData" in front, and a node without an identifier takes
-/// its row's key. The asset files its nodes under the short name of their class, in the order the names first appear.
-class UiDataStorageAsset : public EngineDataAsset {
+/// its row's key. The asset is a data table of nodes: it files them under the short name of their class, in the order
+/// the names first appear, and unlike other tables it gains and loses clones at run time.
+class UiDataStorageAsset : public DataManagement::DataStorageAsset {
 public:
-    using NodeList = std::vector<std::shared_ptr<UiDataStorageNode>>;
-
     static void Describe(TypeBuilder<UiDataStorageAsset>& type);
 
-    std::vector<std::string> RowTypePrefixes() const override { return {"DataStorage", "UiDataStorageNode", "UiData"}; }
-    const TypeInfo& RowType() const override { return TypeOf<UiDataStorageNode>(); }
+    const TypeInfo& BaseNodeType() const override { return TypeOf<UiDataStorageNode>(); }
+    std::vector<std::string> NamePrefixList() const override { return {"DataStorage", "UiDataStorageNode", "UiData"}; }
     void OnAfterRestoring() override;
 
     bool GlobalData() const { return globalData; }
@@ -34,7 +34,6 @@ public:
 
     /// Every node, in map order.
     std::vector<UiDataStorageNode*> UiDataStorage() const;
-    const OrderedMap<std::string, NodeList>& NodeMap() const { return nodeMap; }
     /// The nodes that are `T` or derive from it, in map order.
     template <class T>
     std::vector<T*> GetDataStorage() const {
@@ -62,30 +61,27 @@ public:
     void RemoveNode(const TypeInfo& type, UiDataStorageNode& node);
 
     /// Ends the clones that are still alive and forgets the asset, so that its next load reads the file again.
-    void Unload();
+    void Unload() override;
 
 private:
-    /// Files a node and makes it this asset's.
-    void File(const std::string& key, std::shared_ptr<UiDataStorageNode> node);
-    NodeList Snapshot() const;
+    std::vector<std::shared_ptr<UiDataStorageNode>> Snapshot() const;
 
     bool globalData = false;
     bool persistentData = false;
 
-    OrderedMap<std::string, NodeList> nodeMap;
     UiManager* uiManager = nullptr;
 };
 
 /// The component of a panel scene that carries the panel's nodes: `UiDataStorage: ui/main_menu`.
-class UiDataStorage : public EngineBehaviour {
+class UiDataStorage : public DataManagement::DataStorage {
 public:
-    static void Describe(TypeBuilder<UiDataStorage>& type);
+    static void Describe(TypeBuilder<UiDataStorage>& type) { type.Base<DataManagement::DataStorage>(); }
 
-    UiDataStorageAsset* UiAsset() const { return asset.get(); }
-    void Initialise(UiManager* manager) { Require(asset).Initialise(manager); }
-    void Shutdown() { Require(asset).Shutdown(); }
-
-    std::shared_ptr<UiDataStorageAsset> asset;
+    const TypeInfo& AssetType() const override { return TypeOf<UiDataStorageAsset>(); }
+    /// Null when it carries a table of another kind, or none.
+    UiDataStorageAsset* UiAsset() const { return dynamic_cast<UiDataStorageAsset*>(Asset().get()); }
+    void Initialise(UiManager* manager) { Require(UiAsset()).Initialise(manager); }
+    void Shutdown() { Require(UiAsset()).Shutdown(); }
 };
 
 /// A component that only names a node asset, so that code can reach the asset through a loaded template.

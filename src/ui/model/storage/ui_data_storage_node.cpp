@@ -19,11 +19,17 @@ std::string UiDataStorageNode::GetDisplayName() const {
     return fmt::format("{}[{}]", identifier, *customIdentifier);
 }
 
+UiDataStorageAsset* UiDataStorageNode::DataStorageAsset() const {
+    return dynamic_cast<UiDataStorageAsset*>(Asset());
+}
+
 bool UiDataStorageNode::AllowPrefabReferences() const {
+    const UiDataStorageAsset* asset = DataStorageAsset();
     return asset && asset->GlobalData();
 }
 
 UiManager* UiDataStorageNode::Manager() const {
+    const UiDataStorageAsset* asset = DataStorageAsset();
     return asset ? asset->Manager() : nullptr;
 }
 

@@ -59,7 +59,7 @@ public:
     bool Matches(const UiDataStorageNode& other) const { return identifier == other.identifier; }
 
     /// Null when the node is not in an asset.
-    UiDataStorageAsset* DataStorageAsset() const { return asset.Get(); }
+    UiDataStorageAsset* DataStorageAsset() const;
     bool AllowPrefabReferences() const;
     /// The manager of its asset, between the asset's `Initialise` and `Shutdown`; null otherwise.
     UiManager* Manager() const;
@@ -94,7 +94,6 @@ private:
     std::string identifier;
     std::vector<Ref<UiDataStorageNodeAnimate>> animatorList;
 
-    Ref<UiDataStorageAsset> asset;
     std::optional<std::string> customIdentifier;
     int animatorReferenceCount = 0;
     bool live = false;
