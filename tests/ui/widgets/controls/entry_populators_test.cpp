@@ -20,6 +20,9 @@ protected:
   - name: Entry
     components: { RectTransform: { sizeDelta: [300, 80], anchoredPosition: [0, 200] }, Image: {}, Button: {} }
     children: [{ name: Alert, components: { RectTransform: {}, KelvaneImage: {} } }]
+  - name: Link
+    components: { RectTransform: { sizeDelta: [300, 80], anchoredPosition: [0, -200] }, Image: {}, Button: {} }
+    children: [{ name: Label, components: { RectTransform: {}, KelvaneMeshText: { text: authored } } }]
 )");
     SceneObject& switchObject = *canvas.Find("Switch");
     SceneObject& entry = *canvas.Find("Entry");
@@ -54,6 +57,35 @@ TEST_F(EntryPopulatorsTest, ASwitchSlidesItsKnobOverItsDurationOfUiTime) {
     populator.slideDuration = 0;
     Step();
     EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, -30) << "no duration jumps";
+}
+
+TEST_F(EntryPopulatorsTest, ALinkShowsItsAddressAndATapReachesItsNodeOnlyWhileItTakesPresses) {
+    auto data = MakeAsset<UiDataStorageNodeUrlButton>();
+    data->url = "https://example.org/academy";
+    std::vector<std::string> pressed;
+    Connection connection = data->pressedActionWithData.Add([&](const std::string& url) { pressed.push_back(url); });
+    SceneObject& link = *canvas.Find("Link");
+    auto& populator = link.AddComponent<UiUrlButtonPopulator>();
+    populator.node = data.get();
+    populator.button = link.GetComponent<Button>();
+    Step();
+    EXPECT_FALSE(populator.WasSetup()) << "its text is required";
+
+    auto& labelled = link.AddComponent<UiUrlButtonPopulator>();
+    labelled.node = data.get();
+    labelled.button = link.GetComponent<Button>();
+    labelled.text = canvas.Find("Link/Label")->GetComponent<KelvaneMeshText>();
+    Step();
+    EXPECT_EQ(labelled.text->GetText(), "https://example.org/academy") << "without a display text, the address";
+
+    Tap(CentreOf(link));
+    Step();
+    EXPECT_EQ(pressed, std::vector<std::string>{"https://example.org/academy"});
+    data->pressEnabled.SetValue(false);
+    Step();
+    Tap(CentreOf(link));
+    Step();
+    EXPECT_EQ(pressed.size(), 1u);
 }
 
 TEST_F(EntryPopulatorsTest, AnEmailEntryKeepsATrimmedAddressAndShowsItsAlertWhileItIsNotValid) {
