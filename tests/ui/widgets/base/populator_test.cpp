@@ -15,6 +15,7 @@
 #include "ui/model/nodes/plain_nodes.h"
 #include "ui/widgets/base/property_populators.h"
 #include "ui/widgets/base/set_property_utility.h"
+#include "ui/widgets/controls/control_populators.h"
 #include "ui/widgets/fitting/screen_fitting.h"
 #include "ui/widgets/register_types.h"
 #include "ui/widgets/text/scaled_layout.h"
@@ -258,6 +259,34 @@ TEST_F(PopulatorTest, PropertyPopulatorsShowTheAuthoredValuesUntilTheNodeGivesIt
     groupNode->sortingOrder.Unset();
     Step();
     EXPECT_EQ(group.SortingOrder(), 3) << "the authored order again";
+
+    auto& toggles = Add<ToggleGroup>(object);
+    auto togglesNode = MakeAsset<UiDataStorageNodeToggleGroup>();
+    auto& togglesPopulator = Add<UiToggleGroupPopulator>(object);
+    togglesPopulator.node = togglesNode.get();
+    togglesPopulator.toggleGroup = &toggles;
+    Step();
+    EXPECT_FALSE(toggles.allowSwitchOff);
+    togglesNode->allowSwitchOff.SetValue(true);
+    Step();
+    EXPECT_TRUE(toggles.allowSwitchOff);
+
+    SceneObject& picture = Build("name: Picture");
+    auto& raw = Add<RawImage>(picture);
+    const auto authored = std::make_shared<Texture>(2, 2), downloaded = std::make_shared<Texture>(4, 4);
+    raw.SetTexture(authored);
+    auto rawNode = MakeAsset<UiDataStorageNodeRawImage>();
+    auto& rawPopulator = Add<UiRawImagePopulator>(picture);
+    rawPopulator.node = rawNode.get();
+    rawPopulator.rawImage = &raw;
+    Step();
+    EXPECT_EQ(raw.GetTexture(), authored);
+    rawNode->texture.SetValue(downloaded);
+    Step();
+    EXPECT_EQ(raw.GetTexture(), downloaded);
+    rawNode->texture.Unset();
+    Step();
+    EXPECT_EQ(raw.GetTexture(), authored);
 }
 
 TEST_F(PopulatorTest, AMaterialPopulatorWritesTheAssignedValuesOnAMaterialOfItsGraphicsOwn) {
