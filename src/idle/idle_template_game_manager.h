@@ -507,7 +507,8 @@ public:
     void LevelUp(std::function<void()> completion);
     /// The level-up, its reward left for the caller to release.
     Change LevelUpSkipped() { return LevelUp(LevelUpReward()); }
-    Change LevelUpMultiplied(double multiplier) { return LevelUp(LevelUpReward() * multiplier); }
+    /// The level-up with its reward multiplied, logged also as a "LevelUpBonus" of the whole amount.
+    Change LevelUpMultiplied(double multiplier);
     /// Levels up with the advert's multiplier when the advert completes, and the plain reward otherwise.
     void LevelUpAdvert(RewardAction onComplete);
     /// Empties the bank into a change of its balance times the multiplier.

@@ -133,16 +133,18 @@ void IdleTemplateGameManager::RewardAfterAdvert(AdvertServedReason reason, std::
     if (!shown) finish(false);
 }
 
+auto IdleTemplateGameManager::LevelUpMultiplied(double multiplier) -> Change {
+    Change change = LevelUp(LevelUpReward() * multiplier);
+    LogCurrencySource("LevelUpBonus", FormatNumber(multiplier), change->Amount());
+    return change;
+}
+
 void IdleTemplateGameManager::LevelUpAdvert(RewardAction onComplete) {
     if (!LevelUpAvailable()) throw InvalidOperationError("Level up is not available");
     RewardAfterAdvert(
         AdvertServedReason::LevelUp, LevelUpPlacement,
         [](IdleTemplateGameManager& manager, bool success) {
-            if (!success) return manager.LevelUpSkipped();
-            const double multiplier = manager.LevelUpAdvertMultiplier();
-            Change change = manager.LevelUpMultiplied(multiplier);
-            manager.LogCurrencySource("LevelUpBonus", FormatNumber(multiplier), change->Amount());
-            return change;
+            return success ? manager.LevelUpMultiplied(manager.LevelUpAdvertMultiplier()) : manager.LevelUpSkipped();
         },
         std::move(onComplete));
 }

@@ -17,6 +17,7 @@ rows:
   zone1: !MetaDataStorageIdleZone { cost: 5 }
   level0: !MetaDataStorageIdleLevelUp { xp: 2, reward: 40 }
   level1: !MetaDataStorageIdleLevelUp { xp: 5, reward: 60 }
+  level2: !MetaDataStorageIdleLevelUp { xp: 9, reward: 80 }
   dojo: !MetaDataStorageIdleAreasModifier { areaId: Area_Dojo, cost: 0, processingCapacity1Max: 1, processingCapacity2Max: 1 }
   range: !MetaDataStorageIdleAreasModifier { areaId: Area_ShootingRange, cost: 10, processingCapacity1Max: 1, processingCapacity2Max: 1 }
   p0: !MetaDataStorageIdleProduct { cost: 10, display: 1, value: 3, lastMilestone: 1, nextMilestone: 2 }
@@ -78,11 +79,18 @@ TEST_F(IdleAnalyticsTest, TheProductTallyReachesAnalyticsBeforeTheSpendThatFollo
     EXPECT_TRUE(Taken().empty());
 }
 
-TEST_F(IdleAnalyticsTest, ALevelUpLogsItsDesignEventAndItsSource) {
+TEST_F(IdleAnalyticsTest, ALevelUpLogsItsDesignEventAndItsSourceAndAMultipliedOneItsBonusToo) {
     manager->SetXp(2);
     manager->LevelUp(manager->LevelUpReward())->Release();
     EXPECT_THAT(Taken(), ElementsAre("Design Value=40f 0=LevelUp 1=2",
                                      "Resource FlowType=Source ItemType=LevelUp ItemID=2 Amount=40f "
+                                     "Currency=SoftCurrency Session_Count=1"));
+    manager->SetXp(5);
+    manager->LevelUpMultiplied(2)->Release();
+    EXPECT_THAT(Taken(), ElementsAre("Design Value=120f 0=LevelUp 1=3",
+                                     "Resource FlowType=Source ItemType=LevelUp ItemID=3 Amount=120f "
+                                     "Currency=SoftCurrency Session_Count=1",
+                                     "Resource FlowType=Source ItemType=LevelUpBonus ItemID=2 Amount=120f "
                                      "Currency=SoftCurrency Session_Count=1"));
     // Away long enough for a dialogue: the time away is logged with what it paid.
     manager->SetOfflineTime(BaseManager::EpochSeconds() - 100);
