@@ -133,8 +133,8 @@ void IdleTemplateGameManager::SelectWorld(int world) {
     currency.reset();
     deferredCurrency.reset();
     bankCurrency.reset();
-    LogSelectWorld(World());
     WorldHasChanged(old, World());
+    LogSelectWorld(World());
 }
 
 bool IdleTemplateGameManager::GetZoneUnlocked(int zoneIndex) const {
