@@ -23,6 +23,11 @@ void IdleTemplateCrossPromotionManager::OnDeactivate() {
     offlineEnded = {};
 }
 
+float IdleTemplateCrossPromotionManager::AdvertShownTime() const {
+    const auto* manager = game.Get();
+    return manager ? manager->AdvertShownTime() : 0;
+}
+
 bool IdleTemplateCrossPromotionManager::Enabled() const {
     const auto* manager = game.Get();
     return manager && manager->SupportsCrossPromotion();

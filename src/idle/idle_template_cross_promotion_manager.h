@@ -20,8 +20,8 @@ public:
 
     void OnActivate(bool firstActivation) override;
     void OnDeactivate() override;
-    /// Real seconds since the start at which the last advert ended; the economy's adverts report none.
-    float AdvertShownTime() const override { return 0; }
+    /// Real seconds since the start at which the economy's last advert ended: the promotion waits a while after one.
+    float AdvertShownTime() const override;
     bool Enabled() const override;
     /// Seconds each video shows, from the experiment variable; 0 without experiments.
     double DisplayDuration() const;

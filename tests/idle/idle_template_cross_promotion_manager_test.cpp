@@ -11,6 +11,7 @@ namespace {
 class TestIdleCrossPromotion final : public IdleTemplateCrossPromotionManager {
 public:
     static void Describe(TypeBuilder<TestIdleCrossPromotion>& type) { type.Base<IdleTemplateCrossPromotionManager>(); }
+    using IdleTemplateCrossPromotionManager::Blocked;
     using IdleTemplateCrossPromotionManager::Show;
 };
 
@@ -65,6 +66,26 @@ TEST_F(IdleCrossPromotionTest, AVideoShowsForTheExperimentsDurationAndOnlyWhileT
     clock->Advance(1);
     promotion->Check();
     EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(IdleCrossPromotionTest, NoVideoShowsForAWhileAfterTheEconomysLastAdvert) {
+    auto& experiments = Require(promotion->GetInitialiser()).GetManager<TemplateExperimentManager>();
+    const double sessionBlock = experiments.CrossPromotionBlockTime().Value();
+    const double advertBlock = experiments.CrossPromotionAdvertBlockTime().Value();
+    ASSERT_GT(advertBlock, 1);
+    clock->Advance(std::max(sessionBlock, advertBlock) + 1);
+    Step();
+    ASSERT_FALSE(promotion->Blocked());
+
+    manager->SetAdvertShownTime(static_cast<float>(app->Time().RealTime()));
+    EXPECT_EQ(promotion->AdvertShownTime(), manager->AdvertShownTime());
+    EXPECT_TRUE(promotion->Blocked());
+    clock->Advance(advertBlock - 1);
+    Step();
+    EXPECT_TRUE(promotion->Blocked());
+    clock->Advance(2);
+    Step();
+    EXPECT_FALSE(promotion->Blocked());
 }
 
 TEST_F(IdleCrossPromotionTest, AReturnThatOpensTheOfflineDialogueStartsANewRotation) {
