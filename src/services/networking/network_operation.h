@@ -35,10 +35,17 @@ public:
 
 namespace Detail {
 
-/// The events of a network operation but its completion; each report raises its event, and an exception a handler
-/// throws reaches the reporter.
-template <class TStatus>
-struct NetworkOperationEvents {
+/// Every report of a network operation but its completion, each raising the event of the same meaning; an exception
+/// that a handler throws reaches the reporter.
+template <class TStatus, class TInterface>
+class NetworkOperationEvents : public TInterface {
+public:
+    void OnIncomplete(TStatus status) override { incompleteAction(status); }
+    void OnTimeout() override { timeoutAction(); }
+    void OnFailed(std::shared_ptr<IError> error) override { failedAction(error); }
+    void OnException(std::exception_ptr exception) override { exceptionAction(exception); }
+    void OnCancel() override { cancelAction(); }
+
     Event<TStatus> incompleteAction;
     Event<> timeoutAction;
     Event<std::shared_ptr<IError>> failedAction;
@@ -50,29 +57,18 @@ struct NetworkOperationEvents {
 
 /// The callbacks of one network operation, as events.
 template <class TStatus>
-class DefaultNetworkOperation : public INetworkOperation<TStatus>, public Detail::NetworkOperationEvents<TStatus> {
+class DefaultNetworkOperation : public Detail::NetworkOperationEvents<TStatus, INetworkOperation<TStatus>> {
 public:
     void OnComplete(TStatus status) override { completeAction(status); }
-    void OnIncomplete(TStatus status) override { this->incompleteAction(status); }
-    void OnTimeout() override { this->timeoutAction(); }
-    void OnFailed(std::shared_ptr<IError> error) override { this->failedAction(error); }
-    void OnException(std::exception_ptr exception) override { this->exceptionAction(exception); }
-    void OnCancel() override { this->cancelAction(); }
 
     Event<TStatus> completeAction;
 };
 
 /// The same, for an operation that completes with data.
 template <class TStatus, class TData>
-class DefaultNetworkOperationOf : public INetworkOperationOf<TStatus, TData>,
-                                  public Detail::NetworkOperationEvents<TStatus> {
+class DefaultNetworkOperationOf : public Detail::NetworkOperationEvents<TStatus, INetworkOperationOf<TStatus, TData>> {
 public:
     void OnComplete(TStatus status, TData data) override { completeAction(status, data); }
-    void OnIncomplete(TStatus status) override { this->incompleteAction(status); }
-    void OnTimeout() override { this->timeoutAction(); }
-    void OnFailed(std::shared_ptr<IError> error) override { this->failedAction(error); }
-    void OnException(std::exception_ptr exception) override { this->exceptionAction(exception); }
-    void OnCancel() override { this->cancelAction(); }
 
     Event<TStatus, TData> completeAction;
 };
