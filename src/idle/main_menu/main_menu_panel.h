@@ -289,6 +289,8 @@ private:
     }
     void Wire(const Ref<Kelvane::Ui::UiDataStorageNodeButton>& button, std::function<void()> action);
     void Wire(const Ref<Kelvane::Ui::UiDataStorageNodeButton>& button, MenuState state);
+    /// Sets a toggle selector that the panel's data may leave out.
+    static void Mark(const Ref<Kelvane::Ui::UiDataStorageNodeSelectorToggle>& selector, bool on);
 
     void SetupSettings();
     void SetupExperiment();
