@@ -28,14 +28,6 @@ public:
     virtual ~ISessionMessageResponse() = default;
 };
 
-/// What the transport says of one exchange.
-class ITransportResponse {
-public:
-    virtual ~ITransportResponse() = default;
-    virtual int StatusCodeValue() const = 0;
-    virtual std::optional<std::string> ErrorCode() const = 0;
-};
-
 using MessagePointer = std::shared_ptr<ISessionMessage>;
 using ReplyPointer = std::shared_ptr<ISessionMessageResponse>;
 

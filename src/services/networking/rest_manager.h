@@ -21,9 +21,17 @@ namespace Kelvane::Networking {
 class RestManager;
 class RequestQueue;
 
+/// What the transport says of one exchange: a REST reply, or whatever carries a session's messages.
+class ITransportResponse {
+public:
+    virtual ~ITransportResponse() = default;
+    virtual int StatusCodeValue() const = 0;
+    virtual std::optional<std::string> ErrorCode() const = 0;
+};
+
 /// What came back for one request. Every reading of the reply but `Status` needs a completed transfer, and throws
 /// `InvalidOperationError` otherwise.
-class RestResponse {
+class RestResponse final : public ITransportResponse {
 public:
     enum class ResponseStatus { Completed, Exception, Error, TimedOut };
     BOOST_DESCRIBE_NESTED_ENUM(ResponseStatus, Completed, Exception, Error, TimedOut)
@@ -36,11 +44,11 @@ public:
     const std::string& Content() const;
     const std::string& ContentType() const;
     std::int64_t ContentLength() const;
-    int StatusCodeValue() const;
+    int StatusCodeValue() const override;
     /// In the order they came; a repeated name keeps its first value.
     const std::vector<std::pair<std::string, std::string>>& Headers() const;
     /// The header "EC", compared exactly; none when absent.
-    std::optional<std::string> ErrorCode() const;
+    std::optional<std::string> ErrorCode() const override;
     /// The body as JSON, for a reply of a JSON content type to a typed send; none otherwise, or when the body is empty
     /// or "null".
     const nlohmann::json* Data() const { return data.get(); }
