@@ -41,6 +41,8 @@ public:
     virtual void OnFrame() = 0;
     virtual void OnPausing(bool paused) = 0;
     virtual void SetUserId(const std::string& userId) = 0;
+    /// Whether the player pays, and how much, for networks that sort players.
+    virtual void SetSegment(bool paying, double value) = 0;
     virtual void RequestGdprConsent(Action onComplete) = 0;
     virtual void AddTestDevice(AdTestDeviceType type, const std::string& deviceId) = 0;
 

@@ -60,6 +60,7 @@ public:
     void CloseAd(AdType) override {}
     void SetBannerPosition(Utilities::Adverts::BannerPosition) override {}
     void SetBannerPlacement(const std::string&) override {}
+    void SetSegment(bool, double) override {}
 
     /// Runs the callback on a thread of its own, and waits for it.
     static void FromAnotherThread(const std::function<void()>& callback) { std::thread(callback).join(); }
