@@ -1,0 +1,66 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "idle/idle_identifiers.h"
+#include "playtest/driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long one call takes, in milliseconds.
+template <class Work>
+double Milliseconds(Work&& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Every menu of a full academy, opened by a tap as a player opens it and closed with the back key: the counters are
+/// the slowest simulated frame from the tap until the menu has settled, one counter a menu (the tap's press and
+/// release frames are timed together, so theirs is an upper bound). Nothing is drawn, as in the simulation figures.
+void OpenEveryMenu(benchmark::State& state) {
+    const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    Playtest::Options options;
+    options.launch.contentFolder = project / "content";
+    options.launch.experiment = "Control 1";
+    options.seed = 7;
+    std::ostringstream answers;
+    Playtest::Driver driver(options, answers);
+    driver.Execute("ready");
+    driver.Execute("max");
+    driver.Execute("wait 60");
+
+    // A menu has settled once its opening animation is over; a second is well past that.
+    constexpr int settlingFrames = 60;
+    const auto open = [&](const std::string& tap) {
+        double worst = Milliseconds([&] { driver.Execute(tap); });
+        for (int frame = 0; frame < settlingFrames; ++frame) {
+            worst = std::max(worst, Milliseconds([&] { driver.Step(); }));
+        }
+        driver.Back();
+        driver.Step(settlingFrames);
+        return worst;
+    };
+    for (auto _ : state) {
+        for (int index = static_cast<int>(Template::AreaId::Area_Dojo);
+             index <= static_cast<int>(Template::AreaId::Entrance); ++index) {
+            const std::string name(Template::AreaName(static_cast<Template::AreaId>(index)));
+            driver.Execute("look " + name);
+            driver.Step(settlingFrames);
+            state.counters[name] = open("tap " + name);
+        }
+        state.counters["management"] = open("tap management");
+        state.counters["settings"] = open("tap settings");
+        state.counters["level"] = open("tap level");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(OpenEveryMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
