@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/helpers/flags.h"
 #include "framework/manager.h"
 
 namespace Kelvane {
@@ -100,5 +101,6 @@ public:
 private:
     std::string title;
 };
+KELVANE_FLAGS(DebugManager::OptionFlag);
 
 }  // namespace Kelvane
