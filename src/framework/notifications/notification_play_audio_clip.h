@@ -39,7 +39,8 @@ struct AudioClipProperties {
 /// Asks the audio manager to play a clip, on an object or nowhere in particular, after a delay in seconds.
 class NotificationPlayAudioClip final : public BaseNotification {
 public:
-    NotificationPlayAudioClip(std::shared_ptr<AudioClipProperties> properties, SceneObject* parent, float delay)
+    explicit NotificationPlayAudioClip(std::shared_ptr<AudioClipProperties> properties, SceneObject* parent = nullptr,
+                                       float delay = 0)
         : properties(std::move(properties)), parent(parent), delay(delay) {}
 
     std::shared_ptr<AudioClipProperties> properties;
