@@ -20,6 +20,10 @@ struct TextEntryOptions {
     bool multiline = false;
     bool secure = false;  ///< Typed characters are not shown.
     bool alert = false;
+    /// Shown by a keyboard that has a field of its own while the text is empty; the desktop's has none.
+    std::string placeholder;
+    /// The most characters (code points) the text takes; typing more adds nothing. 0 or less for no limit.
+    int characterLimit = 0;
 };
 
 enum class TextEntryStatus { Visible, Done, Cancelled, LostFocus };

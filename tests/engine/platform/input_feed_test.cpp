@@ -215,4 +215,20 @@ TEST(TextEntryTest, OpeningAnotherCancelsTheFirstAndFocusComesAndGoes) {
     EXPECT_EQ(keyboard.Current(), nullptr);
 }
 
+TEST_F(InputFeedTest, ATextEntryTakesNoCharacterOverItsLimitCountedInCodePoints) {
+    TextEntry keyboard;
+    const std::shared_ptr<TextEntrySession> session = keyboard.Open("Zo", {.multiline = true, .characterLimit = 3});
+    feed.Type("ëxé");
+    Frame(&keyboard);
+    feed.PressKey(Key::Enter);
+    Frame(&keyboard);
+    EXPECT_EQ(session->Text(), "Zoë") << "neither the x nor the line break, and no part of the é";
+    feed.ReleaseKey(Key::Enter);
+    feed.PressKey(Key::Backspace);
+    feed.ReleaseKey(Key::Backspace);
+    feed.Type("ü");
+    Frame(&keyboard);
+    EXPECT_EQ(session->Text(), "Zoü");
+}
+
 }  // namespace

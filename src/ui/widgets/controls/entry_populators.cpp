@@ -96,6 +96,9 @@ void UiTextEntryButtonPopulatorBase::OnClick(PointerEventData& data) {
     options.multiline = Multiline();
     options.secure = secure;
     options.alert = alert;
+    const UiDataStorageNodeTextEntryButton* entryNode = node.Get();
+    if (entryNode && entryNode->unsetText) options.placeholder = entryNode->unsetText->AssignedText();
+    options.characterLimit = CharacterLimit();
     keyboard = entry.Open(CurrentText(), options);
 }
 

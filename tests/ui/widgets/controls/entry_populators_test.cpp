@@ -133,6 +133,7 @@ TEST_F(EntryPopulatorsTest, TheKeyboardOpensOnceAndOnlyAConfirmedTextReachesTheN
 
     Tap(CentreOf(entry));
     ASSERT_TRUE(keyboard.Current());
+    EXPECT_EQ(keyboard.Current()->Options().characterLimit, 4);
     keyboard.Type("Zoë's");
     keyboard.Press(Key::Enter);
     Step();
