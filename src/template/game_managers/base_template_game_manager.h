@@ -30,6 +30,9 @@ class BaseTemplateGameManager : public Manager {
 public:
     static void Describe(TypeBuilder<BaseTemplateGameManager>& type) { type.Base<Manager>(); }
 
+    using AdvertServedReason = ::Template::AdvertServedReason;
+    using AdvertServedStatus = ::Template::AdvertServedStatus;
+    using AdvertUnavailableReason = ::Template::AdvertUnavailableReason;
     enum class GdprMode { None, Welcome, Confirm, Settings, Information, Access, BasicWelcome, BasicConfirm };
     BOOST_DESCRIBE_NESTED_ENUM(GdprMode, None, Welcome, Confirm, Settings, Information, Access, BasicWelcome,
                                BasicConfirm)
