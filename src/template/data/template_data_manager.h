@@ -44,17 +44,55 @@ private:
     std::string languageCode = "en-US";
 };
 
-/// The sheets that the translation tables are imported from, one row type each.
-class LocalisationBuildings final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationClasses final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationGdpr final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationIdle final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationLoading final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationLocalNotifications final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationOrnaments final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationTemplate final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationWorlds final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
-class LocalisationZones final : public Kelvane::DataManagement::LocalisationDataStorageNode {};
+/// A translation row type named after the sheet of the translation tables that its rows are imported from.
+template <class T>
+void DescribeLocalisationSheet(TypeBuilder<T>& type, std::string sheet) {
+    using Node = Kelvane::DataManagement::LocalisationDataStorageNode;
+    type.template Base<Node>().Marked(Node::SheetAttribute(std::move(sheet)));
+}
+
+class LocalisationBuildings final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationBuildings>& type) { DescribeLocalisationSheet(type, "Buildings"); }
+};
+class LocalisationClasses final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationClasses>& type) { DescribeLocalisationSheet(type, "Classes"); }
+};
+class LocalisationGdpr final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationGdpr>& type) { DescribeLocalisationSheet(type, "GDPR"); }
+};
+class LocalisationIdle final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationIdle>& type) { DescribeLocalisationSheet(type, "Idle"); }
+};
+class LocalisationLoading final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationLoading>& type) { DescribeLocalisationSheet(type, "Loading"); }
+};
+class LocalisationLocalNotifications final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationLocalNotifications>& type) {
+        DescribeLocalisationSheet(type, "Notification");
+    }
+};
+class LocalisationOrnaments final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationOrnaments>& type) { DescribeLocalisationSheet(type, "Ornaments"); }
+};
+class LocalisationTemplate final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationTemplate>& type) { DescribeLocalisationSheet(type, "Template"); }
+};
+class LocalisationWorlds final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationWorlds>& type) { DescribeLocalisationSheet(type, "Worlds"); }
+};
+class LocalisationZones final : public Kelvane::DataManagement::LocalisationDataStorageNode {
+public:
+    static void Describe(TypeBuilder<LocalisationZones>& type) { DescribeLocalisationSheet(type, "Zones"); }
+};
 
 /// Makes the data manager and the sheet row types known to content.
 void RegisterTemplateDataTypes();
