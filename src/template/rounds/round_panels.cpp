@@ -582,17 +582,18 @@ UiDataPanelContinue& ContinuePanel::Nodes() const {
 void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager* manager, Data data) {
     TemplateGameManager& owner = Require(manager);
     UiDataPanelContinue& nodes = Nodes();
-    continueData = std::move(data);
+    ContinueData = std::move(data);
+    const Data& shown = *ContinueData;
     gameManager = &owner;
     if (auto* state = nodes.continueState.Get()) {
         state->ClearState();
-        state->SetState(static_cast<TemplateGameManager::ContinueButton>(continueData.buttons));
+        state->SetState(static_cast<TemplateGameManager::ContinueButton>(shown.ButtonsState));
     }
     if (auto* text = nodes.noThanksText.Get()) {
-        if (continueData.bypassText.empty()) {
+        if (shown.BypassText.empty()) {
             text->text.Unset();
         } else {
-            text->text.SetValue(LocalisationString(continueData.bypassText));
+            text->text.SetValue(LocalisationString(shown.BypassText));
         }
     }
     if (nodes.continueButton) buttons += nodes.continueButton->pressedAction.Add([this] { Continue(); });
@@ -601,7 +602,7 @@ void ContinuePanel::Setup(bool /*recycled*/, TemplateGameManager* manager, Data 
     if (nodes.shareButton) buttons += nodes.shareButton->pressedAction.Add([this] { Share(); });
     if (nodes.score) nodes.score->SetNumber(owner.Score());
     if (nodes.highScore) nodes.highScore->SetNumber(owner.HighScore());
-    if (nodes.menuSelector) nodes.menuSelector->SetCurrentState(continueData.state);
+    if (nodes.menuSelector) nodes.menuSelector->SetCurrentState(shown.State);
     SetToggle(nodes.scoreSelector.Get(), !owner.GameSettings().disableScoreDisplay);
     if (nodes.layoutSelector) nodes.layoutSelector->SetCurrentState(owner.ContinueUiLayout());
     const float duration = owner.ContinueCountdownDuration(), delay = owner.ContinueRejectDelay();
@@ -617,19 +618,19 @@ void ContinuePanel::OnClose(bool /*recycle*/) {
 
 void ContinuePanel::Continue() {
     // The action may set this panel up again: it is taken before the panel closes.
-    const auto action = continueData.onContinue;
+    const auto action = ContinueData ? ContinueData->Continue : nullptr;
     if (gameManager) gameManager->CloseContinue();
     if (action) action();
 }
 
 void ContinuePanel::Skip() {
-    const auto action = continueData.onSkip;
+    const auto action = ContinueData ? ContinueData->Skip : nullptr;
     if (gameManager) gameManager->CloseContinue();
     if (action) action(TemplateGameManager::SkipType::Default);
 }
 
 void ContinuePanel::Bypass() {
-    const auto action = continueData.onBypass;
+    const auto action = ContinueData ? ContinueData->Bypass : nullptr;
     if (gameManager) gameManager->CloseContinue();
     if (action) action();
 }
@@ -730,9 +731,9 @@ void TipsPanel::SetIndex(int value) {
     UiDataPanelTips& nodes = Nodes();
     const Tip& tip = (*list)[static_cast<std::size_t>(value)];
     if (nodes.pageNumber) nodes.pageNumber->SetNumber(value + 1);
-    if (nodes.titleText) nodes.titleText->text.SetValue(LocalisationString(tip.title));
-    SetToggle(nodes.titleSelector.Get(), !tip.title.empty());
-    if (nodes.bodyText) nodes.bodyText->text.SetValue(LocalisationString(tip.body));
+    if (nodes.titleText) nodes.titleText->text.SetValue(LocalisationString(tip.Title));
+    SetToggle(nodes.titleSelector.Get(), !tip.Title.empty());
+    if (nodes.bodyText) nodes.bodyText->text.SetValue(LocalisationString(tip.Body));
 }
 
 void TipsPanel::SetEnabled(bool value) {

@@ -253,14 +253,24 @@ private:
 };
 
 /// What the continue offer shows and does: its variant, its buttons (`ContinueButton` flags) and their actions, and
-/// the decline button's text, none for the panel's own.
+/// the decline button's text, empty for the panel's own.
 struct ContinuePanelData final : TemplateUiManager::IPanelData {
-    TemplateGameManager::MenuState state = TemplateGameManager::MenuState::None;
-    int buttons = 0;
-    std::function<void()> onContinue;
-    std::function<void(TemplateGameManager::SkipType)> onSkip;
-    std::function<void()> onBypass;
-    std::string bypassText;
+    ContinuePanelData(TemplateGameManager::MenuState state, int buttonsState, std::function<void()> onContinue,
+                      std::function<void(TemplateGameManager::SkipType)> onSkip, std::function<void()> onBypass,
+                      std::string bypassText)
+        : State(state),
+          ButtonsState(buttonsState),
+          Continue(std::move(onContinue)),
+          Skip(std::move(onSkip)),
+          Bypass(std::move(onBypass)),
+          BypassText(std::move(bypassText)) {}
+
+    TemplateGameManager::MenuState State;
+    int ButtonsState;
+    std::function<void()> Continue;
+    std::function<void(TemplateGameManager::SkipType)> Skip;
+    std::function<void()> Bypass;
+    std::string BypassText;
 };
 
 /// The continue offer, with its optional countdown that declines by itself and its delay before the decline shows.
@@ -283,7 +293,7 @@ private:
     Routine Countdown(float duration);
     Routine EnableReject(float delay);
 
-    Data continueData;
+    std::optional<Data> ContinueData;
     Ref<TemplateGameManager> gameManager;
     Connections buttons;
     RoutineHandle countdown, reject;
@@ -316,8 +326,10 @@ public:
 
     static constexpr std::string_view SceneName = "uiscene_tips";
 
+    /// Both are localisation keys.
     struct Tip {
-        std::string title, body;
+        Tip(std::string title, std::string body) : Title(std::move(title)), Body(std::move(body)) {}
+        std::string Title, Body;
     };
 
     void Setup(bool recycled, TemplateGameManager* owner) override;

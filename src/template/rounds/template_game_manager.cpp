@@ -475,13 +475,8 @@ void TemplateGameManager::LoadInGameMenu(MenuState state, bool submenu, Action c
 
 void TemplateGameManager::LoadContinue(MenuState state, int buttons, Action completion, Action onContinue,
                                        std::function<void(SkipType)> onSkip, Action onBypass, std::string bypassText) {
-    Rounds::ContinuePanelData data;
-    data.state = state;
-    data.buttons = buttons;
-    data.onContinue = std::move(onContinue);
-    data.onSkip = std::move(onSkip);
-    data.onBypass = std::move(onBypass);
-    data.bypassText = std::move(bypassText);
+    Rounds::ContinuePanelData data(state, buttons, std::move(onContinue), std::move(onSkip), std::move(onBypass),
+                                   std::move(bypassText));
     LoadPanel(Rounds::ContinuePanel::SceneName, continuePanel, std::move(completion), std::move(data));
 }
 
@@ -514,8 +509,8 @@ void TemplateGameManager::ShowStreakTips() {
     streakTipsWaiting = false;
     std::vector<Rounds::TipsPanel::Tip> tips;
     for (int i = 0; i < 3; ++i) {
-        tips.push_back(
-            {"loc_template_tip_title_" + std::to_string(i), "loc_template_tip_description_" + std::to_string(i)});
+        tips.emplace_back("loc_template_tip_title_" + std::to_string(i),
+                          "loc_template_tip_description_" + std::to_string(i));
     }
     tipsPanel->SetTipList(std::move(tips));
 }
