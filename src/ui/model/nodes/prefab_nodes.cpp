@@ -10,7 +10,7 @@ void UiDataStorageNodePrefab::Describe(TypeBuilder<UiDataStorageNodePrefab>& typ
     using Self = UiDataStorageNodePrefab;
     type.Base<UiDataStorageNode>()
         .Field("prefab", &Self::prefab)
-        .Field("substitutionList", &Self::substitutionList)
+        .Field("substitutionList", &Self::substitutionList, SubstitutionFilter())
         .Field("progressList", &Self::progressList)
         .Field("indexList", &Self::indexList);
 }

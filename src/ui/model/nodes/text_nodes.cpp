@@ -16,7 +16,7 @@ void UiDataStorageNodeTextCommon::Describe(TypeBuilder<UiDataStorageNodeTextComm
         .Field("proFontStyle", &Self::proFontStyle)
         .Field("fontSize", &Self::fontSize)
         .Field("fontScale", &Self::fontScale)
-        .Field("substitutionList", &Self::substitutionList)
+        .Field("substitutionList", &Self::substitutionList, SubstitutionFilter())
         .Field("substitutionTextList", &Self::substitutionTextList)
         .Field("substitutionStringList", &Self::substitutionStringList)
         .Field("substitutionLocalisationList", &Self::substitutionLocalisationList)
@@ -64,6 +64,12 @@ std::string ProcessSubstitutions(const std::string& original, const std::vector<
     }
     result.append(original, copied);
     return result;
+}
+
+UiDataStorageNodeFilterAttribute SubstitutionFilter() {
+    return UiDataStorageNodeFilterAttribute::Of<UiDataStorageNodeTextCommon, UiDataStorageNodeStringValue,
+                                                UiDataStorageNodeLocalisationValue,
+                                                UiDataStorageNodeConstantStringValue>();
 }
 
 IUiDataStorageTextSubstitution* FindSubstitution(const std::vector<Ref<UiDataStorageNode>>& sources,

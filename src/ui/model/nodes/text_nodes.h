@@ -15,6 +15,8 @@ std::string ProcessSubstitutions(const std::string& original, const std::vector<
 /// The first source with that identifier, or null. Throws `InvalidCastError` for a source that offers no text.
 IUiDataStorageTextSubstitution* FindSubstitution(const std::vector<Ref<UiDataStorageNode>>& sources,
                                                  std::string_view identifier);
+/// What a list of sources may hold: the nodes that offer a text.
+UiDataStorageNodeFilterAttribute SubstitutionFilter();
 
 /// The base of text nodes: the formatting of a label's text, with a prefix, a suffix and placeholders "{identifier}"
 /// filled from the nodes of `substitutionList`. The number, count and time texts compute the text they format.

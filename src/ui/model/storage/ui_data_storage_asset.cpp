@@ -1,7 +1,10 @@
 #include "ui/model/storage/ui_data_storage_asset.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
+#include "engine/core/text.h"
 #include "engine/scene/resources.h"
 
 namespace Kelvane::Ui {
@@ -13,12 +16,39 @@ void UiDataStorageAsset::Describe(TypeBuilder<UiDataStorageAsset>& type) {
 }
 
 void UiDataStorageAsset::OnAfterRestoring() {
+    std::vector<std::string> refused;
     for (const auto& row : Rows()) {
         auto* node = dynamic_cast<UiDataStorageNode*>(row.get());
         if (!node) throw InvalidCastError("The row '" + row->Name() + "' is a " + row->GetType().name + ", not a node");
         if (node->identifier.empty()) node->identifier = node->Name();
     }
+    for (const auto& row : Rows()) DropRefusedEntries(static_cast<UiDataStorageNode&>(*row), refused);
     DataStorageAsset::OnAfterRestoring();
+    // Reported once the nodes are filed, so that the rest of the asset works.
+    if (!refused.empty()) throw InvalidCastError(Engine::Join(refused, "; "));
+}
+
+void UiDataStorageAsset::DropRefusedEntries(UiDataStorageNode& node, std::vector<std::string>& refused) {
+    using NodeReferences = std::vector<Ref<UiDataStorageNode>>;
+    const Instance self = Instance::Of(node);
+    for (const Member& member : self.type->members) {
+        const auto* filter = member.markers.Find<UiDataStorageNodeFilterAttribute>();
+        if (!filter) continue;
+        if (member.type != &ValueTypeOf<NodeReferences>()) {
+            throw InvalidOperationError("Only a list of nodes can be filtered, not " + self.type->name + "." +
+                                        member.name);
+        }
+        auto& entries = *static_cast<NodeReferences*>(member.Address(self));
+        std::erase_if(entries, [&](const Ref<UiDataStorageNode>& entry) {
+            if (!entry || filter->Allows(entry->GetType())) return false;
+            std::vector<std::string> allowed;
+            for (const TypeInfo* type : filter->TypeList()) allowed.push_back(type->name);
+            refused.push_back(fmt::format("the {} of '{}' cannot hold '{}', a {}; expected one of {}", member.name,
+                                          node.GetDisplayName(), entry->GetDisplayName(), entry->GetType().name,
+                                          Engine::Join(allowed, ", ")));
+            return true;
+        });
+    }
 }
 
 std::vector<std::shared_ptr<UiDataStorageNode>> UiDataStorageAsset::Snapshot() const {

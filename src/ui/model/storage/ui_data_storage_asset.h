@@ -65,6 +65,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<UiDataStorageNode>> Snapshot() const;
+    /// Takes out of the node's filtered lists what their filters refuse, and says what it took.
+    static void DropRefusedEntries(UiDataStorageNode& node, std::vector<std::string>& refused);
 
     bool globalData = false;
     bool persistentData = false;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "ui/model/nodes/animate_node.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
@@ -12,6 +14,16 @@ void UiDataStorageNode::Describe(TypeBuilder<UiDataStorageNode>& type) {
     type.Base<DataManagement::DataStorageNode>()
         .Field("identifier", &UiDataStorageNode::identifier, DataManagement::DataStorageNodeIdentifierAttribute())
         .Field("animatorList", &UiDataStorageNode::animatorList);
+}
+
+std::vector<const TypeInfo*> UiDataStorageNodeFilterAttribute::TypeList() const {
+    std::vector<const TypeInfo*> types;
+    for (const TypeSource source : sources) types.push_back(&source());
+    return types;
+}
+
+bool UiDataStorageNodeFilterAttribute::Allows(const TypeInfo& type) const {
+    return std::any_of(sources.begin(), sources.end(), [&](TypeSource source) { return type.IsA(source()); });
 }
 
 std::string UiDataStorageNode::GetDisplayName() const {

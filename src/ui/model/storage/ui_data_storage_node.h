@@ -27,6 +27,25 @@ class UiManager;
 /// the template's nodes.
 struct Remapped : Marker {};
 
+/// Marks a list of node references whose entries may only be nodes of the listed classes, or of classes derived from
+/// them. A node asset that lists another there is reported as it loads, and loads without that entry.
+struct UiDataStorageNodeFilterAttribute : Marker {
+    template <class... T>
+    static UiDataStorageNodeFilterAttribute Of() {
+        return UiDataStorageNodeFilterAttribute({&TypeOf<T>...});
+    }
+
+    /// Looked up when asked, so that a class may list itself.
+    std::vector<const TypeInfo*> TypeList() const;
+    bool Allows(const TypeInfo& type) const;
+
+private:
+    using TypeSource = const TypeInfo& (*)();
+    explicit UiDataStorageNodeFilterAttribute(std::vector<TypeSource> typeSources) : sources(std::move(typeSources)) {}
+
+    std::vector<TypeSource> sources;
+};
+
 /// The base of every UI node: a small data object that describes one element of a panel, or a value that panels share.
 /// It is a row of the data layer, filed in a node asset, which owns it; `DataStorageAsset` names that asset. Game code
 /// writes a node's values and subscribes to its events; the populators read it.

@@ -57,6 +57,20 @@ TEST_F(TextNodesTest, OlderSourceListsAreMergedAfterTheCurrentOne) {
     EXPECT_EQ(old.ProcessSubstitutions("{name}"), "Ann");
 }
 
+TEST_F(TextNodesTest, ASourceThatOffersNoTextIsReportedAndLeftOutAtLoad) {
+    const auto shop = LoadNodes("ui/shop_texts", R"(!UiDataStorageAsset
+rows:
+  price: !RawText { text: "{buy} {cost}", substitutionList: [buy, cost] }
+  buy: !Button {}
+  cost: !StringValue "5"
+)");
+    EXPECT_EQ(::Testing::TakeErrors("shop_texts.yaml:1: the substitutionList of 'price' cannot hold 'buy', a "
+                                    "UiDataStorageNodeButton; expected one of UiDataStorageNodeTextCommon, "),
+              1);
+    auto& price = Node<UiDataStorageNodeRawText>(*shop, "price");
+    EXPECT_EQ(price.Format(price.AssignedText()), "{buy} 5");
+}
+
 TEST_F(TextNodesTest, TheOutlinedTextsStyleHoldsEveryFlagApartFromThePlainStyle) {
     auto& badge = Node<UiDataStorageNodeRawText>(*asset, "badge");
     EXPECT_EQ(badge.fontStyle.Value(), FontStyle::Bold);
