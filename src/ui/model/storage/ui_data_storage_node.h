@@ -158,7 +158,12 @@ private:
     OrderedMap<const Object*, UiDataStorageNode*> map;
 };
 
-/// The empty base of a panel's root node, whose fields name the panel's other nodes.
-class UiDataStorageNodePanel : public UiDataStorageNode {};
+/// The empty base of a panel's root node, whose fields name the panel's other nodes. A panel has one.
+class UiDataStorageNodePanel : public UiDataStorageNode {
+public:
+    static void Describe(TypeBuilder<UiDataStorageNodePanel>& type) {
+        type.Base<UiDataStorageNode>().Marked(SingleElementAttribute());
+    }
+};
 
 }  // namespace Kelvane::Ui
