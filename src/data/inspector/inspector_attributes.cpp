@@ -52,9 +52,9 @@ std::optional<int> EnumerationStringAttribute::TryGetIndex(std::string_view name
 
 namespace Json {
 
-std::optional<std::filesystem::path> DataStorageExportAsset::ExportPath() const {
+std::optional<Io::Path::SystemPath> DataStorageExportAsset::ExportPath() const {
     if (tempExportPath.empty()) return std::nullopt;
-    return std::filesystem::path(tempExportPath);
+    return Io::Path::SystemPath(tempExportPath);
 }
 
 void DataStorageExportAsset::Export() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -11,6 +10,7 @@
 
 #include "engine/core/enumeration.h"
 #include "engine/core/event.h"
+#include "foundation/io/paths.h"
 #include "framework/engine_behaviour.h"
 
 // Markers for the tools that show and edit content. Nothing reads them while the game runs.
@@ -123,7 +123,7 @@ public:
     }
 
     /// None when no path is set.
-    std::optional<std::filesystem::path> ExportPath() const;
+    std::optional<Io::Path::SystemPath> ExportPath() const;
     void SetExportAction(std::function<void(bool)> action) { exportAction = std::move(action); }
     /// Throws `InvalidOperationError` before `SetExportAction`.
     void Export();

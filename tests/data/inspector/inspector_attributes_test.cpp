@@ -40,7 +40,7 @@ TEST_F(EditorHooksTest, HandTheCallsToTheTools) {
     exporter->SetExportAction([&](bool indented) { exported = indented; });
     exporter->Export();
     EXPECT_EQ(exported, true);
-    EXPECT_EQ(exporter->ExportPath(), std::filesystem::path("tables/out"));
+    EXPECT_EQ(exporter->ExportPath(), Io::Path::SystemPath("tables/out"));
 
     auto sheets = MakeAsset<Google::GoogleSheetsDataStorageAsset>();
     int fetched = 0;
