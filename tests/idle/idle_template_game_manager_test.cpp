@@ -500,6 +500,39 @@ rows:
     EXPECT_EQ(manager.GetOfflineReward(100), 0);
 }
 
+TEST_F(IdleManagerTest, AnUnlockOfferComesOnItsLevelsThenWaitsOutTheBlockAndItsOwnLockout) {
+    AddFile("tests/unlocks_economy.yaml",
+            std::string(SmallEconomy) +
+                "  ornamentOffer: !MetaDataStorageIdleUnlocks { type: Ornament, lockout: 100, levelInterval: 2 }\n"
+                "  worldOffer: !MetaDataStorageIdleUnlocks { type: World, lockout: 100 }\n");
+    TestIdleManager& manager = Start("tests/unlocks_economy");
+    const MetaDataStorageIdleUnlocks& ornamentOffer = *manager.UnlocksList()[0];
+    const MetaDataStorageIdleUnlocks& worldOffer = *manager.UnlocksList()[1];
+    EXPECT_EQ(manager.GetUnlocks(), nullptr) << "the game does not take offers";
+
+    // A world is left to open only while some world's level is above the player's.
+    EXPECT_TRUE(manager.GetUnlocksAvailable(worldOffer));
+    manager.SetLevel(1);
+    EXPECT_FALSE(manager.GetUnlocksAvailable(worldOffer));
+    EXPECT_TRUE(manager.GetUnlocksAvailable(ornamentOffer));
+
+    // At level 1 only the ornament offer is due: its interval of 2 falls on every second level, and no world is left.
+    manager.unlocks = true;
+    manager.unlocksBlockTime = 30;
+    const std::int32_t start = BaseManager::EpochSeconds();
+    EXPECT_EQ(manager.GetUnlocks(), &ornamentOffer);
+    EXPECT_EQ(PlayerPreferences::GetInt(IdleTemplateGameManager::GameManagerUnlocksUnblockKey), start + 30);
+    EXPECT_EQ(manager.GetUnlocksLockoutEndTime(), start + 100);
+    EXPECT_EQ(manager.GetUnlocks(), nullptr) << "blocked";
+    clock->Advance(31);
+    EXPECT_EQ(manager.GetUnlocks(), nullptr) << "the offer's own lockout still runs";
+    clock->Advance(70);
+    EXPECT_EQ(manager.GetUnlocks(), &ornamentOffer);
+    manager.SetLevel(2);
+    clock->Advance(101);
+    EXPECT_EQ(manager.GetUnlocks(), nullptr) << "not one of the ornament offer's levels";
+}
+
 TEST_F(IdleManagerTest, TheReviewPromptIsDueOnceADayFromTheDayAfterTheFirstLaunch) {
     TestIdleManager& manager = StartSmall();
     EXPECT_EQ(manager.FirstLaunchDay(), IdleTemplateGameManager::CurrentDay());

@@ -116,6 +116,22 @@ TEST_F(OpportunityTest, ARewardPaysTheYieldTimesItsMultiplierAndBoostsScaleExper
     EXPECT_EQ(manager->Xp(), 2);
 }
 
+TEST_F(OpportunityTest, AnAcceptedMultiplierCountsOfflineForTheShareOfTheAbsenceItStillRan) {
+    manager->SetupScene();
+    EXPECT_EQ(offers->GetOfflineProductMultiplier(BaseManager::EpochSeconds(), 100), 1) << "none accepted";
+    ASSERT_TRUE(offers->AcceptMultiplier());
+    const std::int32_t accepted = BaseManager::EpochSeconds();
+    // The first rung runs 100 seconds at 2.
+    const struct {
+        std::int32_t pausedAfter, maximum;
+        double multiplier;
+    } cases[] = {{0, 100, 2}, {0, 200, 1}, {50, 100, 1}, {150, 100, 0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(offers->GetOfflineProductMultiplier(accepted + c.pausedAfter, c.maximum), c.multiplier)
+            << "paused " << c.pausedAfter << " s in, of at most " << c.maximum;
+    }
+}
+
 TEST_F(OpportunityTest, WithoutAReadyAdvertOffersLapseAndCannotBeTaken) {
     manager->SetupScene();
     manager->advertsReady = false;

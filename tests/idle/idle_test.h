@@ -19,6 +19,8 @@ public:
     static void Describe(TypeBuilder<TestIdleManager>& type) { type.Base<IdleTemplateGameManager>(); }
     PatchMode PreferenceStorePatchMode() const override { return PatchMode::None; }
     bool SupportsBank() const override { return bank; }
+    bool SupportsUnlocks() const override { return unlocks; }
+    double UnlocksBlockTime() const override { return unlocksBlockTime; }
     bool CanShowAdvert(AdType type) override {
         return type == AdType::VideoReward ? advertsReady : IdleTemplateGameManager::CanShowAdvert(type);
     }
@@ -35,6 +37,8 @@ public:
     void SetupScene() { IdleTemplateGameManager::SetupScene(nullptr); }
 
     bool bank = false;
+    bool unlocks = false;
+    double unlocksBlockTime = 0;
     bool advertsReady = true;
     bool holdAdverts = false;
     std::function<void()> heldAdvert;
