@@ -92,6 +92,28 @@ TEST_F(AdvertManagerTest, ANetworksAnswersFromOtherThreadsArriveInOrderOnTheMain
     EXPECT_TRUE(network->hides.empty());
 }
 
+TEST_F(AdvertManagerTest, ConsentAskedOfTheNetworkMakesItReadyOnceAndTheBannerTogglesOnlyOnAChange) {
+    TemplateAdvertManager& adverts = Start(true);
+    EXPECT_THAT([&] { adverts.RequestConsent(); }, Fails<InvalidOperationError>("before Activate()"));
+    ASSERT_TRUE(adverts.Activate(nullptr, nullptr));
+    adverts.RequestConsent();
+    network->initialised(true);
+    Step();
+    Step();  // The start's report and then the dialogue's answer each come through the main thread's queue.
+    ASSERT_TRUE(adverts.Ready()) << "the network's consent dialogue has answered";
+    EXPECT_THAT([&] { adverts.RequestConsent(); }, Fails<InvalidOperationError>("after the manager is ready"));
+
+    std::vector<bool> shown;
+    Connection toggled = adverts.BannerAdvertHasToggled.Add([&](bool visible) { shown.push_back(visible); });
+    adverts.HideBannerAdvert(true);
+    adverts.HideBannerAdvert(true);
+    EXPECT_TRUE(adverts.BannerAdvertHidden());
+    EXPECT_FALSE(network->IsAdOfTypeRequested(AdType::Banner));
+    adverts.HideBannerAdvert(false);
+    EXPECT_TRUE(network->IsAdOfTypeRequested(AdType::Banner)) << "showing again asks for a banner first";
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
+
 TEST_F(AdvertManagerTest, AFailedStartDropsWaitingActionsAndAnswersLaterOnesAtOnce) {
     TemplateAdvertManager& adverts = Start(true);
     int ready = 0, failed = 0, activated = 0;
