@@ -296,6 +296,47 @@ TEST_F(WorldTest, AGraduatingRegimentSendsItsFalloutAnimatorGo) {
     EXPECT_TRUE(fallout.GetBool("go"));
 }
 
+// Every regiment forms on the same places: the next one lines up behind until the one ahead has graduated, so
+// that neither takes the other's places, and only a graduation counts.
+TEST_F(WorldTest, TheNextRegimentLinesUpBehindUntilTheOneAheadHasGraduated) {
+    SceneObject& root = Build(R"(
+name: Regiments
+components: { RegimentController: { rows: 1, columns: 2, spacing: 1.5, speed: 2, path: March:SplinePath } }
+children:
+  - { name: March, components: { SplinePath: { points: [[0, 0, 0], [0, 0, 40]] } } }
+)");
+    auto& regiments = *root.GetComponent<RegimentController>();
+    // Walked from the last, the far pair joins the first regiment and the near pair the next.
+    std::vector<Character*> trainees;
+    for (Vector3 at : {Vector3(-1, 0, -3), Vector3(1, 0, -3), Vector3(-4, 0, -9), Vector3(4, 0, -9)}) {
+        Character& trainee = Trainee(at, nullptr);
+        trainee.SetWorldExitController(&regiments);
+        trainee.JoinWorldExit();
+        trainees.push_back(&trainee);
+    }
+    const auto distance = [](const Character* trainee, Vector3 to) {
+        return glm::distance(trainee->GetObject().Position(), to);
+    };
+    const Vector3 left(-0.75f, 0, 0), right(0.75f, 0, 0), behind(0, 0, -1.5f);
+    Step();
+    Ref<Regiment> first = FindComponents<Regiment>().front();
+    ASSERT_TRUE(first->IsFull());
+    float nearest = 1e9f;
+    for (int frame = 0; !first->Marching(); ++frame) {
+        ASSERT_LT(frame, 600) << "the first regiment never stood complete";
+        EXPECT_EQ(regiments.Graduated(), 0);
+        for (const Character* waiting : {trainees[0], trainees[1]})
+            nearest = std::min({nearest, distance(waiting, left), distance(waiting, right)});
+        Step();
+    }
+    EXPECT_GT(nearest, 1.0) << "the next regiment stepped onto the places of the one ahead";
+    EXPECT_EQ(regiments.Graduated(), 1);
+    EXPECT_LT(distance(trainees[1], left + behind), 0.3f);
+    EXPECT_LT(distance(trainees[0], right + behind), 0.3f);
+    Wait(8);
+    EXPECT_EQ(regiments.Graduated(), 2);
+}
+
 TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {
     for (auto [present, kept] : std::vector<std::pair<int, int>>{{10, 7}, {1, 1}, {0, 0}, {5, 4}, {15, 10}}) {
         EXPECT_EQ(BuildingsController::TraineesToKeep(present), kept) << present;

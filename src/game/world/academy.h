@@ -527,7 +527,11 @@ public:
     virtual void Add(Character& character) = 0;
 };
 
-/// A formation of trainees that graduates when full and marches off along a path.
+class RegimentController;
+
+/// A formation of trainees that graduates when full and marches off along a path. A closed formation lines its
+/// trainees up a formation's depth behind their places until `Open` sends them there: the controller keeps the next
+/// one closed while the one before it still stands on the same places.
 class Regiment final : public Component {
 public:
     static void Describe(TypeBuilder<Regiment>& type);
@@ -543,6 +547,14 @@ public:
     void EngineFrame() override;
     Vector3 GetPosition(int index) const;
     void Add(Character& character);
+    /// Sends every trainee taken so far to its place; later ones go straight to theirs.
+    void Open();
+    bool IsOpen() const { return open; }
+    /// Lines the trainees up `behind` formations back until the regiment ahead, which stands on the same places, has
+    /// graduated.
+    void WaitFor(Regiment& ahead, int behind);
+    /// Opens once the regiment ahead has graduated or gone.
+    void OpenWhenClear();
     void March();
     /// Puts the regiment where its march has brought it along the path.
     void UpdateTransform();
@@ -558,9 +570,14 @@ public:
     /// Gets the trigger "go" as the regiment graduates; may be absent.
     Ref<Animator> falloutAnimator;
     IWorldEconomy* economy = nullptr;
+    /// Counts the graduation; may be absent.
+    Ref<RegimentController> controller;
 
 private:
     std::vector<CharacterSlot> characterSlots;
+    Ref<Regiment> ahead;
+    Vector3 waitingOffset{0};
+    bool open = true;
     bool ready = false;
     float curDistance = 0;
 };
@@ -576,7 +593,9 @@ public:
     void CreateRegiment();
     void AddToRegiment(Character& character);
     Regiment* CurrentRegiment() const { return currentRegiment.Get(); }
+    /// The regiments that have graduated and marched off.
     int Graduated() const { return graduated; }
+    void CountGraduation() { ++graduated; }
 
     int rows = 3;
     int columns = 5;
@@ -587,6 +606,8 @@ public:
 
 private:
     Ref<Regiment> currentRegiment;
+    /// Full regiments still forming up, oldest first; each new regiment waits for the last of them.
+    std::vector<Ref<Regiment>> formingUp;
     std::vector<Character*> tempCharacters;
     int graduated = 0;
 };

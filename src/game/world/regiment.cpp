@@ -43,6 +43,11 @@ void RegimentController::CreateRegiment() {
     regiment.path = path;
     regiment.falloutAnimator = falloutAnimator;
     regiment.economy = manager;
+    regiment.controller = this;
+    // Every formation stands on the same places: while a full one still forms up, the new one's trainees would take
+    // those places from it, and neither would ever stand complete.
+    std::erase_if(formingUp, [](const Ref<Regiment>& full) { return !full || full->Marching(); });
+    if (!formingUp.empty()) regiment.WaitFor(*formingUp.back(), static_cast<int>(formingUp.size()));
     currentRegiment = &regiment;
 }
 
@@ -51,13 +56,17 @@ void RegimentController::AddToRegiment(Character& character) {
     currentRegiment->Add(character);
     if (currentRegiment->IsFull()) {
         currentRegiment->March();
-        ++graduated;
+        formingUp.push_back(currentRegiment);
         CreateRegiment();
     }
 }
 
 void RegimentController::EngineFrame() {
     if (!currentRegiment) CreateRegiment();
+    for (const Ref<Regiment>& full : formingUp) {
+        if (full) full->OpenWhenClear();
+    }
+    currentRegiment->OpenWhenClear();
     for (std::size_t index = tempCharacters.size(); index-- > 0;) {
         Character& character = *tempCharacters[index];
         if (glm::distance(character.GetObject().Position(), GetObject().Position()) <= gatherDistance) {
@@ -102,7 +111,22 @@ void Regiment::Add(Character& character) {
     slot.position = GetPosition(static_cast<int>(characterSlots.size()));
     slot.rotation = LookRotation(GetObject().Forward(), Axis::up);
     characterSlots.push_back(slot);
-    character.SetDestination(slot.position, slot.rotation);
+    character.SetDestination(slot.position + (open ? Vector3(0) : waitingOffset), slot.rotation);
+}
+
+void Regiment::WaitFor(Regiment& regiment, int behind) {
+    ahead = &regiment;
+    waitingOffset = -GetObject().Forward() * (spacing * static_cast<float>(rows * behind));
+    open = false;
+}
+
+void Regiment::OpenWhenClear() {
+    if (!open && (!ahead || ahead->Marching())) Open();
+}
+
+void Regiment::Open() {
+    open = true;
+    for (const CharacterSlot& slot : characterSlots) slot.character->SetDestination(slot.position, slot.rotation);
 }
 
 bool Regiment::CharacterSlot::Ready() {
@@ -125,6 +149,7 @@ void Regiment::UpdateTransform() {
 
 void Regiment::EngineFrame() {
     if (!ready) {
+        if (!open) return;
         ready = IsFull() && std::all_of(characterSlots.begin(), characterSlots.end(),
                                         [](CharacterSlot& slot) { return slot.Ready(); });
         if (!ready) return;
@@ -138,6 +163,7 @@ void Regiment::EngineFrame() {
             sum += character.GetGraduationMoney();
         }
         characterSlots[characterSlots.size() / 2].character->CollectGraduationMoney(sum);
+        if (controller) controller->CountGraduation();
         if (Animator* fallout = falloutAnimator.Get()) fallout->SetTrigger("go");
         return;
     }
