@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 #include "data/localisation/locale.h"
 #include "engine/animation/animator.h"
@@ -395,6 +396,33 @@ TEST_F(MenusTest, TheBarracksOpenAClassMenu) {
 
     menu.Cells()[0]->buyButton->Press();
     EXPECT_EQ(manager.GetUpgradeLevel(IdleUpgrade::SoldierClassValue, "recruit"), 1);
+}
+
+// With soldier classes every area, once open, trains the trainees of some class that is open by then, and every
+// class has its own icon, colour, name and description.
+TEST_F(MenusTest, WithSoldierClassesEveryAreaLiesOnTheRouteOfAClassOpenByThen) {
+    app->GetSettings().Set("experiment", "SoldierClasses");
+    IdleGameManager& manager = StartGame();
+    const auto themes = app->GetResources().Load<ThemeCollection>("menus/class_themes");
+    ASSERT_TRUE(themes);
+    const std::vector<AreaId> order = Require(manager.GetBuildingsController()).BuildingOrder();
+    const auto place = [&](AreaId area) { return std::find(order.begin(), order.end(), area) - order.begin(); };
+    std::set<AreaId> trained;
+    const std::vector<std::string> ids = manager.GetSoldierClassIds();
+    for (int index = 0; index < static_cast<int>(ids.size()); ++index) {
+        const auto& soldierClass = Require(manager.GetSoldierClass(index));
+        const std::string& id = soldierClass.classId;
+        SCOPED_TRACE(id);
+        for (const AreaId area : manager.GetAreasToVisit(id)) {
+            if (place(soldierClass.unlockDependency) <= place(area)) trained.insert(area);
+        }
+        const ThemeCollection::Theme& theme = themes->GetTheme(id);
+        EXPECT_EQ(theme.id, id);
+        EXPECT_TRUE(theme.themeIcon);
+        for (const std::string& key : {id, id + "_description"})
+            EXPECT_THAT(manager.Localise(key, "classes"), testing::Not(HasSubstr("loc_"))) << key;
+    }
+    for (const AreaId area : order) EXPECT_TRUE(trained.count(area)) << Template::AreaName(area) << " trains nobody";
 }
 
 // Kinds without a stat of their own give the level line; the pay line reads the world's prefix afresh.
