@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/event_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
@@ -10,8 +11,10 @@
 #include "engine/scene/scenes.h"
 #include "game/game_test.h"
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/pool_manager.h"
 #include "game/register_types.h"
 #include "game/world/academy.h"
+#include "game/world/vip_character.h"
 
 namespace Testing {
 namespace {
@@ -94,6 +97,22 @@ TEST_F(IdleGameManagerTest, TheAcademysAreasFollowTheEconomysListAndLockedPlotsA
     Step();
     EXPECT_TRUE(shooting.GetObject().ActiveSelf());
     EXPECT_FALSE(site.ActiveSelf());
+}
+
+// The manager reaches the scene's pool of pop-ups, and the camera pan once there is one.
+TEST_F(IdleGameManagerTest, TheManagerFindsTheScenesPoolAndCameraPan) {
+    IdleGameManager& manager = StartGame();
+    EXPECT_EQ(manager.GetPoolManager(), FindComponent<PoolManager>(true));
+    EXPECT_NE(manager.GetPoolManager(), nullptr);
+    EXPECT_EQ(manager.CameraPan(), 0);
+    manager.SetCameraPan(3);
+    SceneObject& pan = Build(
+        "{ name: Pan, components: { Animator: { controller: { parameters: [{ name: Duration, value: 0.5 }], states: "
+        "[{ name: Still }] } }, PanCamera: {} } }");
+    Step();
+    EXPECT_FLOAT_EQ(manager.CameraPan(), 2);
+    manager.SetCameraPan(4);
+    EXPECT_FLOAT_EQ(pan.GetComponent<Animator>()->GetFloat("Duration"), 0.25f);
 }
 
 // A quick tap on a building's collider on layer 14 opens its menu; one on another target passes the object's name;

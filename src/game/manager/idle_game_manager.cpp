@@ -11,7 +11,9 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
+#include "game/menus/pool_manager.h"
 #include "game/world/academy.h"
+#include "game/world/vip_character.h"
 #include "services/analytics/template_analytics_manager.h"
 #include "template/data/template_data_manager.h"
 #include "template/startup/base_template_initialiser.h"
@@ -183,6 +185,20 @@ std::string IdleGameManager::Localise(std::string_view id, std::string_view shee
     auto* startup = GetInitialiser();
     auto* data = startup ? startup->TryGetManager<Template::TemplateDataManager>() : nullptr;
     return data ? data->ConvertLocalisationText(key) : key;
+}
+
+PoolManager* IdleGameManager::GetPoolManager() const {
+    return PoolManager::Instance();
+}
+
+float IdleGameManager::CameraPan() {
+    if (!panCamera) panCamera = FindComponent<PanCamera>(true);
+    return panCamera ? panCamera->Duration() : 0;
+}
+
+void IdleGameManager::SetCameraPan(float seconds) {
+    if (!panCamera) panCamera = FindComponent<PanCamera>(true);
+    if (panCamera) panCamera->SetDuration(seconds);
 }
 
 void IdleGameManager::LogDesignEvent(std::span<const std::string> parts) const {

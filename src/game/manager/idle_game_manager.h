@@ -20,6 +20,8 @@ namespace Game {
 class Building;
 class BuildingsController;
 class IdleGameManager;
+class PanCamera;
+class PoolManager;
 
 /// The world's view of the game's economy: every question and payment goes to the idle economy of the manager, and
 /// the economy's level and unlock events come back as the world's.
@@ -93,6 +95,12 @@ public:
     Building* CurrentBuilding() const { return currentBuilding.Get(); }
     std::string CurrentSoldierClass;
 
+    /// The scene's pool of effects and pop-ups; null without one.
+    PoolManager* GetPoolManager() const;
+    /// Seconds that the scene's camera pan lasts, 0 without one; setting it starts the pan at that pace.
+    float CameraPan();
+    void SetCameraPan(float seconds);
+
     /// A design event of those parts, through the start-up's analytics; nothing without them.
     void LogDesignEvent(std::span<const std::string> parts) const;
 
@@ -114,6 +122,7 @@ private:
     Engine::Camera* mainCam = nullptr;
     std::uint32_t cullingMask = 0xFFFFFFFF;
     Ref<Building> currentBuilding;
+    Ref<PanCamera> panCamera;
     float tapTime = 0;
     Vector2 lastTap{0};
 };
