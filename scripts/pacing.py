@@ -6,7 +6,7 @@ adverts, in each experiment's storage. Prints one table, the one in docs/tuning.
   scripts/pacing.py --crowd MINUTES [--experiment NAME]...
 
 The first half plays without a break; the second plays five minutes every four hours until all areas are open. The
-experiments run side by side, one playtest each. With --crowd it checks the academy after `max` instead.
+experiments run side by side, one playtest each. With --crowd it checks the academy after `max` instead, on seed 7.
 """
 import argparse
 import json
@@ -21,11 +21,12 @@ experiments = ["Control 1", "SoldierClasses", "TweakedEconomy"]
 step = 1
 
 
-def playtest(preset, experiment, script):
+def playtest(preset, experiment, script, seed=None):
     program = root / "build" / preset / "bin" / "playtest"
+    seeded = ["--seed", str(seed)] if seed is not None else []
     with tempfile.TemporaryDirectory(prefix="pacing-") as data:
         run = subprocess.run([str(program), "--data-dir", data, "--experiment", experiment, "--epoch", "1800000000",
-                              "-"], input=script, capture_output=True, text=True, check=True)
+                              *seeded, "-"], input=script, capture_output=True, text=True, check=True)
     return [json.loads(line) for line in run.stdout.splitlines()]
 
 
@@ -64,7 +65,10 @@ def days_to_all(preset, experiment, days, areas, log=None):
             for index in range(days * 6):
                 run.stdin.write("autoplay 300\nstate\naway 14100\n")
                 run.stdin.flush()
-                state = json.loads(run.stdout.readline())
+                line = run.stdout.readline()
+                if not line:
+                    raise RuntimeError(f"{experiment}: playtest stopped in session {index + 1}")
+                state = json.loads(line)
                 day = round((index * 4 * 3600 + 300) / 86400, 1)
                 if log:
                     print(f"{experiment}: day {day}, {len(state['areas'])} areas, {state['currency']:.4g}", file=log,
@@ -77,18 +81,20 @@ def days_to_all(preset, experiment, days, areas, log=None):
             run.wait()
 
 
-def crowd(preset, experiment, minutes):
-    """After `max`: the people on the campus, the areas that have paid within five minutes, and whether graduation,
-    errors and the scene's objects hold steady for `minutes` more."""
-    states = playtest(preset, experiment, "ready\nmax\n" + "wait 60\nstate\n" * int(5 + minutes))
+def crowd(preset, experiment, minutes, seed=7):
+    """After `max`: the people on the campus two minutes on and then every half hour, the areas that have paid within
+    five minutes, the regiments that graduate, the errors logged and the scene's objects, for `minutes` more."""
+    states = playtest(preset, experiment, "ready\nmax\n" + "wait 60\nstate\n" * int(5 + minutes), seed)
     people = [s["civilians"] + s["trainees"] for s in states]
-    window = lambda values, start: sum(values[start:][:10]) / len(values[start:][:10])
+    marks = list(range(1, len(states), 30))
     return {
-        "people": min(people[5:]),
-        "paying areas": sum(1 for count in states[4]["payments"].values() if count > 0),
-        "regiments, last 10 min": states[-1]["regiments"] - states[-11]["regiments"],
+        "people at 2 min, then each half hour": ", ".join(str(people[i]) for i in marks),
+        "fewest people after 5 min": min(people[4:]),
+        "areas paid within 5 min": sum(1 for count in states[4]["payments"].values() if count > 0),
+        "regiments graduated, last 10 min": states[-1]["regiments"] - states[-11]["regiments"],
+        "regiments graduated in all": states[-1]["regiments"],
+        "objects at 2 min and at the end": f"{states[1]['objects']}, {states[-1]['objects']}",
         "errors": states[-1]["errors"],
-        "objects": f"{window([s['objects'] for s in states], 5):.0f} to {window([s['objects'] for s in states], -10):.0f}",
     }
 
 
