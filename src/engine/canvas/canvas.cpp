@@ -17,6 +17,15 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("worldCamera", &Canvas::worldCamera);
 }
 
+// A canvas that appears or goes changes the root of every canvas below it.
+Canvas::Canvas() {
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+Canvas::~Canvas() {
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
 void Canvas::SetRenderMode(RenderMode value) {
     if (value == renderMode) return;
     renderMode = value;
@@ -24,9 +33,9 @@ void Canvas::SetRenderMode(RenderMode value) {
 }
 
 int Canvas::SortingOrder() const {
-    if (IsRootCanvas() || overrideSorting) return sortingOrder;
-    const Canvas* parent = GetObject().Parent()->GetComponentInParent<Canvas>(true);
-    return parent ? parent->SortingOrder() : sortingOrder;
+    if (overrideSorting) return sortingOrder;
+    FindAncestors();
+    return parentCanvas ? parentCanvas->SortingOrder() : sortingOrder;
 }
 
 void Canvas::SetSortingOrder(int value) {
@@ -42,9 +51,8 @@ void Canvas::SetOverrideSorting(bool value) {
 }
 
 float Canvas::ScaleFactor() const {
-    if (IsRootCanvas()) return scaleFactor;
-    const Canvas* parent = GetObject().Parent()->GetComponentInParent<Canvas>(true);
-    return parent ? parent->ScaleFactor() : scaleFactor;
+    FindAncestors();
+    return parentCanvas ? parentCanvas->ScaleFactor() : scaleFactor;
 }
 
 void Canvas::SetScaleFactor(float value) {
@@ -58,21 +66,33 @@ void Canvas::SetWorldCamera(Camera* camera) {
 }
 
 Camera* Canvas::EventCamera() const {
-    const Canvas& root = const_cast<Canvas*>(this)->RootCanvas();
+    const Canvas& root = RootCanvas();
     return root.renderMode == RenderMode::Overlay ? nullptr : root.worldCamera.Get();
 }
 
-bool Canvas::IsRootCanvas() const {
-    const SceneObject* parent = GetObject().Parent();
-    return !parent || !parent->GetComponentInParent<Canvas>(true);
+Canvas& Canvas::RootCanvas() const {
+    FindAncestors();
+    return const_cast<Canvas&>(rootCanvas ? *rootCanvas : *this);
 }
 
-Canvas& Canvas::RootCanvas() {
-    Canvas* root = this;
-    for (SceneObject* step = GetObject().Parent(); step; step = step->Parent()) {
-        if (auto* canvas = step->GetComponent<Canvas>()) root = canvas;
+void Canvas::FindAncestors() const {
+    const Application* application = Application::Current();
+    const CanvasSystem* system = application ? application->FindService<CanvasSystem>() : nullptr;
+    // A canvas destroyed without waking says nothing when it goes, so a kept one is checked as well.
+    if (system && system == ancestorsSystem && ancestorsVersion == system->HierarchyVersion() &&
+        !(parentCanvas && parentCanvas->IsDestroyed()) && !(rootCanvas && rootCanvas->IsDestroyed())) {
+        return;
     }
-    return *root;
+    parentCanvas = rootCanvas = nullptr;
+    for (const SceneObject* step = GetObject().Parent(); step; step = step->Parent()) {
+        if (const auto* canvas = step->GetComponent<Canvas>()) {
+            if (!parentCanvas) parentCanvas = canvas;
+            rootCanvas = canvas;
+        }
+    }
+    // Only an awake canvas hears of new parents above it.
+    ancestorsSystem = IsAwake() ? system : nullptr;
+    if (ancestorsSystem) ancestorsVersion = system->HierarchyVersion();
 }
 
 Vector2 Canvas::WorldToScreen(Vector3 world) const {
@@ -122,6 +142,10 @@ void Canvas::OnDisabled() {
 }
 
 void Canvas::OnParentChanged() {
+    CanvasSystem::NotifyHierarchyChanged();
+}
+
+void Canvas::OnDestroyed() {
     CanvasSystem::NotifyHierarchyChanged();
 }
 

@@ -6,6 +6,7 @@
 namespace Engine {
 
 class Camera;
+class CanvasSystem;
 
 /// The root of a tree of UI elements, or a nested canvas inside one that sorts apart from it. An overlay canvas is
 /// the screen itself: world x and y are screen pixels. A camera canvas stands `planeDistance` in front of its camera
@@ -17,6 +18,9 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(RenderMode, Overlay, Camera, World)
 
     static void Describe(TypeBuilder<Canvas>& type);
+
+    Canvas();
+    ~Canvas() override;
 
     RenderMode GetRenderMode() const { return renderMode; }
     void SetRenderMode(RenderMode value);
@@ -38,8 +42,10 @@ public:
     /// The camera that the root canvas is seen and pointed at through: none for overlays.
     Camera* EventCamera() const;
 
-    bool IsRootCanvas() const;
-    Canvas& RootCanvas();
+    bool IsRootCanvas() const { return &RootCanvas() == this; }
+    /// The outermost canvas on this object or above it. Kept between calls while the canvas system sees no change in
+    /// the hierarchy.
+    Canvas& RootCanvas() const;
     /// Where a point of the world appears on the screen.
     Vector2 WorldToScreen(Vector3 world) const;
 
@@ -50,8 +56,12 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnParentChanged() override;
+    void OnDestroyed() override;
 
 private:
+    /// Finds the nearest canvas above this one and the outermost, or answers them from the last search.
+    void FindAncestors() const;
+
     RenderMode renderMode = RenderMode::Overlay;
     int sortingOrder = 0;
     bool overrideSorting = false;
@@ -59,6 +69,12 @@ private:
     float referencePixelsPerUnit = 100;
     float planeDistance = 100;
     Ref<Camera> worldCamera;
+
+    mutable const Canvas* parentCanvas = nullptr;
+    mutable const Canvas* rootCanvas = nullptr;
+    /// The canvas system and its hierarchy version that the two above were found under; none when not kept.
+    mutable const CanvasSystem* ancestorsSystem = nullptr;
+    mutable std::uint32_t ancestorsVersion = 0;
 };
 
 }  // namespace Engine

@@ -53,11 +53,19 @@ void CanvasSystem::NotifyChanged() {
 }
 
 void CanvasSystem::NotifyHierarchyChanged() {
-    NotifyChanged();
+    if (auto* application = Application::Current()) {
+        if (auto* system = application->FindService<CanvasSystem>()) {
+            system->stale = true;
+            ++system->hierarchyVersion;
+        }
+    }
 }
 
 void CanvasSystem::NotifyRectChanged(RectTransform& rect, bool resized) {
+    auto* application = Application::Current();
+    CanvasSystem* system = application ? application->FindService<CanvasSystem>() : nullptr;
     for (Component* component : rect.GetObject().Components()) {
+        if (system && !(system->RolesOf(*component) & rectListenerRole)) continue;
         if (auto* listener = dynamic_cast<IRectListener*>(component)) listener->OnRectChanged(resized);
     }
     if (resized) LayoutRebuilder::MarkForRebuild(rect);
@@ -88,7 +96,7 @@ void CanvasSystem::Update() {
         const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
         const int layer =
             AddLayer(renderOrder, canvas->SortingOrder(), static_cast<int>(layerCount), TargetCamera(*canvas));
-        Walk(canvas->GetObject(), layer, 1, {}, false, *canvas);
+        Walk(canvas->GetObject(), layer, 1, {}, false, Root{*canvas, canvas->EventCamera()});
     }
     changed = changed || placedAny || drawn != lastDrawn;
     placedAny = false;
@@ -113,6 +121,22 @@ void CanvasSystem::UpdateLayout() {
     LayoutRebuilder::RebuildDirty();
 }
 
+std::uint8_t CanvasSystem::RolesOf(const Component& component) {
+    // Classes are told apart by their type information's address; a class with two would only be looked up twice.
+    const std::type_info* type = &typeid(component);
+    if (const auto found = roles.find(type); found != roles.end()) return found->second;
+    std::uint8_t found = 0;
+    if (dynamic_cast<const Canvas*>(&component)) found |= canvasRole;
+    if (dynamic_cast<const SortingGroup*>(&component)) found |= sortingRole;
+    if (dynamic_cast<const CanvasGroup*>(&component)) found |= groupRole;
+    if (dynamic_cast<const RectMask*>(&component)) found |= rectMaskRole;
+    if (dynamic_cast<const Mask*>(&component)) found |= maskRole;
+    if (dynamic_cast<const Graphic*>(&component)) found |= graphicRole;
+    if (dynamic_cast<const IRectListener*>(&component)) found |= rectListenerRole;
+    roles.emplace(type, found);
+    return found;
+}
+
 int CanvasSystem::AddLayer(int renderOrder, int sortingOrder, int order, const Camera* target) {
     // Layers are kept from frame to frame, so that an unchanged panel allocates nothing.
     if (layerCount == layers.size()) layers.emplace_back();
@@ -125,48 +149,51 @@ int CanvasSystem::AddLayer(int renderOrder, int sortingOrder, int order, const C
     return static_cast<int>(layerCount++);
 }
 
-void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root) {
+void CanvasSystem::Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Root& root) {
     if (!object.ActiveInHierarchy()) return;
     bool hideOwn = false;
+    bool hasGraphic = false;
     Rect childClip = clip;
     bool childClipped = clipped;
     for (Component* component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && canvas != &root && canvas->OverrideSorting()) {
-            layer = AddLayer(layers[layer].renderOrder, canvas->SortingOrder(), static_cast<int>(layerCount),
-                             layers[layer].target);
-        } else if (auto* sorting = dynamic_cast<SortingGroup*>(component)) {
-            layer = AddLayer(layers[layer].renderOrder, sorting->SortingOrder(), static_cast<int>(layerCount),
-                             layers[layer].target);
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+        const std::uint8_t role = RolesOf(*component);
+        hasGraphic = hasGraphic || (role & graphicRole);
+        if ((role & canvasRole) && component != &root.canvas && static_cast<Canvas*>(component)->OverrideSorting()) {
+            layer = AddLayer(layers[layer].renderOrder, static_cast<Canvas*>(component)->SortingOrder(),
+                             static_cast<int>(layerCount), layers[layer].target);
+        } else if (role & sortingRole) {
+            layer = AddLayer(layers[layer].renderOrder, static_cast<SortingGroup*>(component)->SortingOrder(),
+                             static_cast<int>(layerCount), layers[layer].target);
+        } else if (role & groupRole) {
+            const auto* group = static_cast<CanvasGroup*>(component);
             alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
-        } else if (auto* mask = dynamic_cast<RectMask*>(component)) {
+        } else if (role & rectMaskRole) {
             const Rect area = object.GetOrAddComponent<RectTransform>().ScreenRect();
             childClip = clipped ? Intersect(clip, area) : area;
             childClipped = true;
-            if (auto* shaped = dynamic_cast<Mask*>(mask)) hideOwn = !shaped->ShowGraphic();
+            if (role & maskRole) hideOwn = !static_cast<Mask*>(static_cast<RectMask*>(component))->ShowGraphic();
         }
     }
     if (alpha <= 0) return;
-    if (!hideOwn) {
+    if (!hideOwn && hasGraphic) {
         for (Component* component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component);
-            if (graphic && graphic->IsActiveAndEnabled()) {
-                Place(*graphic, layer, alpha, clip, clipped && graphic->Maskable(), root);
-            }
+            if (!(RolesOf(*component) & graphicRole) || !component->IsActiveAndEnabled()) continue;
+            auto& graphic = static_cast<Graphic&>(*component);
+            Place(graphic, layer, alpha, clip, clipped && graphic.Maskable(), root);
         }
     }
     for (SceneObject* child : object.Children()) Walk(*child, layer, alpha, childClip, childClipped, root);
 }
 
-void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root) {
+void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Root& root) {
     const UiMesh& mesh = graphic.Mesh();
     if (mesh.indices.empty()) return;
     const std::uint32_t pose = graphic.GetObject().PoseVersion();
-    const bool throughCamera = root.EventCamera() != nullptr;
+    const Camera* camera = root.camera;
     const Rect shownClip = clipped ? clip : Rect{};
     if (graphic.placedMesh != graphic.meshVersion || graphic.placedPose != pose || graphic.placedAlpha != alpha ||
-        graphic.placedClip != shownClip || throughCamera) {
+        graphic.placedClip != shownClip || camera) {
         graphic.placedMesh = graphic.meshVersion;
         graphic.placedPose = pose;
         graphic.placedAlpha = alpha;
@@ -176,7 +203,9 @@ void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& c
         Vector2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
             const UiVertex& vertex = mesh.vertices[i];
-            const Vector2 screen = root.WorldToScreen(TransformPoint(world, Vector3(vertex.position, 0)));
+            // As `Canvas::WorldToScreen` has it, with the root's camera found once for the whole walk.
+            const Vector3 point = TransformPoint(world, Vector3(vertex.position, 0));
+            const Vector2 screen = camera ? Vector2(camera->WorldToScreenPoint(point)) : Vector2(point);
             graphic.placed[i] = {screen, vertex.uv, Faded(vertex.colour, alpha)};
             min = glm::min(min, screen);
             max = glm::max(max, screen);

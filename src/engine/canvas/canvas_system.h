@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -10,6 +12,7 @@ namespace Engine {
 
 class Camera;
 class Canvas;
+class Component;
 class Graphic;
 class RectTransform;
 class SceneObject;
@@ -31,6 +34,9 @@ public:
     static void NotifyChanged();
     static void NotifyHierarchyChanged();
     static void NotifyRectChanged(RectTransform& rect, bool resized);
+
+    /// Moves on whenever a canvas may have got another canvas above it: a new parent, or a canvas made or destroyed.
+    std::uint32_t HierarchyVersion() const { return hierarchyVersion; }
 
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
@@ -85,9 +91,27 @@ private:
         bool operator==(const Key&) const = default;
     };
 
+    /// What a component is to the walk, by its class: looked up once per class rather than cast for every object
+    /// in every frame.
+    enum Role : std::uint8_t {
+        canvasRole = 1,
+        sortingRole = 2,
+        groupRole = 4,
+        rectMaskRole = 8,
+        maskRole = 16,
+        graphicRole = 32,
+        rectListenerRole = 64,
+    };
+    std::uint8_t RolesOf(const Component& component);
+
+    /// A root canvas being walked, and the camera it is seen through (none for overlays).
+    struct Root {
+        const Canvas& canvas;
+        const Camera* camera;
+    };
     int AddLayer(int renderOrder, int sortingOrder, int order, const Camera* target);
-    void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Canvas& root);
-    void Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Canvas& root);
+    void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Root& root);
+    void Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Root& root);
     void Build();
 
     std::vector<Canvas*> canvases;
@@ -98,6 +122,8 @@ private:
     std::vector<Layer*> sortedLayers;
     std::vector<Key> keys;
     std::vector<std::size_t> order;
+    std::unordered_map<const std::type_info*, std::uint8_t> roles;
+    std::uint32_t hierarchyVersion = 1;
     bool stale = true;
     bool placedAny = false;
     std::uint32_t buildId = 0;

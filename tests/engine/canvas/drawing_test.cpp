@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
@@ -42,6 +43,37 @@ children: [{ name: B, components: { RectTransform: {}, Image: { colour: "#0000FF
     Step();
     EXPECT_THAT(BatchColours(),
                 testing::ElementsAre(Colour(0, 0, 1).Packed(), Colour(0, 1, 0).Packed(), Colour(1, 0, 0).Packed()));
+}
+
+TEST_F(DrawingTest, ANestedCanvasFollowsItsRootThroughNewParentsAndCanvasesAddedOrRemovedAboveIt) {
+    SceneObject& top = BuildCanvas(R"(
+  - name: Mid
+    children: [{ name: Leaf, components: { Canvas: {}, RectTransform: {} } }]
+)");
+    top.GetComponent<Canvas>()->SetSortingOrder(3);
+    SceneObject& mid = *top.Find("Mid");
+    Canvas& leaf = *top.Find("Mid/Leaf")->GetComponent<Canvas>();
+    ASSERT_EQ(&leaf.RootCanvas(), top.GetComponent<Canvas>());
+    EXPECT_EQ(leaf.SortingOrder(), 3);
+    Step();
+
+    // Each step changes the answer, which a root kept from before would get wrong.
+    mid.SetParent(nullptr);
+    EXPECT_TRUE(leaf.IsRootCanvas());
+    EXPECT_EQ(leaf.SortingOrder(), 0);
+    mid.SetActive(false);
+    Canvas& added = mid.AddComponent<Canvas>();
+    added.SetSortingOrder(7);
+    EXPECT_EQ(&leaf.RootCanvas(), &added) << "a canvas that has not woken counts as well";
+    EXPECT_EQ(leaf.SortingOrder(), 7);
+    mid.SetActive(true);
+    mid.SetParent(&top);
+    EXPECT_EQ(&leaf.RootCanvas(), top.GetComponent<Canvas>());
+    EXPECT_EQ(leaf.SortingOrder(), 3);
+    Destroy(*top.GetComponent<Canvas>());
+    Step();
+    EXPECT_EQ(&leaf.RootCanvas(), &added);
+    EXPECT_EQ(leaf.SortingOrder(), 7);
 }
 
 TEST_F(DrawingTest, ASortingGroupDrawsItsSubtreeAsOneLayerByItsOrderAndTakesRaysInThatOrder) {
