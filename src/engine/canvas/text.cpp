@@ -106,21 +106,42 @@ const Texture* Text::MainTexture() const {
     return pages.empty() ? nullptr : pages.front().get();
 }
 
+const ShapedText& Text::Shaped(const TextSettings& settings) const {
+    // Compared rather than marked stale: derived texts write these fields directly.
+    const TextStyle bold = style & TextStyle::Bold;
+    if (shapedKept && shapedFont == settings.font && shapedStyle == bold && shapedText == text) return shaped;
+    shaped = ShapeText(text, settings.font, bold);
+    shapedText = text;
+    shapedFont = settings.font;
+    shapedStyle = bold;
+    shapedKept = settings.font && settings.font->IsLoaded();
+    return shaped;
+}
+
 float Text::PreferredWidth() const {
     if (text.empty()) return 0;
-    return std::ceil(MeasureText(text, Settings({}), 0).x);
+    const TextSettings settings = Settings({});
+    return std::ceil(MeasureText(Shaped(settings), settings, 0).x);
 }
 
 float Text::PreferredHeight() const {
     if (text.empty()) return 0;
     const float width = horizontalWrap == HorizontalWrap::Wrap ? GetRectTransform().Size().x : 0;
-    return std::ceil(MeasureText(text, Settings({}), width).y);
+    const TextSettings settings = Settings({});
+    return std::ceil(MeasureText(Shaped(settings), settings, width).y);
+}
+
+void Text::OnFieldsChanged() {
+    // A font's fallbacks may have changed with it.
+    shapedKept = false;
+    Graphic::OnFieldsChanged();
 }
 
 void Text::PopulateMesh(UiMesh& mesh) {
     const Rect& rect = GetRectTransform().LocalRect();
     GlyphAtlas& atlas = App().Service<GlyphAtlas>();
-    layout = LayOutText(text, Settings(rect.Size()), atlas);
+    const TextSettings settings = Settings(rect.Size());
+    layout = LayOutText(Shaped(settings), settings, atlas);
     const std::uint32_t packed = DrawnColour().Packed();
     int page = -1;
     for (const auto* placed : {&layout.glyphs, &layout.rules}) {

@@ -54,6 +54,8 @@ public:
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
+    void OnFieldsChanged() override;
+
 protected:
     void PopulateMesh(UiMesh& mesh) override;
 
@@ -69,7 +71,15 @@ protected:
     float minimumSize = 10, maximumSize = 64;
 
 private:
+    /// The text as last shaped, which measuring and every mesh share until the text, font or style changes.
+    const ShapedText& Shaped(const TextSettings& settings) const;
+
     TextLayout layout;
+    mutable ShapedText shaped;
+    mutable std::string shapedText;
+    mutable const Font* shapedFont = nullptr;
+    mutable TextStyle shapedStyle = TextStyle::Normal;
+    mutable bool shapedKept = false;
 };
 
 /// A text with an outline and a soft edge, which it draws through a material of its own.

@@ -10,21 +10,8 @@ namespace Engine {
 
 namespace {
 
-/// A glyph as shaped at the base size.
-struct Shaped {
-    const Font* font;
-    std::uint32_t glyph;
-    float advance;
-    Vector2 offset;
-    int character;
-    bool space;       ///< Not counted at the end of a line, and a place to break after.
-    bool breakAfter;  ///< A line may end after it.
-};
-
-struct Paragraph {
-    std::vector<Shaped> glyphs;
-    int end = 0;  ///< Byte offset of its "\n", or of the text's end.
-};
+using Shaped = ShapedText::Glyph;
+using Paragraph = ShapedText::Paragraph;
 
 bool IsIdeograph(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -199,11 +186,21 @@ void PlacedGlyph::Corners(Vector2 (&corners)[4]) const {
     corners[3] = {max.x + lean(min.y), min.y};
 }
 
+ShapedText ShapeText(std::string_view text, const Font* font, TextStyle style) {
+    ShapedText shaped;
+    if (font && font->IsLoaded()) shaped.paragraphs = Shape(text, *font, style);
+    return shaped;
+}
+
 TextLayout LayOutText(std::string_view text, const TextSettings& settings, GlyphAtlas& atlas) {
+    return LayOutText(ShapeText(text, settings.font, settings.style), settings, atlas);
+}
+
+TextLayout LayOutText(const ShapedText& shaped, const TextSettings& settings, GlyphAtlas& atlas) {
     TextLayout layout;
     layout.size = settings.size;
     if (!settings.font || !settings.font->IsLoaded()) return layout;
-    const auto paragraphs = Shape(text, *settings.font, settings.style);
+    const auto& paragraphs = shaped.paragraphs;
     if (settings.autoSize) layout.size = ChooseSize(paragraphs, settings);
 
     const float scale = layout.size / static_cast<float>(Font::baseSize);
@@ -274,8 +271,12 @@ TextLayout LayOutText(std::string_view text, const TextSettings& settings, Glyph
 }
 
 Vector2 MeasureText(std::string_view text, const TextSettings& settings, float width) {
+    return MeasureText(ShapeText(text, settings.font, settings.style), settings, width);
+}
+
+Vector2 MeasureText(const ShapedText& shaped, const TextSettings& settings, float width) {
     if (!settings.font || !settings.font->IsLoaded()) return {};
-    const auto paragraphs = Shape(text, *settings.font, settings.style);
+    const auto& paragraphs = shaped.paragraphs;
     const float scale = settings.size / static_cast<float>(Font::baseSize);
     float widest = 0;
     for (const Span& span : Wrap(paragraphs, scale, 0)) widest = std::max(widest, span.width);

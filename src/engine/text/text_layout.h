@@ -102,12 +102,38 @@ struct TextLayout {
     bool fits = true;  ///< False when some text had to be dropped or overflows the rectangle.
 };
 
+/// A text shaped at the font's base size, cut into paragraphs at "\n": what every size and width of it share, so
+/// that it can be kept and laid out again without shaping it again.
+struct ShapedText {
+    struct Glyph {
+        const Font* font;
+        std::uint32_t glyph;
+        float advance;
+        Vector2 offset;
+        int character;
+        bool space;       ///< Not counted at the end of a line, and a place to break after.
+        bool breakAfter;  ///< A line may end after it.
+    };
+    struct Paragraph {
+        std::vector<Glyph> glyphs;
+        int end = 0;  ///< Byte offset of its "\n", or of the text's end.
+    };
+    std::vector<Paragraph> paragraphs;
+};
+
+/// Shapes text with its font and fallbacks; bold is the only style that changes the result. Empty without a font
+/// or with one that is not loaded.
+ShapedText ShapeText(std::string_view text, const Font* font, TextStyle style);
+
 /// Shapes text with its font and fallbacks, wraps it at spaces (or anywhere between ideographs, and inside a word
 /// that alone is too wide), aligns it and places every glyph, drawing into the atlas those it has not seen. A "\n"
 /// starts a new line. Without a font or with one that is not loaded the layout is empty.
 TextLayout LayOutText(std::string_view text, const TextSettings& settings, GlyphAtlas& atlas);
+/// The same from text that `ShapeText` shaped with the settings' font and style.
+TextLayout LayOutText(const ShapedText& shaped, const TextSettings& settings, GlyphAtlas& atlas);
 
 /// The width of the longest line without wrapping, and the height of all lines wrapped at `width` (none for 0).
 Vector2 MeasureText(std::string_view text, const TextSettings& settings, float width = 0);
+Vector2 MeasureText(const ShapedText& shaped, const TextSettings& settings, float width = 0);
 
 }  // namespace Engine

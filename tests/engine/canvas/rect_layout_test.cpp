@@ -195,6 +195,12 @@ TEST_F(RectLayoutTest, AFitterSizesTextToItsWordsAndLayoutIsFreeUntilSomethingCh
     Step();
     EXPECT_EQ(CanvasSystem::Of().Stats().layoutRebuilds, before.layoutRebuilds + 1);
     EXPECT_GT(label.Size().x, fitted.x * 2);
+
+    // Bold glyphs are wider: the style is part of what the measured text was shaped with.
+    const float plain = label.Size().x;
+    label.GetComponent<Text>()->SetStyle(TextStyle::Bold);
+    Step();
+    EXPECT_GT(label.Size().x, plain + 10);
 }
 
 TEST_F(RectLayoutTest, ImageMeshesFillCutAndSliceAsTheirModesSay) {
