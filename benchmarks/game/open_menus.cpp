@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "engine/text/glyph_atlas.h"
 #include "idle/idle_identifiers.h"
 #include "playtest/driver.h"
 
@@ -24,6 +26,7 @@ double Milliseconds(Work&& work) {
 /// Every menu of a full academy, opened by a tap as a player opens it and closed with the back key: the counters are
 /// the slowest simulated frame from the tap until the menu has settled, one counter a menu (the tap's press and
 /// release frames are timed together, so theirs is an upper bound). Nothing is drawn, as in the simulation figures.
+/// A counter "NAME_glyphMs" beside each says how much of its opening went on drawing glyphs not seen before.
 void OpenEveryMenu(benchmark::State& state) {
     const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     Playtest::Options options;
@@ -38,14 +41,21 @@ void OpenEveryMenu(benchmark::State& state) {
 
     // A menu has settled once its opening animation is over; a second is well past that.
     constexpr int settlingFrames = 60;
+    const Engine::GlyphAtlas& atlas = driver.App().Service<Engine::GlyphAtlas>();
     const auto open = [&](const std::string& tap) {
+        const double glyphsBefore = atlas.MillisecondsSpent();
         double worst = Milliseconds([&] { driver.Execute(tap); });
         for (int frame = 0; frame < settlingFrames; ++frame) {
             worst = std::max(worst, Milliseconds([&] { driver.Step(); }));
         }
+        const double glyphMs = atlas.MillisecondsSpent() - glyphsBefore;
         driver.Back();
         driver.Step(settlingFrames);
-        return worst;
+        return std::pair(worst, glyphMs);
+    };
+    const auto record = [&](const std::string& name, std::pair<double, double> figures) {
+        state.counters[name] = figures.first;
+        state.counters[name + "_glyphMs"] = figures.second;
     };
     for (auto _ : state) {
         for (int index = static_cast<int>(Template::AreaId::Area_Dojo);
@@ -53,11 +63,9 @@ void OpenEveryMenu(benchmark::State& state) {
             const std::string name(Template::AreaName(static_cast<Template::AreaId>(index)));
             driver.Execute("look " + name);
             driver.Step(settlingFrames);
-            state.counters[name] = open("tap " + name);
+            record(name, open("tap " + name));
         }
-        state.counters["management"] = open("tap management");
-        state.counters["settings"] = open("tap settings");
-        state.counters["level"] = open("tap level");
+        for (const char* name : {"management", "settings", "level"}) record(name, open(std::string("tap ") + name));
     }
 }
 
