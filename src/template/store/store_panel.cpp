@@ -335,6 +335,10 @@ void StoreScreen::OnPageChanged() {
     HapticFeedback::ImpactVibrate(HapticFeedback::ImpactStyle::Medium);
 }
 
+const std::shared_ptr<Sprite>& StoreScreen::GetProductIcon(const Product& product) {
+    return product.Purchased() || !product.PreviewIcon() ? product.Icon() : product.PreviewIcon();
+}
+
 StoreProductState StoreScreen::GetProductState(const Product& product) const {
     if (product.Purchased()) return product.Selected() ? StoreProductState::Selected : StoreProductState::Purchased;
     if (pickIndividualProducts && &product == purchaseProduct && IndividuallyPriced(product.Class())) {
@@ -347,12 +351,10 @@ void StoreScreen::RefreshCell(Product& product) {
     const auto found = productCellMap.find(&product);
     if (found == productCellMap.end()) return;
     const ProductCell& cell = found->second;
-    const bool shownAsItIs = product.Purchased() || product.PreviewIcon();
     if (auto* image = cell.Image) {
-        image->sprite.SetValue(shownAsItIs             ? product.Icon()
-                               : product.PreviewIcon() ? product.PreviewIcon()
-                                                       : product.Icon());
-        if (!shownAsItIs && nodes.unpurchasedProductMaterial.Assigned()) {
+        image->sprite.SetValue(GetProductIcon(product));
+        // An unbought product without a preview shows its own icon, dressed in the unbought material.
+        if (!product.Purchased() && !product.PreviewIcon() && nodes.unpurchasedProductMaterial.Assigned()) {
             image->material.SetValue(nodes.unpurchasedProductMaterial.Value());
         } else {
             image->material.Unset();

@@ -103,6 +103,8 @@ public:
     const std::vector<Product*>& PurchaseProducts() const { return purchaseProductList; }
     bool PurchaseEnabled() const;
     bool Choosing() const { return purchaseBlock.has_value(); }
+    /// A cell's picture: the preview while the product is unbought and has one, else its own icon.
+    static const std::shared_ptr<Sprite>& GetProductIcon(const Product& product);
 
     /// What the buy button and the cells do.
     void Purchase();

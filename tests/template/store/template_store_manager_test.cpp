@@ -311,6 +311,23 @@ TEST_F(TemplateStoreManagerTest, TheRouletteHopsForFourSecondsNeverStayingThenRe
     }
 }
 
+TEST_F(TemplateStoreManagerTest, ACellShowsThePreviewOnlyWhileTheProductIsUnboughtAndHasOne) {
+    TestStore& store = Start();
+    const auto icon = MakeAsset<Sprite>(), preview = MakeAsset<Sprite>();
+    struct Case {
+        bool bought, hasPreview;
+        const std::shared_ptr<Sprite>* shown;
+    } cases[] = {{false, true, &preview}, {false, false, &icon}, {true, true, &icon}, {true, false, &icon}};
+    int n = 0;
+    for (const Case& c : cases) {
+        // Each its own id: a bought flag is stored by id.
+        const TemplateStoreManager::Product product(store, "x" + std::to_string(n++), LocalisationString(), icon,
+                                                    c.hasPreview ? preview : nullptr, Class::Basic, c.bought, 0);
+        EXPECT_EQ(Template::StoreScreen::GetProductIcon(product), *c.shown)
+            << "bought " << c.bought << ", preview " << c.hasPreview;
+    }
+}
+
 /// A store screen of three pages (basic, premium, environment) on a bare panel.
 class StoreScreenTest : public TemplateStoreManagerTest {
 protected:
