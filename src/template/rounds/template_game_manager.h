@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/local_notifications.h"
 #include "engine/scene/routine.h"
 #include "services/adverts/advert_platform.h"
 #include "services/adverts/advert_reasons.h"
@@ -325,6 +326,8 @@ public:
     virtual void PauseInactive(bool pause) { HandlePause(pause); }
     virtual void HandlePause(bool pause);
     void NotificationsOnApplicationPause(bool pause);
+    /// The reminders a background period schedules, each slot's chance drawn afresh: ids by slot, texts shuffled.
+    std::vector<Engine::LocalNotification> ReminderNotifications();
 
     // Continue conditions.
     bool ContinueGameAvailable();

@@ -46,8 +46,7 @@ void TemplateGameManager::RequestAdvert(AdType type) {
             self->OnAdvertLoaded(type);
             self->AnalyticsManager().LogAdvertLoaded(type);
             if (type == AdType::Banner) {
-                self->LoadInGameMenu(self->HighScore() != 0 ? MenuState::Launch : MenuState::FirstLaunch, false,
-                                     nullptr);
+                self->LoadInGameMenu(self->LaunchState(), false, nullptr);
             }
         },
         [self, type](const std::string& message) {

@@ -93,6 +93,7 @@ Routine TemplateGameManager::WaitForAutoStart() {
 }
 
 bool TemplateGameManager::CanAutoRestartGame() const {
+    // A restart already waiting also answers no, since asking for another would throw.
     return (GameSettings().autoRestartGame || levelCompleted) && !waitingForAutoStart && !waitingForAutoRestart;
 }
 
@@ -172,12 +173,19 @@ void TemplateGameManager::NotificationsOnApplicationPause(bool pause) {
 }
 
 void TemplateGameManager::ScheduleNotifications() {
+    for (const LocalNotification& notification : ReminderNotifications()) {
+        TemplateInitialiser().LocalNotificationManager().ScheduleNotification(notification);
+    }
+}
+
+std::vector<LocalNotification> TemplateGameManager::ReminderNotifications() {
     std::array<int, 10> numbers{};
     for (int i = 0; i < 10; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
     Random& random = App().GetRandom();
     // Each position swaps with one drawn from the first nine, as the template always has.
     for (std::size_t i = 0; i < numbers.size(); ++i)
         std::swap(numbers[i], numbers[static_cast<std::size_t>(random.Range(0, 9))]);
+    std::vector<LocalNotification> reminders;
     const auto slots = ExperimentManager().AllNotificationInfoVariables();
     for (std::size_t i = 0; i < slots.size() && i < numbers.size(); ++i) {
         const Vector2 slot = slots[i]->Value();
@@ -187,10 +195,10 @@ void TemplateGameManager::ScheduleNotifications() {
         const std::string number = (numbers[i] < 10 ? "0" : "") + std::to_string(numbers[i]);
         const std::string message = TemplateInitialiser().DataManager().ConvertLocalisationText(
             Kelvane::Localisation::LocalisationHelper::FormatLocalisationKey("notification", "notification_" + number));
-        TemplateInitialiser().LocalNotificationManager().ScheduleNotification(
-            LocalNotification(FromSeconds(minutes * 60.0), static_cast<std::int32_t>(i),
-                              App().GetSettings().Text("productName"), message));
+        reminders.emplace_back(FromSeconds(minutes * 60.0), static_cast<std::int32_t>(i),
+                               App().GetSettings().Text("productName"), message);
     }
+    return reminders;
 }
 
 bool TemplateGameManager::AtRound(int n, int initial, int every) {
@@ -245,6 +253,7 @@ void TemplateGameManager::StopGame(StopGameReason reason, const std::string& des
         throw InvalidOperationError(
             "NextTurn() has been called and has not yet complete. Wait until it is complete before calling StopGame()");
     }
+    // Refused before the round's time is counted or anything saved, so that a paused stop changes nothing.
     if (PausedActive() || PausedInactive()) throw InvalidOperationError("Cannot change the game state while paused");
     gameDuration += SecondsSinceStartup() - startGameTime;
     PlayerPreferences::Save();

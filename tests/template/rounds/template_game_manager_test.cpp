@@ -1,6 +1,7 @@
 #include "template/rounds/template_game_manager.h"
 
 #include <gmock/gmock.h>
+#include <set>
 
 #include "data/files/cache_manager.h"
 #include "data/preferences/player_preferences.h"
@@ -258,6 +259,75 @@ TEST_F(TemplateGameManagerTest, ARefusedDelayedRestartLeavesNoWaitBehind) {
     EXPECT_THAT(
         [&] { game->AutoStartGame(); },
         Fails<Engine::InvalidOperationError>("AutoStartGame cannot be called while the game is in state: Started"));
+}
+
+TEST_F(TemplateGameManagerTest, AnInstantRestartWaitsForTheMenuAfterTheRoundThenStartsAtOnce) {
+    Start();
+    game->CloseMainMenu(false);
+    game->HandleStartGame(TemplateGameManager::StartGameReason::NewGame);
+    // Asked for before the menu that follows this round has loaded.
+    game->AutoRestartGame(0);
+    EXPECT_TRUE(game->WaitingForAutoRestart());
+    Step(3);
+    EXPECT_EQ(game->GameCount(), 1);
+    game->SetScore(40);
+    game->StopGame(StopGameReason::Failed, "test");
+    EXPECT_TRUE(StepUntil([this] { return game->GameState() == State::Started; }, 5));
+    EXPECT_FALSE(game->WaitingForAutoRestart());
+    EXPECT_EQ(game->GameCount(), 2);
+
+    game->SetScore(0);  // Below the minimum for a continue.
+    game->StopGame(StopGameReason::Failed, "test");
+    Settle();
+    ASSERT_EQ(game->GameState(), State::Reset);
+    game->AutoRestartGame(-1);
+    EXPECT_EQ(game->GameState(), State::Started) << "the menu has loaded, so at once";
+}
+
+TEST_F(TemplateGameManagerTest, OnlyABackgroundLongerThanAMinuteLeavesTheSessionAndTheMenuTimeIsLogged) {
+    Start();
+    for (const auto& [away, counted] : {std::pair{45.0, 45.0}, std::pair{90.0, 0.0}}) {
+        Step(1, 2);
+        const float before = game->SessionLength();
+        TakeEvents();
+        game->OnPause(true);
+        EXPECT_THAT(TakeEvents(), Contains(HasSubstr("Time_In_Menu")));
+        EXPECT_EQ(app->Time().TimeScale(), 0.f);
+        Step(1, away);
+        game->OnPause(false);
+        EXPECT_EQ(app->Time().TimeScale(), 1.f);
+        EXPECT_NEAR(game->SessionLength() - before, counted, 0.1) << away << " s away";
+    }
+    // During a round the background logs no time in the menu.
+    game->CloseMainMenu(false);
+    game->HandleStartGame(TemplateGameManager::StartGameReason::NewGame);
+    TakeEvents();
+    game->OnPause(true);
+    EXPECT_THAT(TakeEvents(), testing::Not(Contains(HasSubstr("Time_In_Menu"))));
+    game->OnPause(false);
+}
+
+TEST_F(TemplateGameManagerTest, RemindersTakeTheirDelayAndIdFromTheirSlotAndEachTextOnceInShuffledOrder) {
+    Start();
+    const auto slot = [](int i) { return std::string("notification_") + (i < 10 ? "0" : "") + std::to_string(i); };
+    for (int i = 1; i <= 10; ++i) SetVariable(slot(i), "(" + std::to_string(i * 10) + ", 100)");
+    const auto now = app->Clock().LocalNow();
+    auto reminders = game->ReminderNotifications();
+    ASSERT_EQ(reminders.size(), 10u);
+    std::set<std::string> texts;
+    for (std::size_t i = 0; i < reminders.size(); ++i) {
+        EXPECT_EQ(reminders[i].id, static_cast<int>(i));
+        EXPECT_NEAR(Engine::ToSeconds(reminders[i].fireDate - now), (static_cast<double>(i) + 1) * 600, 1);
+        texts.insert(reminders[i].message);
+    }
+    std::set<std::string> expected;
+    for (int i = 1; i <= 10; ++i) expected.insert("loc_notification_" + slot(i));
+    EXPECT_EQ(texts, expected);
+
+    SetVariable(slot(3), "(30, 0)");
+    reminders = game->ReminderNotifications();
+    ASSERT_EQ(reminders.size(), 9u);
+    for (const auto& reminder : reminders) EXPECT_NE(reminder.id, 2);
 }
 
 TEST_F(TemplateGameManagerTest, StoppingOutsideARoundIsRefused) {
