@@ -181,13 +181,14 @@ void DragCameraController::EngineFrame() {
             }
         }
         if (limitCollider) {
-            const Bounds box = limitCollider->WorldBounds();
-            const SceneObject& limit = limitCollider->GetObject();
-            const Vector3 offset = mainFollow->Position() - box.centre;
-            const Vector3 right = glm::normalize(limit.Right()), forward = glm::normalize(limit.Forward());
-            const float r = std::clamp(glm::dot(offset, right), -box.size.x * 0.5f, box.size.x * 0.5f);
-            const float f = std::clamp(glm::dot(offset, forward), -box.size.z * 0.5f, box.size.z * 0.5f);
-            mainFollow->SetPosition(box.centre + right * r + forward * f);
+            // Along the box's own axes: a turned box's enclosing world box would let the target out at its corners.
+            const Vector3 centre = limitCollider->WorldCentre();
+            const auto [right, up, forward] = limitCollider->WorldAxes();
+            const Vector3 half = glm::abs(limitCollider->Size() * limitCollider->GetObject().LossyScale()) * 0.5f;
+            const Vector3 offset = mainFollow->Position() - centre;
+            const float r = std::clamp(glm::dot(offset, right), -half.x, half.x);
+            const float f = std::clamp(glm::dot(offset, forward), -half.z, half.z);
+            mainFollow->SetPosition(centre + right * r + forward * f);
         }
     }
     if (zoom) {
