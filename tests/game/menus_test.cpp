@@ -9,6 +9,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/text.h"
+#include "engine/canvas/ui_particles.h"
 #include "engine/core/format.h"
 #include "engine/core/maths.h"
 #include "engine/physics/box_collider.h"
@@ -133,6 +134,13 @@ TEST_F(MenusTest, ABuildingMenuShowsItsKindsAndBuysThroughTheEconomy) {
     EXPECT_GT(dojo.TotalActivities(), stationsBefore);
     EXPECT_EQ(Events("0=Upgrade 1=ProcessingCapacity1 2=1"), 1);
     EXPECT_EQ(TextOf(stations.levelText), "2");
+
+    // Its coins burst once: reopening the menu does not play the last purchase's burst again.
+    Close(*building);
+    Open<BuildingMenu>(*building);
+    for (UiParticles* burst : building->GetComponentsInChildren<UiParticles>()) {
+        EXPECT_EQ(burst->AliveCount(), 0) << burst->GetObject().Path();
+    }
 
     // Bought to the end: gold, and another press only refreshes.
     while (stations.State() != State::maxedOut) stations.buyButton->Press();

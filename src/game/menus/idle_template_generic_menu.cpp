@@ -80,6 +80,8 @@ void IdleTemplateGenericMenu::OnEnabled() {
 
 void IdleTemplateGenericMenu::OnDisabled() {
     refresh.Stop();
+    // A spent burst left switched on would burst again over its old button when the menu next opens.
+    if (PoolManager* pools = PoolManager::Instance(); pools && buyVFX) pools->DisableObjects(*buyVFX);
 }
 
 void IdleTemplateGenericMenu::EngineFrame() {
