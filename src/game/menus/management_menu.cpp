@@ -119,7 +119,8 @@ bool ManagementMenu::BuyPressed(UpgradeCell& cell, Vector2 position, IdleUpgrade
     if (gameManager->Currency() < gameManager->GetAreaUnlockCost(cell.Id())) return false;
     gameManager->UnlockArea(cell.Id());
     UpdateCells(false);
-    const std::string parts[] = {"Area Unlocked", cell.Id(), Number(gameManager->DaysSinceFirstBoot(), "0000")};
+    // Analytics are invariant, whatever the player's culture.
+    const std::string parts[] = {"Area Unlocked", cell.Id(), FormatNumber(gameManager->DaysSinceFirstBoot(), "D4")};
     gameManager->LogDesignEvent(parts);
     UpdateCell(cell, cell.Index());
     return true;
