@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/animation/animator.h"
+#include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
@@ -173,6 +175,36 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
     press(dojoAt, 1, {7, 0});
     press(plainAt, 0, {});
     EXPECT_THAT(opened, testing::IsEmpty());
+
+    // A touch that comes down on the interface opens nothing, even over a target that a touch beside it would hit.
+    SceneObject& sheet = SceneObject::Create("Management");
+    sheet.SetPosition(dojo.GetObject().Position() + Vector3(0, 10, 0));
+    sheet.SetLayer(14);
+    sheet.AddComponent<BoxCollider>().SetSize(Vector3(1000, 0.1f, 1000));
+    Step();
+    const auto pressAtScreen = [&](Vector2 screen) {
+        App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Began}});
+        Step();
+        App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Ended}});
+        Step();
+        App().Service<Input>().SetTouches({});
+        Step();
+        manager.CloseGenericMenu();
+        Step();
+    };
+    const auto buttons = FindComponents<Button>();
+    const Vector2 screenSize = App().Service<Input>().ScreenSize();
+    const auto onUi = std::find_if(buttons.begin(), buttons.end(), [&](Button* button) {
+        auto* rect = button->GetComponent<RectTransform>();
+        if (!rect || rect->ScreenRect().width <= 0) return false;
+        const Vector2 centre = rect->ScreenRect().Centre();
+        return centre.x > 0 && centre.y > 0 && centre.x < screenSize.x && centre.y < screenSize.y;
+    });
+    ASSERT_NE(onUi, buttons.end());
+    pressAtScreen((*onUi)->GetComponent<RectTransform>()->ScreenRect().Centre());
+    EXPECT_THAT(opened, testing::IsEmpty());
+    pressAtScreen(Vector2(camera.WorldToScreenPoint(plainAt)));
+    EXPECT_EQ(opened, std::vector<std::string>{"Management"});
 }
 
 // A damaged count of trainees to place at the start places no more than an academy could hold, and the game starts.
