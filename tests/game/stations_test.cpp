@@ -265,6 +265,30 @@ TEST_F(StationsTest, AWalkerPausesTurnsToATargetInFrontStopsAndFiresAndWalksFast
     EXPECT_EQ(walker.GetObject().GetComponent<NavMeshActivityEventListener>(), nullptr);
 }
 
+// A ride of 10 seconds round 100 metres ramps up over its first second, slows over its last two, and so cruises at
+// 85/7 metres a second; it covers the path within the run, with its hidden rider on board.
+TEST_F(StationsTest, AVehicleRampsUpCruisesAndSlowsDownToCoverItsPathWithinTheRun) {
+    economy.Set("ProcessingRate", 10);
+    auto& station = Station<VehicleActivity>(
+        "VehicleActivity: { activityDuration: 10, vehicle: Car, path: Track:SplinePath }",
+        "      - { name: Car }\n"
+        "      - { name: Track, components: { SplinePath: { points: [[0, 0, 0], [100, 0, 0]] } } }");
+    Character& rider = Trainee({0, 0, -2});
+    Run(station, {&rider});
+    EXPECT_FLOAT_EQ(station.InitialTime(), 1);
+    EXPECT_FLOAT_EQ(station.FinalTime(), 2);
+    EXPECT_NEAR(station.Speed(), 85.f / 7, 1e-4f);
+    SceneObject& car = *station.vehicle;
+    Wait(1);
+    // Half the cruising speed over the ramp.
+    EXPECT_NEAR(car.Position().x, 85.f / 14, 0.3f);
+    EXPECT_FALSE(rider.IsVisible());
+    EXPECT_LT(glm::distance(rider.GetObject().Position(), car.Position()), 1e-4f);
+    ASSERT_TRUE(StepUntil([&] { return rider.IsVisible(); }, 10));
+    EXPECT_NEAR(car.Position().x, 100, 0.5f);
+    EXPECT_TRUE(rider.AgentActive());
+}
+
 TEST_F(StationsTest, ATraineesMeterFillsAboveItWhileItTrainsAndPopsItsPayWithCoinsThatDoNotPileUp) {
     economy.Set("ProcessingRate", 1);
     auto& station = Station<AnimationTriggerActivity>("AnimationTriggerActivity: { activityDuration: 1 }");
