@@ -53,7 +53,8 @@ void IdleTemplateGenericMenu::OnInitialise() {
     Kelvane::Hierarchy::Initialiser* startup = Manager() ? Manager()->GetInitialiser() : nullptr;
     gameManager = startup ? startup->TryGetManager<IdleGameManager>() : nullptr;
     if (!gameManager) gameManager = FindComponent<IdleGameManager>(true);
-    if (PoolManager* pools = PoolManager::Instance(); pools && buyVFX) pools->CreatePool(*buyVFX, 3, &GetObject());
+    pools = PoolManager::Instance();
+    if (pools && buyVFX) pools->CreatePool(*buyVFX, 3, &GetObject());
     if (!topPanelColourChanger) topPanelColourChanger = FindComponent<TopPanelColourChanger>(true);
     upgradeCells.clear();
     if (closeButton) closing = closeButton->Clicked.Add([this] { Close(); });
@@ -81,7 +82,7 @@ void IdleTemplateGenericMenu::OnEnabled() {
 void IdleTemplateGenericMenu::OnDisabled() {
     refresh.Stop();
     // A spent burst left switched on would burst again over its old button when the menu next opens.
-    if (PoolManager* pools = PoolManager::Instance(); pools && buyVFX) pools->DisableObjects(*buyVFX);
+    if (pools && buyVFX) pools->DisableObjects(*buyVFX);
 }
 
 void IdleTemplateGenericMenu::EngineFrame() {
@@ -128,8 +129,8 @@ bool IdleTemplateGenericMenu::BuyPressed(UpgradeCell&, Vector2 position, IdleUpg
 }
 
 void IdleTemplateGenericMenu::ShowBuyEffect(Vector2 position) {
-    PoolManager* pools = PoolManager::Instance();
-    if (pools && buyVFX) pools->ReuseObject(*buyVFX, Vector3(position, 0), Vector3(0), &GetObject());
+    PoolManager* scenePools = PoolManager::Instance();
+    if (scenePools && buyVFX) scenePools->ReuseObject(*buyVFX, Vector3(position, 0), Vector3(0), &GetObject());
     Kelvane::HapticFeedback::ImpactVibrate(Kelvane::HapticFeedback::ImpactStyle::Light);
 }
 

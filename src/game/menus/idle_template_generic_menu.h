@@ -23,6 +23,7 @@ class UiParticles;
 namespace Game {
 
 class IdleGameManager;
+class PoolManager;
 class UpgradeCell;
 
 /// An upgrade kind's icon and backing colour in a menu.
@@ -107,6 +108,8 @@ private:
     bool CloseButtonReachable() const;
 
     RoutineHandle refresh;
+    /// The pool the buy effect was made in.
+    Ref<PoolManager> pools;
     Connection closing;
     bool initialised = false;
 };
