@@ -147,8 +147,7 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
         return !hits.empty();
     };
     ASSERT_TRUE(StepUntil([&] { return !overUi(dojoAt) && !overUi(managementAt) && !overUi(plainAt); }, 5));
-    auto press = [&](Vector3 at, int heldFrames, Vector2 move) {
-        const Vector2 screen(camera.WorldToScreenPoint(at));
+    auto pressAt = [&](Vector2 screen, int heldFrames, Vector2 move) {
         App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Began}});
         Step();
         for (int frame = 0; frame < heldFrames; ++frame) {
@@ -163,6 +162,9 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
         // The menu opened covers the world; leave it, as its close button would.
         manager.CloseGenericMenu();
         Step();
+    };
+    auto press = [&](Vector3 at, int heldFrames, Vector2 move) {
+        pressAt(Vector2(camera.WorldToScreenPoint(at)), heldFrames, move);
     };
     press(dojoAt, 3, {});
     EXPECT_EQ(opened, std::vector<std::string>{"Area_Dojo"});
@@ -182,16 +184,6 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
     sheet.SetLayer(14);
     sheet.AddComponent<BoxCollider>().SetSize(Vector3(1000, 0.1f, 1000));
     Step();
-    const auto pressAtScreen = [&](Vector2 screen) {
-        App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Began}});
-        Step();
-        App().Service<Input>().SetTouches({{0, screen, {}, TouchPhase::Ended}});
-        Step();
-        App().Service<Input>().SetTouches({});
-        Step();
-        manager.CloseGenericMenu();
-        Step();
-    };
     const auto buttons = FindComponents<Button>();
     const Vector2 screenSize = App().Service<Input>().ScreenSize();
     const auto onUi = std::find_if(buttons.begin(), buttons.end(), [&](Button* button) {
@@ -201,9 +193,9 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
         return centre.x > 0 && centre.y > 0 && centre.x < screenSize.x && centre.y < screenSize.y;
     });
     ASSERT_NE(onUi, buttons.end());
-    pressAtScreen((*onUi)->GetComponent<RectTransform>()->ScreenRect().Centre());
+    pressAt((*onUi)->GetComponent<RectTransform>()->ScreenRect().Centre(), 0, {});
     EXPECT_THAT(opened, testing::IsEmpty());
-    pressAtScreen(Vector2(camera.WorldToScreenPoint(plainAt)));
+    press(plainAt, 0, {});
     EXPECT_EQ(opened, std::vector<std::string>{"Management"});
 }
 
