@@ -209,6 +209,41 @@ TEST_F(MenusTest, APayPurchaseFillsTheMilestoneBar) {
     EXPECT_FLOAT_EQ(menu.productSlider->Value(), expected);
 }
 
+// Opened, the bar shows the way from the last milestone to the next; the purchase that reaches a milestone fills the
+// bar and then empties it, while a purchase of another kind there empties it at once.
+TEST_F(MenusTest, AMilestoneFillsTheBarAndStartsItOver) {
+    IdleGameManager& manager = Start();
+    manager.SetCurrency(1e9);
+    auto level = [&] { return manager.GetUpgradeLevel(IdleUpgrade::Product, "Area_Dojo"); };
+    for (int bought = 0; bought < 4; ++bought) manager.Upgrade(IdleUpgrade::Product, "Area_Dojo");
+    auto milestones = [&] { return manager.GetMilestones(IdleUpgrade::Product, AreaId::Area_Dojo).value(); };
+    const auto [last, next] = milestones();
+    manager.OpenPanel(AreaId::Area_Dojo);
+    auto& menu = Open<BuildingMenu>(*building);
+    Slider& bar = *menu.productSlider;
+    EXPECT_FLOAT_EQ(bar.Value(),
+                    InverseLerp(static_cast<float>(last), static_cast<float>(next), static_cast<float>(level())));
+
+    // Up to the purchase that reaches the next milestone; display levels count from one.
+    UpgradeCell& pay = *menu.Cells()[0];
+    while (level() < next - 2) manager.Upgrade(IdleUpgrade::Product, "Area_Dojo");
+    menu.UpdateCells(false);
+    float fullest = 0;
+    pay.buyButton->Press();
+    ASSERT_NE(milestones().first, last) << "the purchase passed a milestone";
+    for (int frame = 0; frame < 300; ++frame) {
+        Step();
+        fullest = std::max(fullest, bar.Value());
+    }
+    EXPECT_GT(fullest, 0.98f);
+    EXPECT_EQ(bar.Value(), 0);
+
+    bar.SetValue(0.5f);
+    menu.Cells()[1]->buyButton->Press();
+    EXPECT_EQ(bar.Value(), 0);
+    EXPECT_FALSE(menu.SliderMoving());
+}
+
 // The menu refreshes its rows once a second while open, and not at all when closed within the second.
 TEST_F(MenusTest, OpenMenusRefreshEverySecond) {
     IdleGameManager& manager = Start();
