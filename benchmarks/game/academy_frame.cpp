@@ -1,0 +1,55 @@
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/platform/graphics_context.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scenes.h"
+#include "game/world/academy.h"
+#include "playtest/driver.h"
+
+namespace {
+
+/// A drawn frame of the shipped game with every area open and its crowd grown for five minutes, at the game's first
+/// window size: simulated, drawn and waited for. The game is put together once and shared by every run, since
+/// growing the crowd takes a while. With LP_NUM_THREADS=0 the software rasteriser draws on this thread, and the CPU
+/// time is then the whole cost of a frame, which other work on the machine hardly changes.
+/// KELVANE_ACADEMY_PICTURE names a PNG to write of the last frame.
+void AcademyFrame(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    static std::ostringstream answers;
+    static const std::unique_ptr<Playtest::Driver> driver = [] {
+        const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+        Playtest::Options options;
+        options.launch.contentFolder = project / "content";
+        options.launch.experiment = "Control 1";
+        options.seed = 1;
+        options.epoch = 1'800'000'000;
+        auto made = std::make_unique<Playtest::Driver>(options, answers);
+        for (const char* line : {"ready", "max", "wait 300"}) made->Execute(line);
+        return made;
+    }();
+    Engine::GraphicsContext* graphics = driver->App().FindService<Engine::GraphicsContext>();
+    const Engine::Renderer* renderer = driver->App().FindService<Engine::Renderer>();
+    if (!graphics || !renderer) {
+        state.SkipWithError("The game has no context to draw with");
+        return;
+    }
+    graphics->SetWantsPicture(true);
+    for (auto _ : state) {
+        driver->Step();
+        glFinish();
+    }
+    graphics->SetWantsPicture(false);
+    state.counters["drawCalls"] = renderer->Stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer->Stats().triangles);
+    state.counters["characters"] = static_cast<double>(Engine::FindComponents<Game::Character>().size());
+    if (const char* picture = std::getenv("KELVANE_ACADEMY_PICTURE")) renderer->WriteScreenshot(picture);
+}
+
+}  // namespace
+
+BENCHMARK(AcademyFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
