@@ -97,6 +97,19 @@ struct Corner {
     bool operator==(const Corner&) const = default;
 };
 
+/// Multiplies the colours of the vertices from `first` on by the tint.
+void BakeTint(MeshGeometry& geometry, std::size_t first, Vector4 tint) {
+    for (std::size_t i = first; i < geometry.vertices.size(); ++i) {
+        std::uint32_t& packed = geometry.vertices[i].colour;
+        std::uint32_t result = 0;
+        for (int channel = 0; channel < 4; ++channel) {
+            const float value = static_cast<float>((packed >> (8 * channel)) & 0xFF) * tint[channel];
+            result |= static_cast<std::uint32_t>(Clamp(value, 0, 255) + 0.5f) << (8 * channel);
+        }
+        packed = result;
+    }
+}
+
 struct CornerHash {
     std::size_t operator()(const Corner& corner) const {
         std::uint32_t bits[5];
@@ -108,11 +121,11 @@ struct CornerHash {
     }
 };
 
-/// The same program with `TEXTURED` defined after its version line.
-std::string Textured(const char* source) {
-    std::string text = source;
-    const std::size_t line = text.find('\n') + 1;
-    return text.insert(line, "#define TEXTURED\n");
+/// The program with those names defined after its version line.
+std::string WithDefines(const char* source, std::initializer_list<const char*> names) {
+    std::string text = source, lines;
+    for (const char* name : names) lines += std::string("#define ") + name + "\n";
+    return text.insert(text.find('\n') + 1, lines);
 }
 
 struct RenderBuffers {
@@ -150,17 +163,41 @@ struct RenderBuffers {
 
 }  // namespace
 
-struct DrawPasses::Chunk {
-    GpuMesh mesh;
+/// Where a static piece is merged: its layer, whether it lies flat, and its square.
+struct DrawPasses::ChunkKey {
     int layer = 0;
+    bool flat = false;
+    int x = 0, z = 0;
+    auto operator<=>(const ChunkKey&) const = default;
+};
+
+struct DrawPasses::Chunk {
+    /// What it was merged from, to tell whether it must be merged again.
+    struct Piece {
+        const MeshGeometry* geometry;
+        std::uint32_t version;
+        Matrix4 world;
+        Vector4 tint;
+    };
+    GpuMesh mesh;
+    std::vector<Piece> pieces;
+    int layer = 0;
+    bool flat = false;
 };
 
 struct DrawPasses::State {
-    Program lit{Shaders::litVertex, Shaders::litFragment};
-    Program litTextured{Textured(Shaders::litVertex).c_str(), Textured(Shaders::litFragment).c_str()};
+    Program lit{Shaders::litVertex, WithDefines(Shaders::litFragment, {}).c_str()};
+    Program litTextured{WithDefines(Shaders::litVertex, {"TEXTURED"}).c_str(),
+                        WithDefines(Shaders::litFragment, {"TEXTURED"}).c_str()};
+    Program unlit{Shaders::litVertex, WithDefines(Shaders::litFragment, {"UNLIT"}).c_str()};
+    Program unlitTextured{WithDefines(Shaders::litVertex, {"TEXTURED"}).c_str(),
+                          WithDefines(Shaders::litFragment, {"TEXTURED", "UNLIT"}).c_str()};
     Program depth{Shaders::depthVertex, Shaders::depthFragment};
     Program sprite{Shaders::spriteVertex, Shaders::spriteFragment};
-    Program ui{Shaders::uiVertex, Shaders::uiFragment};
+    /// By `UiShading`.
+    Program ui[3] = {{Shaders::uiVertex, Shaders::uiFragment},
+                     {Shaders::uiVertex, WithDefines(Shaders::uiFragment, {"DISTANCE_FIELD"}).c_str()},
+                     {Shaders::uiVertex, WithDefines(Shaders::uiFragment, {"GREYSCALE"}).c_str()}};
     Program glyph{Shaders::spriteVertex, Shaders::glyphFragment};
     Program filter{Shaders::filterVertex, Shaders::filterFragment};
     int samples = 4;
@@ -173,13 +210,14 @@ struct DrawPasses::State {
     Matrix4 shadowViewProjection, shadowMatrix;
     bool shadowDirty = false;
     Vector3 towardsSun = Lighting().towardsSun;
-    std::vector<Chunk> chunks;
+    std::map<ChunkKey, Chunk> chunks;
     GpuMesh casters;
     std::size_t castersSignature = 0;
 
     GLuint instanceBuffer = 0;
     std::vector<float> instances;
     std::vector<std::pair<float, const DrawItem*>> order;
+    std::vector<std::pair<float, const Chunk*>> chunkOrder;
     GLuint spriteArray = 0, spriteBuffer = 0;
     GLuint uiArray = 0, uiBuffer = 0, uiIndices = 0, whiteTexture = 0;
     std::unordered_map<GLuint, std::uint32_t> uploadedVersions;
@@ -256,7 +294,7 @@ DrawPasses::DrawPasses(AntiAliasing antiAliasing) : antiAliasing(antiAliasing) {
 }
 
 DrawPasses::~DrawPasses() {
-    for (Chunk& chunk : state->chunks) Release(chunk.mesh);
+    for (auto& [key, chunk] : state->chunks) Release(chunk.mesh);
     Release(state->casters);
     state->multisampled.Free();
     glDeleteFramebuffers(1, &state->sceneFramebuffer);
@@ -343,56 +381,67 @@ void DrawPasses::Release(Texture& texture) {
 }
 
 void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
-    for (Chunk& chunk : state->chunks) Release(chunk.mesh);
-    state->chunks.clear();
-    std::map<std::tuple<int, int, int>, MeshBuilder> cells;
-    MeshBuilder casters;
-    bool first = true;
     // What throws shadows is told apart by its geometry and place: when only the rest changed, the map stands.
     std::size_t signature = 0x9E3779B9;
     for (const StaticPiece& piece : pieces) {
         if (!piece.castsShadow) continue;
         signature = signature * 31 + std::hash<const void*>()(piece.geometry);
+        signature = signature * 31 + piece.version;
         for (int column = 0; column < 4; ++column) {
             for (int row = 0; row < 3; ++row) signature = signature * 31 + std::hash<float>()(piece.world[column][row]);
         }
     }
+    std::map<ChunkKey, std::vector<const StaticPiece*>> cells;
+    staticBounds = pieces.empty() ? Bounds{} : pieces.front().bounds;
     for (const StaticPiece& piece : pieces) {
-        const Bounds box = piece.geometry->ComputeBounds().Transformed(piece.world);
-        if (first) staticBounds = box;
+        const Bounds& box = piece.bounds;
         staticBounds.Encapsulate(box);
-        first = false;
-        const auto cell =
-            std::make_tuple(piece.layer, FloorToInt(box.centre.x / chunkSize), FloorToInt(box.centre.z / chunkSize));
-        MeshBuilder& builder = cells[cell];
-        builder.transform = piece.world;
-        const std::size_t before = builder.Geometry().vertices.size();
-        builder.Append(*piece.geometry);
-        // The tint is baked into the merged vertices.
-        if (piece.tint != Vector4(1)) {
-            for (std::size_t i = before; i < builder.Geometry().vertices.size(); ++i) {
-                std::uint32_t& packed = builder.Geometry().vertices[i].colour;
-                std::uint32_t result = 0;
-                for (int channel = 0; channel < 4; ++channel) {
-                    const float value = static_cast<float>((packed >> (8 * channel)) & 0xFF) * piece.tint[channel];
-                    result |= static_cast<std::uint32_t>(Clamp(value, 0, 255) + 0.5f) << (8 * channel);
-                }
-                packed = result;
+        // What lies flat, the ground above all, is kept apart and drawn after what stands on it, so that only the
+        // part of it that shows is shaded.
+        const bool flat = box.size.y <= 0.1f * std::min(box.size.x, box.size.z);
+        cells[{piece.layer, flat, FloorToInt(box.centre.x / chunkSize), FloorToInt(box.centre.z / chunkSize)}]
+            .push_back(&piece);
+    }
+    // A chunk whose pieces are the ones it was merged from keeps its mesh; only the chunks that changed merge again.
+    std::map<ChunkKey, Chunk> kept;
+    for (const auto& [key, members] : cells) {
+        Chunk chunk;
+        if (const auto old = state->chunks.find(key); old != state->chunks.end()) {
+            chunk = std::move(old->second);
+            state->chunks.erase(old);
+        }
+        const bool same = std::equal(members.begin(), members.end(), chunk.pieces.begin(), chunk.pieces.end(),
+                                     [](const StaticPiece* piece, const Chunk::Piece& was) {
+                                         return piece->geometry == was.geometry && piece->version == was.version &&
+                                                piece->world == was.world && piece->tint == was.tint;
+                                     });
+        if (!same) {
+            MeshBuilder builder;
+            chunk.pieces.clear();
+            for (const StaticPiece* piece : members) {
+                chunk.pieces.push_back({piece->geometry, piece->version, piece->world, piece->tint});
+                builder.transform = piece->world;
+                const std::size_t before = builder.Geometry().vertices.size();
+                builder.Append(*piece->geometry);
+                if (piece->tint != Vector4(1)) BakeTint(builder.Geometry(), before, piece->tint);
             }
+            Upload(chunk.mesh, builder.Geometry());
+            ++chunkMerges;
         }
-        if (piece.castsShadow && signature != state->castersSignature) {
-            casters.transform = piece.world;
-            casters.Append(*piece.geometry);
-        }
+        chunk.layer = key.layer;
+        chunk.flat = key.flat;
+        kept.emplace(key, std::move(chunk));
     }
-    if (first) staticBounds = {};
-    for (auto& [cell, builder] : cells) {
-        Chunk& chunk = state->chunks.emplace_back();
-        chunk.layer = std::get<0>(cell);
-        Upload(chunk.mesh, builder.Geometry());
-    }
+    for (auto& [key, chunk] : state->chunks) Release(chunk.mesh);
+    state->chunks = std::move(kept);
     if (signature == state->castersSignature) return;
     state->castersSignature = signature;
+    MeshBuilder casters;
+    for (const StaticPiece& piece : pieces) {
+        if (!piece.castsShadow) continue;
+        casters.transform = piece.world;
+        casters.Append(*piece.geometry);
+    }
     Upload(state->casters, casters.Geometry());
     state->shadowDirty = true;
 }
@@ -563,8 +612,11 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
     const Vector3 eye(eyeToWorld[3]), viewForward = Normalised(Vector3(eyeToWorld[2]));
     const bool anyTextured =
         std::any_of(items.begin(), items.end(), [](const DrawItem& item) { return item.texture != nullptr; });
-    for (const Program* program : {&state->litTextured, &state->lit}) {
-        if (program == &state->litTextured && !anyTextured) continue;
+    const bool anyUnlit = std::any_of(items.begin(), items.end(), [](const DrawItem& item) { return item.unlit; });
+    for (const Program* program : {&state->lit, &state->litTextured, &state->unlit, &state->unlitTextured}) {
+        const bool textured = program == &state->litTextured || program == &state->unlitTextured;
+        const bool unlit = program == &state->unlit || program == &state->unlitTextured;
+        if ((textured && !anyTextured) || (unlit && !anyUnlit)) continue;
         const Program& lit = *program;
         glUseProgram(lit.id);
         SetMatrix(lit["uViewProjection"], viewProjection);
@@ -577,25 +629,30 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         glUniform1f(lit["uShadowStrength"], lighting.shadowStrength);
         glUniform1i(lit["uShadowMap"], 0);
         glUniform1i(lit["uTexture"], 1);
-        glUniform1i(lit["uUnlit"], 0);
         glUniform3fv(lit["uEye"], 1, glm::value_ptr(eye));
         glUniform3fv(lit["uViewForward"], 1, glm::value_ptr(viewForward));
         // An orthographic projection leaves w alone.
         glUniform1i(lit["uPerspective"], view.projection[2][3] != 0 ? 1 : 0);
     }
-    const Program& lit = state->lit;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
 
-    // Opaque items sorted by mesh become one instanced call each; blended ones follow far to near, and runs of one
-    // mesh among them are again drawn together. Unlit blended items (blob shadows, decals) lie on the ground and go
-    // first, grouped by mesh.
+    // The software rasteriser shades only what passes the depth test, so the opaque world goes from near to far:
+    // first what moves, sorted by mesh into one instanced call each, nearest first within a call; then the static
+    // chunks that stand up, nearest first; then those that lie flat, the ground among them, which most of the rest
+    // covers. Blended items follow: unlit ones (blob shadows, decals) lie on the ground and go first, grouped by
+    // mesh; the others far to near, where runs of one mesh are again drawn together.
     // Kept from frame to frame, as are the instance data, so that a frame allocates nothing once warm.
     std::vector<std::pair<float, const DrawItem*>>& order = state->order;
     order.clear();
     for (const DrawItem& item : items) {
+        const Vector3 at(item.world[3]);
         float key = 0;
-        if (item.blend != Blend::Opaque && !item.unlit) key = -glm::length(Vector3(item.world[3]) - eye);
+        if (item.blend == Blend::Opaque) {
+            key = glm::dot(at - eye, viewForward);
+        } else if (!item.unlit) {
+            key = -glm::length(at - eye);
+        }
         order.emplace_back(key, &item);
     }
     const auto rank = [](const DrawItem& item) { return item.blend == Blend::Opaque ? 0 : item.unlit ? 1 : 2; };
@@ -607,6 +664,7 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         if (a.second->texture != b.second->texture) {
             return std::less<const Texture*>()(a.second->texture, b.second->texture);
         }
+        if (a.first != b.first) return a.first < b.first;
         // Items lie in the order collected, which keeps the picture the same from run to run.
         return a.second < b.second;
     });
@@ -619,23 +677,37 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
     glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
 
-    SetBlend(Blend::Opaque);
-    for (const Chunk& chunk : state->chunks) {
+    std::vector<std::pair<float, const Chunk*>>& chunkOrder = state->chunkOrder;
+    chunkOrder.clear();
+    for (const auto& [key, chunk] : state->chunks) {
         if (!((cullingMask >> chunk.layer) & 1u) || !frustum.Overlaps(chunk.mesh.bounds)) continue;
-        PointInstances(chunk.mesh, 0);
-        DrawInstanced(chunk.mesh, 1);
+        chunkOrder.emplace_back(glm::dot(chunk.mesh.bounds.centre - eye, viewForward), &chunk);
     }
+    std::sort(chunkOrder.begin(), chunkOrder.end(), [](const auto& a, const auto& b) {
+        if (a.second->flat != b.second->flat) return b.second->flat;
+        return a.first < b.first;
+    });
+    const auto drawChunks = [&] {
+        SetBlend(Blend::Opaque);
+        glUseProgram(state->lit.id);
+        for (const auto& [depth, chunk] : chunkOrder) {
+            PointInstances(chunk->mesh, 0);
+            DrawInstanced(chunk->mesh, 1);
+        }
+    };
+    bool chunksDrawn = false;
     for (std::size_t start = 0; start < order.size();) {
         const DrawItem& head = *order[start].second;
+        if (head.blend != Blend::Opaque && !std::exchange(chunksDrawn, true)) drawChunks();
         std::size_t end = start + 1;
         while (end < order.size() && order[end].second->mesh == head.mesh && order[end].second->blend == head.blend &&
                order[end].second->unlit == head.unlit && order[end].second->texture == head.texture) {
             ++end;
         }
         SetBlend(head.blend);
-        const Program& program = head.texture ? state->litTextured : lit;
+        const Program& program = head.unlit ? (head.texture ? state->unlitTextured : state->unlit)
+                                            : (head.texture ? state->litTextured : state->lit);
         glUseProgram(program.id);
-        glUniform1i(program["uUnlit"], head.unlit ? 1 : 0);
         if (head.texture) {
             glActiveTexture(GL_TEXTURE1);
             Bind(*head.texture);
@@ -650,6 +722,7 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         glDisable(GL_POLYGON_OFFSET_FILL);
         start = end;
     }
+    if (!chunksDrawn) drawChunks();
 
     if (!spriteTriangles.empty() || !lines.empty()) {
         glUseProgram(state->sprite.id);
@@ -711,10 +784,11 @@ void DrawPasses::DrawUi(const UiDrawList& list, int viewWidth, int viewHeight) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(Blend::Alpha);
-    const Program& ui = state->ui;
-    glUseProgram(ui.id);
-    glUniform2f(ui["uScreenSize"], static_cast<float>(viewWidth), static_cast<float>(viewHeight));
-    glUniform1i(ui["uTexture"], 0);
+    for (const Program& program : state->ui) {
+        glUseProgram(program.id);
+        glUniform2f(program["uScreenSize"], static_cast<float>(viewWidth), static_cast<float>(viewHeight));
+        glUniform1i(program["uTexture"], 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(state->uiArray);
     glBindBuffer(GL_ARRAY_BUFFER, state->uiBuffer);
@@ -729,7 +803,8 @@ void DrawPasses::DrawUi(const UiDrawList& list, int viewWidth, int viewHeight) {
         } else {
             glBindTexture(GL_TEXTURE_2D, state->whiteTexture);
         }
-        glUniform1i(ui["uShading"], static_cast<int>(batch.shading));
+        const Program& ui = state->ui[static_cast<int>(batch.shading)];
+        glUseProgram(ui.id);
         glUniform1f(ui["uOutlineWidth"], batch.outlineWidth);
         const Colour outline = {static_cast<float>(batch.outlineColour & 0xFF) / 255,
                                 static_cast<float>((batch.outlineColour >> 8) & 0xFF) / 255,
@@ -788,14 +863,14 @@ void DrawPasses::DrawGlyphs(const ViewSetup& view, std::span<const SpriteVertex>
 
 void DrawPasses::FinishWorld() {
     const auto output = static_cast<GLuint>(state->outputFramebuffer);
-    if (antiAliasing == AntiAliasing::Multisample) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, state->multisampled.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, output);
-        return;
-    }
+    // A copy costs the software rasteriser next to nothing; the filter then draws over the edges alone.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, antiAliasing == AntiAliasing::Multisample ? state->multisampled.framebuffer
+                                                                                     : state->sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
+    if (antiAliasing != AntiAliasing::Filter) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -803,10 +878,7 @@ void DrawPasses::FinishWorld() {
     const Program& program = state->filter;
     glUseProgram(program.id);
     glUniform1i(program["uScene"], 0);
-    // Without smoothing the texel is 0, so every sample is the pixel itself.
-    const float texel = antiAliasing == AntiAliasing::Filter ? 1.f : 0.f;
-    glUniform2f(program["uTexel"], texel / static_cast<float>(width), texel / static_cast<float>(height));
-    glUniform1i(program["uStep"], antiAliasing == AntiAliasing::Filter ? 1 : 0);
+    glUniform2f(program["uTexel"], 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state->sceneTexture);
     glBindVertexArray(state->emptyArray);

@@ -40,6 +40,8 @@ struct DrawItem {
 /// A mesh that does not move: merged with its neighbours into a few large meshes, and drawn into the shadow map.
 struct StaticPiece {
     const MeshGeometry* geometry = nullptr;
+    std::uint32_t version = 0;  ///< Of the geometry, which changes whenever it is rewritten.
+    Bounds bounds;              ///< In the world.
     Matrix4 world;
     Vector4 tint{1};
     bool castsShadow = true;
@@ -94,9 +96,12 @@ public:
     /// Frees a texture's copy, and its framebuffer if it was a target.
     void Release(Texture& texture);
 
-    /// Replaces the static geometry and redraws the shadow map once, before the next frame.
+    /// Replaces the static geometry and redraws the shadow map once, before the next frame, if what throws shadows
+    /// changed. Only the chunks whose pieces changed are merged again.
     void SetStatic(std::span<const StaticPiece> pieces);
     Bounds StaticBounds() const { return staticBounds; }
+    /// How many chunks of static geometry have been merged, first or again.
+    int ChunkMerges() const { return chunkMerges; }
     int ShadowRedraws() const { return shadowRedraws; }
     /// The shadow map follows the sun, and is redrawn when it moves.
     void SetSunDirection(Vector3 towardsSun);
@@ -133,6 +138,7 @@ public:
 
 private:
     struct State;
+    struct ChunkKey;
     struct Chunk;
     void DrawShadowMap();
     void Bind(Texture& texture);
@@ -146,7 +152,7 @@ private:
     AntiAliasing antiAliasing;
     Bounds staticBounds;
     int width = 0, height = 0;
-    int shadowRedraws = 0;
+    int shadowRedraws = 0, chunkMerges = 0;
     RenderStats stats;
 };
 

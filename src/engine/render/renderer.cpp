@@ -126,6 +126,10 @@ int Renderer::ShadowRedraws() const {
     return passes ? passes->ShadowRedraws() : 0;
 }
 
+int Renderer::ChunkMerges() const {
+    return passes ? passes->ChunkMerges() : 0;
+}
+
 void Renderer::DrawLine(Vector3 from, Vector3 to, Colour colour) {
     const std::uint32_t packed = colour.Packed();
     pendingLines.push_back({from, packed, {}});
@@ -280,7 +284,9 @@ void Renderer::Settle() {
     for (MeshRenderer* renderer : renderers) {
         if (!renderer->settling.merged) continue;
         const Material* material = renderer->material.get();
-        pieces.push_back({&renderer->mesh->Geometry(), renderer->GetObject().LocalToWorld(),
+        const Mesh& mesh = *renderer->mesh;
+        const Matrix4& world = renderer->GetObject().LocalToWorld();
+        pieces.push_back({&mesh.Geometry(), mesh.Version(), mesh.GetBounds().Transformed(world), world,
                           material ? material->Tint() : Vector4(1), renderer->castShadows,
                           renderer->GetObject().Layer()});
     }

@@ -66,6 +66,8 @@ public:
     /// How often static geometry has been merged again, and the shadow map drawn.
     int StaticRebuilds() const { return staticRebuilds; }
     int ShadowRedraws() const;
+    /// How many chunks of the static geometry have been merged, first or again: only those whose pieces changed.
+    int ChunkMerges() const;
 
     /// What the interface draws over the world; whoever fills it clears it first.
     UiDrawList& Ui() { return ui; }

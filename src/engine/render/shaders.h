@@ -7,10 +7,11 @@ namespace Engine::Shaders {
 /// Attribute slots shared by the vertex shaders.
 enum Slot { position = 0, normal = 1, colour = 2, modelRow0 = 3, modelRow1 = 4, modelRow2 = 5, tint = 6, uv = 7 };
 
-/// Lit, flat-shaded geometry with the sun's shadow map; instanced or not. `uUnlit` draws vertex colour times tint.
-/// Each face's normal comes from the slope of its position across the screen, so that faces can share corners:
-/// the software rasteriser pays for every corner it transforms. With `TEXTURED` defined, the colour is also
-/// multiplied by `uTexture` at the vertices' texture coordinates; untextured meshes do without that work.
+/// Lit, flat-shaded geometry with the sun's shadow map; instanced or not. With `UNLIT` defined it draws vertex colour
+/// times tint. Each face's normal comes from the slope of its position across the screen, so that faces can share
+/// corners: the software rasteriser pays for every corner it transforms. With `TEXTURED` defined, the colour is also
+/// multiplied by `uTexture` at the vertices' texture coordinates. The software rasteriser runs both sides of every
+/// branch, so what a mesh does not need is compiled out rather than skipped.
 inline constexpr const char* litVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColour;
@@ -52,7 +53,6 @@ uniform vec3 uSkyColour;
 uniform vec3 uGroundColour;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
-uniform int uUnlit;
 uniform vec3 uEye;
 uniform vec3 uViewForward;
 uniform int uPerspective;
@@ -76,10 +76,9 @@ void main() {
 #ifdef TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
-    if (uUnlit != 0) {
-        fragColour = colour;
-        return;
-    }
+#ifdef UNLIT
+    fragColour = colour;
+#else
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     // Only front faces are drawn, so the normal is the one that looks back at the eye.
     vec3 toEye = uPerspective != 0 ? uEye - vWorld : -uViewForward;
@@ -90,6 +89,7 @@ void main() {
     vec3 ambient = mix(uGroundColour, uSkyColour, n.y * 0.5 + 0.5);
     vec3 light = ambient + uSunColour * facing * lit;
     fragColour = vec4(colour.rgb * light, colour.a);
+#endif
 }
 )";
 
@@ -137,7 +137,8 @@ void main() {
 }
 )";
 
-/// Smooths the finished picture: where the brightness changes, it blurs along the edge rather than across it.
+/// Smooths the finished picture, over a copy of it: where the brightness changes, it blurs along the edge rather
+/// than across it. Elsewhere it draws nothing, which lets the software rasteriser skip blocks without an edge.
 inline constexpr const char* filterVertex = R"(#version 300 es
 out vec2 vUv;
 void main() {
@@ -152,29 +153,25 @@ inline constexpr const char* filterFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
-uniform int uStep;
 in vec2 vUv;
 out vec4 fragColour;
 const vec3 weights = vec3(0.299, 0.587, 0.114);
 // The neighbourhood is read texel by texel, without filtering: the software rasteriser pays four reads and a blend
 // for every filtered one.
-vec3 At(ivec2 at, ivec2 last) {
-    return texelFetch(uScene, clamp(at, ivec2(0), last), 0).rgb;
+float Brightness(ivec2 at, ivec2 last) {
+    return dot(texelFetch(uScene, clamp(at, ivec2(0), last), 0).rgb, weights);
 }
 void main() {
     ivec2 here = ivec2(gl_FragCoord.xy), last = textureSize(uScene, 0) - 1;
-    vec3 centre = texelFetch(uScene, here, 0).rgb;
-    float nw = dot(At(here + ivec2(-uStep, uStep), last), weights);
-    float ne = dot(At(here + ivec2(uStep, uStep), last), weights);
-    float sw = dot(At(here + ivec2(-uStep, -uStep), last), weights);
-    float se = dot(At(here + ivec2(uStep, -uStep), last), weights);
-    float middle = dot(centre, weights);
+    float nw = Brightness(here + ivec2(-1, 1), last);
+    float ne = Brightness(here + ivec2(1, 1), last);
+    float sw = Brightness(here + ivec2(-1, -1), last);
+    float se = Brightness(here + ivec2(1, -1), last);
+    float middle = dot(texelFetch(uScene, here, 0).rgb, weights);
     float low = min(middle, min(min(nw, ne), min(sw, se)));
     float high = max(middle, max(max(nw, ne), max(sw, se)));
-    if (high - low < max(0.04, high * 0.1)) {
-        fragColour = vec4(centre, 1.0);
-        return;
-    }
+    // Not an edge: the copy beneath already holds the pixel.
+    if (high - low < max(0.04, high * 0.1)) discard;
     // The edge runs across the steepest change; sample along it, between texels.
     vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
@@ -202,10 +199,11 @@ void main() {
 }
 )";
 
+/// One program per shading, defined as `DISTANCE_FIELD` or `GREYSCALE` after the version line, or neither for plain:
+/// the software rasteriser would pay for every branch on every pixel.
 inline constexpr const char* uiFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-uniform int uShading;
 uniform float uOutlineWidth;
 uniform vec4 uOutlineColour;
 uniform float uSoftness;
@@ -214,25 +212,25 @@ in vec2 vUv;
 out vec4 fragColour;
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    if (uShading == 1) {
-        // The distance is 0.5 on the edge, growing inwards; softness widens the ramp beyond a pixel.
-        float distance = texel.a;
-        float width = max(fwidth(distance) * 0.75, uSoftness);
-        float fill = smoothstep(0.5 - width, 0.5 + width, distance);
-        if (uOutlineWidth > 0.0) {
-            float outer = smoothstep(0.5 - uOutlineWidth - width, 0.5 - uOutlineWidth + width, distance);
-            vec4 outline = vec4(uOutlineColour.rgb, uOutlineColour.a * outer);
-            fragColour = mix(outline, vec4(vColour.rgb, vColour.a), fill);
-            fragColour.a = max(outline.a, vColour.a * fill);
-        } else {
-            fragColour = vec4(vColour.rgb, vColour.a * fill);
-        }
-    } else if (uShading == 2) {
-        float grey = dot(texel.rgb, vec3(0.299, 0.587, 0.114));
-        fragColour = vec4(vColour.rgb * grey, vColour.a * texel.a);
+#if defined(DISTANCE_FIELD)
+    // The distance is 0.5 on the edge, growing inwards; softness widens the ramp beyond a pixel.
+    float distance = texel.a;
+    float width = max(fwidth(distance) * 0.75, uSoftness);
+    float fill = smoothstep(0.5 - width, 0.5 + width, distance);
+    if (uOutlineWidth > 0.0) {
+        float outer = smoothstep(0.5 - uOutlineWidth - width, 0.5 - uOutlineWidth + width, distance);
+        vec4 outline = vec4(uOutlineColour.rgb, uOutlineColour.a * outer);
+        fragColour = mix(outline, vec4(vColour.rgb, vColour.a), fill);
+        fragColour.a = max(outline.a, vColour.a * fill);
     } else {
-        fragColour = texel * vColour;
+        fragColour = vec4(vColour.rgb, vColour.a * fill);
     }
+#elif defined(GREYSCALE)
+    float grey = dot(texel.rgb, vec3(0.299, 0.587, 0.114));
+    fragColour = vec4(vColour.rgb * grey, vColour.a * texel.a);
+#else
+    fragColour = texel * vColour;
+#endif
 }
 )";
 

@@ -194,6 +194,37 @@ TEST_F(RendererTest, WhatMovesLeavesTheStaticGeometryAndComesBackOnceStill) {
     EXPECT_EQ(renderer.ShadowRedraws(), 3);
 }
 
+TEST_F(RendererTest, OnlyTheChunksWhosePiecesChangedAreMergedAgain) {
+    // Far apart, so in chunks of their own; the floor lies flat and is merged apart from the post on it.
+    MeshRenderer& near = AddBox({0, 0, 0}, Vector3(1), {0.9f, 0.1f, 0.1f});
+    AddBox({100, 0, 100}, {8, 0.2f, 8}, {0.9f, 0.9f, 0.9f});
+    AddBox({100, 1, 100}, {0.4f, 2, 0.4f}, {0.9f, 0.9f, 0.9f});
+    renderer.DrawNow();
+    EXPECT_EQ(renderer.ChunkMerges(), 3);
+    for (int frame = 0; frame < 10; ++frame) {
+        near.GetObject().SetPosition({frame * 0.01f, 0, 0});
+        renderer.DrawNow();
+    }
+    // Its chunk is left empty, and the others stand.
+    EXPECT_EQ(renderer.StaticRebuilds(), 2);
+    EXPECT_EQ(renderer.ChunkMerges(), 3);
+    for (int frame = 0; frame < 90; ++frame) renderer.DrawNow();
+    EXPECT_EQ(renderer.StaticRebuilds(), 3);
+    EXPECT_EQ(renderer.ChunkMerges(), 4);
+    // Taken out and put back in one frame, with its mesh rewritten in between: its chunk is merged again, with the
+    // new geometry, though piece, place and mesh are those it had.
+    EXPECT_GT(PixelAfterDrawing(32, 32).r, 0.3f);
+    near.SetEnabled(false);
+    MeshBuilder builder;
+    builder.colour = {0.1f, 0.1f, 0.9f};
+    builder.BevelledBox(Vector3(1), 0);
+    near.mesh->SetGeometry(builder.Take());
+    near.SetEnabled(true);
+    const Colour rewritten = PixelAfterDrawing(32, 32);
+    EXPECT_GT(rewritten.b, rewritten.r * 3);
+    EXPECT_EQ(renderer.ChunkMerges(), 5);
+}
+
 TEST_F(RendererTest, RenderersOfOneMeshThatMoveAreDrawnInOneCall) {
     MeshRenderer& first = AddBox({0, 0, 0}, Vector3(0.1f), {1, 1, 1});
     std::vector<SceneObject*> boxes;
