@@ -17,7 +17,7 @@ namespace {
 
 constexpr int shadowSize = 2048;
 /// Static geometry is merged per square of this many metres, so that what is out of view can still be culled.
-constexpr float chunkSize = 32;
+constexpr float chunkSize = 16;
 constexpr int floatsPerInstance = 16;
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -110,6 +110,27 @@ void BakeTint(MeshGeometry& geometry, std::size_t first, Vector4 tint) {
     }
 }
 
+/// Moves the triangles whose front faces look straight up to the end, keeping the order within each part, and
+/// answers how many indices they take.
+int GatherUpward(MeshGeometry& geometry) {
+    std::vector<std::uint32_t> others, upward;
+    others.reserve(geometry.indices.size());
+    for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
+        const std::uint32_t* corners = &geometry.indices[i];
+        const Vector3 a = geometry.vertices[corners[0]].position, b = geometry.vertices[corners[1]].position,
+                      c = geometry.vertices[corners[2]].position;
+        // Front faces wind clockwise, which makes this cross product point out of the front.
+        const Vector3 normal = glm::cross(b - a, c - a);
+        const float length = glm::length(normal);
+        const bool up = length > 0 && normal.y >= length * 0.99999f;
+        (up ? upward : others).insert((up ? upward : others).end(), corners, corners + 3);
+    }
+    const auto count = static_cast<int>(upward.size());
+    others.insert(others.end(), upward.begin(), upward.end());
+    geometry.indices = std::move(others);
+    return count;
+}
+
 struct CornerHash {
     std::size_t operator()(const Corner& corner) const {
         std::uint32_t bits[5];
@@ -181,12 +202,15 @@ struct DrawPasses::Chunk {
     };
     GpuMesh mesh;
     std::vector<Piece> pieces;
+    /// Its indices hold first the faces that do not look straight up, then this many of those that do.
+    int upwardIndices = 0;
     int layer = 0;
     bool flat = false;
 };
 
 struct DrawPasses::State {
     Program lit{Shaders::litVertex, WithDefines(Shaders::litFragment, {}).c_str()};
+    Program litUpward{Shaders::litVertex, WithDefines(Shaders::litFragment, {"UPWARD"}).c_str()};
     Program litTextured{WithDefines(Shaders::litVertex, {"TEXTURED"}).c_str(),
                         WithDefines(Shaders::litFragment, {"TEXTURED"}).c_str()};
     Program unlit{Shaders::litVertex, WithDefines(Shaders::litFragment, {"UNLIT"}).c_str()};
@@ -425,6 +449,7 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
                 builder.Append(*piece->geometry);
                 if (piece->tint != Vector4(1)) BakeTint(builder.Geometry(), before, piece->tint);
             }
+            chunk.upwardIndices = GatherUpward(builder.Geometry());
             Upload(chunk.mesh, builder.Geometry());
             ++chunkMerges;
         }
@@ -494,6 +519,15 @@ void DrawPasses::PointInstances(const GpuMesh& mesh, std::size_t instance) {
         glVertexAttribPointer(Shaders::modelRow0 + row, 4, GL_FLOAT, GL_FALSE, floatsPerInstance * sizeof(float),
                               reinterpret_cast<void*>((instance * floatsPerInstance + row * 4) * sizeof(float)));
     }
+}
+
+void DrawPasses::DrawRange(const GpuMesh& mesh, int first, int count) {
+    if (count <= 0) return;
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
 }
 
 void DrawPasses::DrawInstanced(const GpuMesh& mesh, int count) {
@@ -613,7 +647,8 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
     const bool anyTextured =
         std::any_of(items.begin(), items.end(), [](const DrawItem& item) { return item.texture != nullptr; });
     const bool anyUnlit = std::any_of(items.begin(), items.end(), [](const DrawItem& item) { return item.unlit; });
-    for (const Program* program : {&state->lit, &state->litTextured, &state->unlit, &state->unlitTextured}) {
+    for (const Program* program :
+         {&state->lit, &state->litUpward, &state->litTextured, &state->unlit, &state->unlitTextured}) {
         const bool textured = program == &state->litTextured || program == &state->unlitTextured;
         const bool unlit = program == &state->unlit || program == &state->unlitTextured;
         if ((textured && !anyTextured) || (unlit && !anyUnlit)) continue;
@@ -687,12 +722,17 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         if (a.second->flat != b.second->flat) return b.second->flat;
         return a.first < b.first;
     });
+    // Faces that look straight up, floors and roofs and most of the ground, are drawn by a program that knows
+    // their normal, after the rest of their chunk.
     const auto drawChunks = [&] {
         SetBlend(Blend::Opaque);
-        glUseProgram(state->lit.id);
         for (const auto& [depth, chunk] : chunkOrder) {
+            const int others = chunk->mesh.indexCount - chunk->upwardIndices;
             PointInstances(chunk->mesh, 0);
-            DrawInstanced(chunk->mesh, 1);
+            glUseProgram(state->lit.id);
+            DrawRange(chunk->mesh, 0, others);
+            glUseProgram(state->litUpward.id);
+            DrawRange(chunk->mesh, others, chunk->upwardIndices);
         }
     };
     bool chunksDrawn = false;

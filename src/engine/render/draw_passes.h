@@ -145,6 +145,8 @@ private:
     /// Points the mesh's instance attributes at that instance of the instance buffer.
     void PointInstances(const GpuMesh& mesh, std::size_t instance);
     void DrawInstanced(const GpuMesh& mesh, int count);
+    /// Once, of the indices from `first` on; its instance attributes must have been pointed.
+    void DrawRange(const GpuMesh& mesh, int first, int count);
 
     void BindWorld();
 

@@ -10,8 +10,9 @@ enum Slot { position = 0, normal = 1, colour = 2, modelRow0 = 3, modelRow1 = 4, 
 /// Lit, flat-shaded geometry with the sun's shadow map; instanced or not. With `UNLIT` defined it draws vertex colour
 /// times tint. Each face's normal comes from the slope of its position across the screen, so that faces can share
 /// corners: the software rasteriser pays for every corner it transforms. With `TEXTURED` defined, the colour is also
-/// multiplied by `uTexture` at the vertices' texture coordinates. The software rasteriser runs both sides of every
-/// branch, so what a mesh does not need is compiled out rather than skipped.
+/// multiplied by `uTexture` at the vertices' texture coordinates; with `UPWARD`, the faces are known to look straight
+/// up. The software rasteriser runs both sides of every branch, so what a mesh does not need is compiled out rather
+/// than skipped.
 inline constexpr const char* litVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColour;
@@ -79,10 +80,14 @@ void main() {
 #ifdef UNLIT
     fragColour = colour;
 #else
+#ifdef UPWARD
+    vec3 n = vec3(0.0, 1.0, 0.0);
+#else
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     // Only front faces are drawn, so the normal is the one that looks back at the eye.
     vec3 toEye = uPerspective != 0 ? uEye - vWorld : -uViewForward;
     if (dot(n, toEye) < 0.0) n = -n;
+#endif
     float facing = max(dot(n, uSunDirection), 0.0);
     float lit = 1.0;
     if (facing > 0.0) lit = mix(1.0, Shadow(vShadow), uShadowStrength);

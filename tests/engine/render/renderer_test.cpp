@@ -50,10 +50,10 @@ TEST_F(RendererTest, ARedBoxIsRedWhereItStandsAndTheBackgroundShowsElsewhere) {
     EXPECT_GT(box.r, box.b * 3);
     EXPECT_PRED2(Near, Pixel(16, 32), background);
     EXPECT_PRED2(Near, Pixel(48, 60), background);
-    // The first frame also drew the shadow map; the second draws the box once, and then the smoothing pass's one
-    // triangle.
+    // The first frame also drew the shadow map; the second draws the box in two calls, its top apart from its other
+    // faces, and then the smoothing pass's one triangle.
     renderer.DrawNow();
-    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_EQ(renderer.Stats().drawCalls, 3);
     EXPECT_EQ(renderer.Stats().triangles, AddBox({9, 9, 9}, Vector3(1), {}).mesh->TriangleCount() + 1);
 }
 
@@ -225,6 +225,32 @@ TEST_F(RendererTest, OnlyTheChunksWhosePiecesChangedAreMergedAgain) {
     EXPECT_EQ(renderer.ChunkMerges(), 5);
 }
 
+TEST_F(RendererTest, AStillTopIsLitAsItWasWhileItMoved) {
+    // From above and aslant, so that a side shows beside the top; the static top is drawn by a program of its own.
+    camera.GetObject().SetPosition({0, 10, -3});
+    camera.GetObject().SetRotation(Euler({70, 0, 0}));
+    MeshRenderer& box = AddBox({0, 0, 0}, {2, 1, 2}, {0.8f, 0.6f, 0.3f});
+    for (int frame = 0; frame < 3; ++frame) {
+        box.GetObject().SetPosition({0, frame * 0.001f, 0});
+        renderer.DrawNow();
+    }
+    ASSERT_EQ(renderer.StaticRebuilds(), 2) << "it moves";
+    const std::vector<std::uint32_t> moving = renderer.ReadPixels();
+    for (int frame = 0; frame < 70; ++frame) renderer.DrawNow();
+    ASSERT_EQ(renderer.StaticRebuilds(), 3) << "it is merged";
+    const std::vector<std::uint32_t> still = renderer.ReadPixels();
+    int differing = 0;
+    for (std::size_t i = 0; i < still.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = static_cast<int>((moving[i] >> shift) & 0xFF),
+                      b = static_cast<int>((still[i] >> shift) & 0xFF);
+            if (std::abs(a - b) > 1) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(still[32 * size + 32], background.Packed()) << "the box is in view";
+}
+
 TEST_F(RendererTest, RenderersOfOneMeshThatMoveAreDrawnInOneCall) {
     MeshRenderer& first = AddBox({0, 0, 0}, Vector3(0.1f), {1, 1, 1});
     std::vector<SceneObject*> boxes;
@@ -238,8 +264,8 @@ TEST_F(RendererTest, RenderersOfOneMeshThatMoveAreDrawnInOneCall) {
         for (int i = 0; i < 100; ++i) boxes[i]->SetPosition({i % 10 * 0.3f - 1.5f, i / 10 * 0.3f - 1.5f, frame * 0.1f});
         renderer.DrawNow();
     }
-    // The one still box in its chunk, the hundred, and the smoothing pass.
-    EXPECT_EQ(renderer.Stats().drawCalls, 3);
+    // The one still box in its chunk (its top apart), the hundred, and the smoothing pass.
+    EXPECT_EQ(renderer.Stats().drawCalls, 4);
     EXPECT_EQ(renderer.Stats().triangles, 101 * first.mesh->TriangleCount() + 1);
 }
 
