@@ -722,17 +722,19 @@ void DrawPasses::DrawWorld(const ViewSetup& view, std::uint32_t cullingMask, con
         if (a.second->flat != b.second->flat) return b.second->flat;
         return a.first < b.first;
     });
-    // Faces that look straight up, floors and roofs and most of the ground, are drawn by a program that knows
-    // their normal, after the rest of their chunk.
+    // Faces that look straight up, floors and roofs and most of the ground, are drawn by a program that knows their
+    // normal, after the rest of every chunk.
     const auto drawChunks = [&] {
         SetBlend(Blend::Opaque);
+        glUseProgram(state->lit.id);
         for (const auto& [depth, chunk] : chunkOrder) {
-            const int others = chunk->mesh.indexCount - chunk->upwardIndices;
             PointInstances(chunk->mesh, 0);
-            glUseProgram(state->lit.id);
-            DrawRange(chunk->mesh, 0, others);
-            glUseProgram(state->litUpward.id);
-            DrawRange(chunk->mesh, others, chunk->upwardIndices);
+            DrawRange(chunk->mesh, 0, chunk->mesh.indexCount - chunk->upwardIndices);
+        }
+        glUseProgram(state->litUpward.id);
+        for (const auto& [depth, chunk] : chunkOrder) {
+            PointInstances(chunk->mesh, 0);
+            DrawRange(chunk->mesh, chunk->mesh.indexCount - chunk->upwardIndices, chunk->upwardIndices);
         }
     };
     bool chunksDrawn = false;
