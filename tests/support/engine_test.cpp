@@ -68,6 +68,12 @@ std::filesystem::path ProjectFolder() {
     return KELVANE_PROJECT_FOLDER;
 }
 
+std::filesystem::path PictureFile(std::string_view name) {
+    const std::filesystem::path folder = ProjectFolder() / "build" / "pictures";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+}
+
 int TakeErrors(std::string_view text) {
     return CurrentLog() ? CurrentLog()->Take(text, true) : 0;
 }

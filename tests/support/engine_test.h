@@ -14,6 +14,8 @@ namespace Testing {
 
 /// The checkout that the tests were built in.
 std::filesystem::path ProjectFolder();
+/// Where a test leaves a picture to look at: `build/pictures/` of the checkout, made when missing.
+std::filesystem::path PictureFile(std::string_view name);
 
 /// Every test fails on an error or exception that is logged and not claimed. This claims those logged so far that
 /// contain `text`, and says how many there were: `EXPECT_EQ(TakeErrors("no such field"), 1)`.

@@ -28,16 +28,14 @@ TEST_F(CanvasSampleTest, ThePanelDrawsInFewBatchesAtEveryScreenShapeAndRestsWhen
         Testing::DrawListRaster raster(static_cast<int>(screen.x), static_cast<int>(screen.y),
                                        Colour(0.55f, 0.8f, 0.37f));
         raster.Draw(list);
-        raster.WritePng(Testing::ProjectFolder() / "build" / "pictures" /
-                        fmt::format("canvas_{}x{}.png", screen.x, screen.y));
+        raster.WritePng(Testing::PictureFile(fmt::format("canvas_{}x{}.png", screen.x, screen.y)));
         // The real renderer, without a window, draws the same list.
         Renderer& renderer = App().Service<Renderer>();
         renderer.AttachSurfaceless(static_cast<int>(screen.x), static_cast<int>(screen.y));
         renderer.DrawNow();
         EXPECT_LE(renderer.Stats().drawCalls, 20);
         RecordProperty(fmt::format("drawCalls{}x{}", screen.x, screen.y), renderer.Stats().drawCalls);
-        renderer.WriteScreenshot(Testing::ProjectFolder() / "build" / "pictures" /
-                                 fmt::format("canvas_gl_{}x{}.png", screen.x, screen.y));
+        renderer.WriteScreenshot(Testing::PictureFile(fmt::format("canvas_gl_{}x{}.png", screen.x, screen.y)));
         renderer.Detach();
 
         const CanvasSystem::Statistics before = CanvasSystem::Of().Stats();

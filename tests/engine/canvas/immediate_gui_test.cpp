@@ -104,7 +104,7 @@ TEST_F(ImmediateGuiTest, APanelOfControlsDraws) {
     });
     Testing::DrawListRaster raster(400, 300, Colour(0.55f, 0.8f, 0.37f));
     raster.Draw(list);
-    raster.WritePng(Testing::ProjectFolder() / "build" / "pictures" / "immediate_gui.png");
+    raster.WritePng(Testing::PictureFile("immediate_gui.png"));
     // The box's cream and the button's teal are where they were drawn (the raster counts rows from the bottom).
     EXPECT_GT(raster.At(30, 300 - 260).r, 0.9f);
     EXPECT_LT(raster.At(40, 300 - 95).r, 0.3f);

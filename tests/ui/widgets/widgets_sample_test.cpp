@@ -102,7 +102,7 @@ TEST_F(WidgetsSampleTest, TheWorldTextsShowTheirNodesTranslatedAmongTheWorld) {
     EXPECT_NEAR(Require(areas->GetComponent<ScrollRect>()).NormalisedPosition(1), 1.f / 3, 0.01f)
         << "scrolled to the row its selector node names";
     renderer.DrawNow();
-    renderer.WriteScreenshot(::Testing::ProjectFolder() / "build" / "pictures" / "widgets_world.png");
+    renderer.WriteScreenshot(::Testing::PictureFile("widgets_world.png"));
     RecordProperty("drawCalls", renderer.Stats().drawCalls);
 }
 

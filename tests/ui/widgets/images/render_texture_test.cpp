@@ -122,7 +122,7 @@ children:
     EXPECT_GT(badge.r, 0.9f) << "the lower-left quarter, laid out on the texture's own size";
     EXPECT_LT(badge.g, 0.1f);
     EXPECT_GT(picture->GetPixel(14, 24).g, 0.9f) << "past the quarter";
-    WritePng(::Testing::ProjectFolder() / "build" / "pictures" / "ui_render_texture.png", 40, 80, picture->Pixels());
+    WritePng(::Testing::PictureFile("ui_render_texture.png"), 40, 80, picture->Pixels());
 
     Step();
     EXPECT_TRUE(renderer.Ui().batches.empty()) << "the screen shows none of it";
