@@ -147,8 +147,8 @@ void ProfileManager::SetFtueCompleted(bool value) {
     profile.Save();
 }
 
-int ProfileManager::Bonus(float percentPerLevel, int levels) {
-    return Truncate(percentPerLevel * static_cast<float>(levels));
+int ProfileManager::Bonus(std::string_view key, int levels) const {
+    return Truncate(tuning[key] * static_cast<float>(levels));
 }
 
 bool ProfileManager::CheckLevelUp(int currentScore) {

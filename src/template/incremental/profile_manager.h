@@ -119,10 +119,10 @@ public:
 
     float StartScore() const { return 0; }
     float TargetScore() const { return TuningFunctions::GetTargetScore(CurrentLevel(), tuning); }
-    int LevelUpgradeBonus() const { return Bonus(tuning.levelUpUpgrade0PercentIncrement, CurrentLevel() - 1); }
-    int LevelCurrencyBonus() const { return Bonus(tuning.levelUpCurrencyPercentIncrement, CurrentLevel() - 1); }
-    int NextLevelUpgradeBonus() const { return Bonus(tuning.levelUpUpgrade0PercentIncrement, CurrentLevel()); }
-    int NextLevelCurrencyBonus() const { return Bonus(tuning.levelUpCurrencyPercentIncrement, CurrentLevel()); }
+    int LevelUpgradeBonus() const { return Bonus(Tuning::Key::LevelUpUpgrade0PercentIncrement, CurrentLevel() - 1); }
+    int LevelCurrencyBonus() const { return Bonus(Tuning::Key::LevelUpCurrencyPercentIncrement, CurrentLevel() - 1); }
+    int NextLevelUpgradeBonus() const { return Bonus(Tuning::Key::LevelUpUpgrade0PercentIncrement, CurrentLevel()); }
+    int NextLevelCurrencyBonus() const { return Bonus(Tuning::Key::LevelUpCurrencyPercentIncrement, CurrentLevel()); }
 
     /// One level up, when the score reaches the current target.
     bool CheckLevelUp(int currentScore);
@@ -143,7 +143,8 @@ public:
     const Tuning& GetTuning() const { return tuning; }
 
 private:
-    static int Bonus(float percentPerLevel, int levels);
+    /// The tuning value's percentage per level, with a stored override, times the levels, cut toward zero.
+    int Bonus(std::string_view key, int levels) const;
 
     const Tuning& tuning;
     std::shared_ptr<const TuningFunctions> functions;

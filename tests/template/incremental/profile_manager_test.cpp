@@ -114,6 +114,7 @@ TEST_F(ProfileManagerTest, TheTemplatesOwnHooksAskTheGameForThem) {
 
 TEST_F(ProfileManagerTest, AStoredTuningValueOverridesTheScenesAndAnUnknownKeyIsAnError) {
     PlayerPreferences::SetFloat("IncrementalFrequency", 5);
+    PlayerPreferences::SetFloat("LevelUpUpgrade0PercentIncrement", 4);
     Tuning stored;
     stored.levelUpCurrencyPercentIncrement = 2.5f;
     stored.Initialise();
@@ -124,6 +125,9 @@ TEST_F(ProfileManagerTest, AStoredTuningValueOverridesTheScenesAndAnUnknownKeyIs
     ProfileManager profile(stored, nullptr);
     profile.SetCurrentLevel(2);
     EXPECT_EQ(profile.LevelCurrencyBonus(), 2);
+    // The bonuses follow the stored value too, not only the scene's.
+    EXPECT_EQ(profile.LevelUpgradeBonus(), 4);
+    EXPECT_EQ(profile.NextLevelUpgradeBonus(), 8);
 }
 
 TEST_F(ProfileManagerTest, AListOfTextsClampsItsIndexAndAnEmptyOneGivesNothing) {
