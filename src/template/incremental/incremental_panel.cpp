@@ -205,6 +205,9 @@ void UpgradeButton::RefreshState() {
     if (hasFreeUpgrade) {
         if (costNode) costNode->text.SetValue("FREE");
         SetInteractable(true);
+        // The shine sweeps only over the button's opaque pixels.
+        Engine::Image* glint = shine ? shine->GetComponent<Engine::Image>() : nullptr;
+        if (glint && glint->GetMaterialAsset()) glint->GetMaterialAsset()->SetNumber(ShineAlphaClip, 1);
         return;
     }
     const std::int64_t cost = profileManager->GetUpgradeCost(upgradeId);

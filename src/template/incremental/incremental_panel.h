@@ -123,6 +123,7 @@ public:
     static void Describe(TypeBuilder<UpgradeButton>& type);
 
     static constexpr int withdrawAfterOffers = 3;
+    static constexpr std::string_view ShineAlphaClip = "_UseUIAlphaClip";
 
     UpgradeId GetUpgradeId() const { return upgradeId; }
     bool HasFreeUpgrade() const { return hasFreeUpgrade; }
