@@ -5,8 +5,11 @@
 #include "data/preferences/player_preferences.h"
 #include "engine/platform/input.h"
 #include "engine/scene/clock.h"
+#include "services/adverts/scripted_network.h"
 #include "template/incremental/collect_dialogue.h"
 #include "template/incremental/incremental_game_manager.h"
+#include "template/incremental/store_panel.h"
+#include "template/store/store_panel.h"
 #include "template/template_test.h"
 
 namespace {
@@ -220,6 +223,65 @@ TEST_F(MetaGameManagerTest, UpgradesCostTheirPriceAndTheFirstEndsTheHint) {
     meta->UpgradeButtonPressed(UpgradeId::Upgrade0, false);
     EXPECT_EQ(Coins(), 70);
     EXPECT_EQ(meta->GetProfileManager()->GetUpgradeLevel(UpgradeId::Upgrade0), 2);
+}
+
+TEST_F(MetaGameManagerTest, MissedRewardsOfferAFreeUpgradeThatAWatchedAdvertClaims) {
+    Start();
+    auto network = std::make_shared<Kelvane::Testing::ScriptedNetwork>();
+    network->loaded.insert(AdType::VideoReward);
+    meta->SetAdvertPlatform(network);
+    auto& buttons = meta->Panel()->UpgradeButtons();
+    const auto offered = [&]() -> UpgradeButton* {
+        for (const auto& button : buttons)
+            if (button && button->HasFreeUpgrade()) return button.Get();
+        return nullptr;
+    };
+    for (int collect = 1; collect <= 3; ++collect) {
+        EXPECT_EQ(offered(), nullptr) << "before collect " << collect;
+        Round(100);
+        Collect();
+    }
+    UpgradeButton* button = offered();
+    ASSERT_NE(button, nullptr);
+    const std::array costs{Nodes().upgrade0Cost.Get(), Nodes().upgrade1Cost.Get(), Nodes().upgrade2Cost.Get()};
+    EXPECT_EQ(Text(costs[static_cast<std::size_t>(button->GetUpgradeId())]), "FREE");
+    EXPECT_TRUE(button->Interactable());
+
+    // Pressing shows the rewarded advert; only watching it gives the level, and at no cost.
+    const std::int64_t coins = Coins();
+    TakeEvents();
+    button->Press();
+    ASSERT_TRUE(network->display.first);
+    network->display.first();
+    EXPECT_EQ(meta->GetProfileManager()->GetUpgradeLevel(button->GetUpgradeId()), 2);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(meta->UnusedRewards(), 0);
+    EXPECT_FALSE(button->HasFreeUpgrade());
+    EXPECT_THAT(TakeEvents(), Contains(HasSubstr("Upgrade_Claimed Player_Level=1")));
+}
+
+TEST_F(MetaGameManagerTest, TheStoreOpensOnceLoadedGivesNoAdvertRewardAndClosesAFrameAfterItsAnimation) {
+    Start();
+    int opened = 0;
+    meta->LoadStore(Template::TemplateStoreManager::ProductClass::Basic, [&] { ++opened; });
+    ASSERT_TRUE(StepUntil([this] { return meta->GetStorePanel() != nullptr; }, 10));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(meta->UiManager().IsOpen(StorePanel::SceneName));
+    EXPECT_FALSE(meta->GetStorePanel()->Changed());
+
+    // The mini-game has no rewarded advert of its own: the reward button turns off and pays nothing.
+    auto* nodes = meta->GetStorePanel()->GetPanelData<Template::UiDataPanelStore>();
+    ASSERT_TRUE(nodes && nodes->rewardButton);
+    const auto balance = meta->StoreManager().Currency();
+    nodes->rewardButton->pressedAction();
+    Step(2);
+    EXPECT_FALSE(nodes->rewardButton->pressEnabled.Value());
+    EXPECT_EQ(meta->StoreManager().Currency(), balance);
+    EXPECT_FALSE(meta->GetStorePanel()->Changed());
+
+    meta->CloseStore();
+    ASSERT_TRUE(StepUntil([this] { return !meta->UiManager().IsOpen(StorePanel::SceneName); }, 10));
+    EXPECT_EQ(meta->GetStorePanel(), nullptr);
 }
 
 TEST_F(MetaGameManagerTest, ATapStartsAndStopsARoundAndOnlyTheFirstOfItsTwoEndsCounts) {
