@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "data/preferences/player_preferences.h"
+#include "engine/canvas/image.h"
 #include "engine/platform/input.h"
 #include "engine/scene/clock.h"
 #include "services/adverts/scripted_network.h"
@@ -231,6 +232,16 @@ TEST_F(MetaGameManagerTest, MissedRewardsOfferAFreeUpgradeThatAWatchedAdvertClai
     network->loaded.insert(AdType::VideoReward);
     meta->SetAdvertPlatform(network);
     auto& buttons = meta->Panel()->UpgradeButtons();
+    // Each button's shine as a scene authors it: an image with a material of its own.
+    auto material = std::make_shared<Engine::UiMaterial>();
+    for (const auto& button : buttons) {
+        Engine::SceneObject& shine = Engine::SceneObject::Create("Shine");
+        shine.SetParent(&button->GetObject(), Engine::Keep::LocalPose);
+        shine.AddComponent<Engine::Image>().SetMaterial(material);
+        Engine::TypeOf<UpgradeButton>().FindMember("shine")->Write(
+            Engine::Instance::Of(*button.Get()),
+            [&](void* field) { *static_cast<Engine::Ref<Engine::SceneObject>*>(field) = &shine; });
+    }
     const auto offered = [&]() -> UpgradeButton* {
         for (const auto& button : buttons)
             if (button && button->HasFreeUpgrade()) return button.Get();
@@ -246,6 +257,7 @@ TEST_F(MetaGameManagerTest, MissedRewardsOfferAFreeUpgradeThatAWatchedAdvertClai
     const std::array costs{Nodes().upgrade0Cost.Get(), Nodes().upgrade1Cost.Get(), Nodes().upgrade2Cost.Get()};
     EXPECT_EQ(Text(costs[static_cast<std::size_t>(button->GetUpgradeId())]), "FREE");
     EXPECT_TRUE(button->Interactable());
+    EXPECT_EQ(material->GetNumber(UpgradeButton::ShineAlphaClip), 1);
 
     // Pressing shows the rewarded advert; only watching it gives the level, and at no cost.
     const std::int64_t coins = Coins();
