@@ -129,7 +129,7 @@ void UiPanelIncremental::RefreshUI() {
 void UiPanelIncremental::CheckFTUE() {
     auto* selector = Nodes().ftueSelector.Get();
     if (!selector) return;
-    if (profileManager->FtueCompleted()) {
+    if (profileManager->FTUECompleted()) {
         selector->SetCurrentState(IncrementalFtueState::Done);
         return;
     }
@@ -147,7 +147,7 @@ void UiPanelIncremental::OfferFreeUpgrade(IAdvertPlatform* advertManager, Templa
     for (const auto& button : upgradeButtons) {
         if (!button) continue;
         if (button->HasFreeUpgrade()) {
-            button->IncrementFreeUpgradeCounter();
+            button->IntrementFreeUpgradeCounter();
             return;
         }
         present.push_back(button.Get());
@@ -172,7 +172,7 @@ void UpgradeButton::Describe(TypeBuilder<UpgradeButton>& type) {
     type.Base<Button>()
         .Field("upgradeId", &UpgradeButton::upgradeId)
         .Field("icon", &UpgradeButton::icon)
-        .Field("freeUpgradeIcon", &UpgradeButton::freeUpgradeIcon)
+        .Field("freeUpgradeicon", &UpgradeButton::freeUpgradeicon)
         .Field("pulse", &UpgradeButton::pulse)
         .Field("shine", &UpgradeButton::shine);
 }
@@ -199,7 +199,7 @@ void UpgradeButton::RefreshState() {
     if (!hasFreeUpgrade || !AdAvailable()) ClearFreeUpgrade();
     if (levelNode) levelNode->SetNumber(profileManager->GetUpgradeLevel(upgradeId));
     if (icon) icon->GetObject().SetActive(!hasFreeUpgrade);
-    for (SceneObject* extra : {freeUpgradeIcon ? &freeUpgradeIcon->GetObject() : nullptr, pulse.Get(), shine.Get()}) {
+    for (SceneObject* extra : {freeUpgradeicon ? &freeUpgradeicon->GetObject() : nullptr, pulse.Get(), shine.Get()}) {
         if (extra) extra->SetActive(hasFreeUpgrade);
     }
     if (hasFreeUpgrade) {
@@ -226,7 +226,7 @@ void UpgradeButton::OfferFreeUpgrade(IAdvertPlatform* platform, TemplateAnalytic
     RefreshState();
 }
 
-void UpgradeButton::IncrementFreeUpgradeCounter() {
+void UpgradeButton::IntrementFreeUpgradeCounter() {
     if (++freeUpgradeCounter < withdrawAfterOffers) return;
     freeUpgradeCounter = 0;
     ClearFreeUpgrade();

@@ -132,10 +132,10 @@ public:
     /// Shows the level, and the cost or the free offer.
     void RefreshState();
     void OfferFreeUpgrade(IAdvertPlatform* advertManager, TemplateAnalyticsManager* analyticsManager);
-    void IncrementFreeUpgradeCounter();
+    void IntrementFreeUpgradeCounter();
 
     UpgradeId upgradeId = UpgradeId::Upgrade0;
-    Ref<Engine::Image> icon, freeUpgradeIcon;
+    Ref<Engine::Image> icon, freeUpgradeicon;
     Ref<SceneObject> pulse, shine;
 
 protected:

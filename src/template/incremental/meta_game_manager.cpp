@@ -230,7 +230,7 @@ void MetaGameManager::CollectMiniGameCurrency(std::int64_t value, CurrencyId /*c
 
 void MetaGameManager::UpgradeButtonPressed(UpgradeId upgradeId, bool rewarded) {
     if (!profileManager->PurchaseUpgrade(upgradeId, rewarded)) return;
-    profileManager->SetFtueCompleted(true);
+    profileManager->SetFTUECompleted(true);
     if (incrementalPanel) incrementalPanel->TurnFTUEOff();
     const int level = profileManager->GetUpgradeLevel(upgradeId);
     const std::string name(EnumName(upgradeId));

@@ -17,7 +17,7 @@ using Kelvane::Utilities::PlayerPreferences;
 namespace {
 
 std::string ProfileKey(std::string_view name) {
-    return std::string(Profile::KeyPrefix) + std::string(name);
+    return std::string(Profile::KEY_PREFIX) + std::string(name);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void ProfileManager::SetTotalPlays(int value) {
     profile.Save();
 }
 
-void ProfileManager::SetFtueCompleted(bool value) {
+void ProfileManager::SetFTUECompleted(bool value) {
     profile.ftueCompleted = value;
     profile.Save();
 }

@@ -34,7 +34,7 @@ struct Upgrade {
 /// The mini-game player's progress, kept in the preferences under "Incremental_" keys: the upgrade levels, the coins
 /// (as decimal text, since they are 64-bit), the best score, plays, level and whether the first-time hint is done.
 struct Profile {
-    static constexpr std::string_view KeyPrefix = "Incremental_";
+    static constexpr std::string_view KEY_PREFIX = "Incremental_";
 
     std::array<Upgrade, UpgradeCount> upgradesState{};
     std::array<Currency, CurrencyCount> currencies{};
@@ -114,8 +114,8 @@ public:
     void SetBestScore(int value);
     int TotalPlays() const { return profile.totalPlays; }
     void SetTotalPlays(int value);
-    bool FtueCompleted() const { return profile.ftueCompleted; }
-    void SetFtueCompleted(bool value);
+    bool FTUECompleted() const { return profile.ftueCompleted; }
+    void SetFTUECompleted(bool value);
 
     float StartScore() const { return 0; }
     float TargetScore() const { return TuningFunctions::GetTargetScore(CurrentLevel(), tuning); }

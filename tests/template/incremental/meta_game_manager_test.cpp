@@ -216,7 +216,7 @@ TEST_F(MetaGameManagerTest, UpgradesCostTheirPriceAndTheFirstEndsTheHint) {
     EXPECT_EQ(Text(Nodes().upgrade0Cost.Get()), "100");
     EXPECT_EQ(Nodes().upgrade0Level->Number(), 2);
     EXPECT_FALSE(buttons[0]->Interactable());
-    EXPECT_TRUE(meta->GetProfileManager()->FtueCompleted());
+    EXPECT_TRUE(meta->GetProfileManager()->FTUECompleted());
     EXPECT_EQ(Nodes().ftueSelector->CurrentState(), IncrementalFtueState::Done);
     EXPECT_THAT(TakeEvents(), Contains(HasSubstr("Upgraded Player_Level=1 Upgrade_Type=Upgrade0 Upgrade_Level=2")));
 

@@ -33,7 +33,7 @@ TEST_F(ProfileManagerTest, AFreshInstallStartsAtLevelOneAndTheTargetsAndBonusesG
     EXPECT_EQ(profile.CurrentLevel(), 1);
     EXPECT_EQ(profile.BestScore(), 0);
     EXPECT_EQ(profile.TotalPlays(), 0);
-    EXPECT_FALSE(profile.FtueCompleted());
+    EXPECT_FALSE(profile.FTUECompleted());
     EXPECT_EQ(profile.GetCurrency(CurrencyId::Coins), 0);
     for (UpgradeId id : {UpgradeId::Upgrade0, UpgradeId::Upgrade1, UpgradeId::Upgrade2}) {
         EXPECT_EQ(profile.GetUpgradeLevel(id), 1);
@@ -69,7 +69,7 @@ TEST_F(ProfileManagerTest, EveryChangeIsStoredAndReadBackByTheNextProfile) {
         profile.IncrementUpgradeLevel(UpgradeId::Upgrade2);
         profile.SetBestScore(321);
         profile.SetTotalPlays(4);
-        profile.SetFtueCompleted(true);
+        profile.SetFTUECompleted(true);
     }
     EXPECT_EQ(PlayerPreferences::GetString("Incremental_Coins"), "5000000000");
     ProfileManager again = Make();
@@ -77,14 +77,14 @@ TEST_F(ProfileManagerTest, EveryChangeIsStoredAndReadBackByTheNextProfile) {
     EXPECT_EQ(again.GetUpgradeLevel(UpgradeId::Upgrade2), 2);
     EXPECT_EQ(again.BestScore(), 321);
     EXPECT_EQ(again.TotalPlays(), 4);
-    EXPECT_TRUE(again.FtueCompleted());
+    EXPECT_TRUE(again.FTUECompleted());
 }
 
 TEST_F(ProfileManagerTest, DamagedStoredValuesReadAsTheirDefaults) {
     PlayerPreferences::SetInt("Incremental_ftueCompleted", 2);
     PlayerPreferences::SetString("Incremental_Coins", "12abc");
     ProfileManager profile = Make();
-    EXPECT_FALSE(profile.FtueCompleted());
+    EXPECT_FALSE(profile.FTUECompleted());
     EXPECT_EQ(profile.GetCurrency(CurrencyId::Coins), 0);
     EXPECT_EQ(Testing::TakeWarnings("Incremental_Coins"), 1);
 }
