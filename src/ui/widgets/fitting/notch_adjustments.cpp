@@ -44,7 +44,7 @@ void UiAdjustAnimation::ApplyAdjustDelta(const std::shared_ptr<AnimationClip>& c
     target->SetClip(clip);
     if (ClipState* state = target->State(clip->Name())) {
         const UiAnimatePopulator* animate = populator.Get();
-        state->SetNormalisedTime(animate && animate->WasSetup() ? animate->NormalizedPlaybackTime() : 0);
+        state->SetNormalisedTime(animate ? animate->NormalizedPlaybackTime() : 0);
     }
     target->Play();
     target->Sample();

@@ -82,6 +82,10 @@ protected:
     T unadjustedValue{};
 };
 
+/// The corrections of one number, and of one point or offset.
+using UiAdjustFloat = UiAdjustGeneric<float>;
+using UiAdjustVector3 = UiAdjustGeneric<Vector3>;
+
 /// The base of the corrections of a rectangle on the element's own object.
 template <class T>
 class UiAdjustRect : public UiAdjustGeneric<T> {
@@ -108,11 +112,9 @@ protected:
 };
 
 /// Puts another width-height match on the canvas scaler: the correction is the new match, not an increment.
-class UiAdjustCanvasScalerWidthHeightMatch final : public UiAdjustGeneric<float> {
+class UiAdjustCanvasScalerWidthHeightMatch final : public UiAdjustFloat {
 public:
-    static void Describe(TypeBuilder<UiAdjustCanvasScalerWidthHeightMatch>& type) {
-        type.Base<UiAdjustGeneric<float>>();
-    }
+    static void Describe(TypeBuilder<UiAdjustCanvasScalerWidthHeightMatch>& type) { type.Base<UiAdjustFloat>(); }
 
 protected:
     void CacheUiComponent() override { scaler = GetComponent<CanvasScaler>(); }

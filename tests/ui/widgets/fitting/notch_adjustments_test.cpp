@@ -67,5 +67,36 @@ TEST_F(NotchAdjustmentsTest, WithoutAForcedTypeAScreenWithoutANotchIsLeftAlone) 
     EXPECT_EQ(root.GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.5f);
 }
 
+TEST_F(NotchAdjustmentsTest, AnAnimationCorrectionPlaysItsClipFromTheAnimateNodesProgress) {
+    SceneObject& root = Build(R"(
+name: Screen
+components: { UiAdjustSceneController: { forceAdjustType: iPhoneX } }
+children:
+  - name: Banner
+    components:
+      RectTransform: {}
+      ClipPlayer: { clip: animation/animation_button_lightclick, playAutomatically: false }
+      UiAnimatePopulatorScale: { curve: [[0, 1], [1, 1]] }
+      UiAdjustAnimation: { adjustInfos: [{ screenOrientation: Portrait, adjustDelta: animation/animation_bounce_alert }] }
+)");
+    SceneObject& banner = *root.Find("Banner");
+    auto node = MakeAsset<UiDataStorageNodeAnimate>();
+    node->SetAnimationTimeValues(1);
+    node->SetAnimateState(UiDataStorageNodeAnimate::State::Forward);
+    node->Advance(0.5f);
+    banner.GetComponent<UiAnimatePopulatorScale>()->node = node.get();
+    ClipPlayer& player = *banner.GetComponent<ClipPlayer>();
+    const std::shared_ptr<AnimationClip> authored = player.Clip();
+    Step();
+    ASSERT_NE(player.Clip(), authored);
+    EXPECT_EQ(player.Clip()->Name(), "animation_bounce_alert");
+    ClipState* state = player.State(player.Clip()->Name());
+    ASSERT_NE(state, nullptr);
+    EXPECT_NEAR(state->NormalisedTime(), 0.5f, 0.05f) << "it starts where the node stands, half way, and plays on";
+
+    Turn({960, 540});
+    EXPECT_EQ(player.Clip(), authored) << "no entry for landscape: the authored clip again";
+}
+
 }  // namespace
 }  // namespace Kelvane::Ui::Testing
