@@ -16,10 +16,25 @@ namespace Kelvane::Ui {
 ///     KelvaneImage: { sprite: ui/sprites#star, overrideColour: coin, alpha: 0.5, autoPixelsPerUnit: true }
 class KelvaneImage : public Image {
 public:
+    /// What `FillOrigin` means for each fill method: where the fill starts.
+    using FillMethod = Engine::FillMethod;
+    enum class OriginHorizontal { Left, Right };
+    BOOST_DESCRIBE_NESTED_ENUM(OriginHorizontal, Left, Right)
+    enum class OriginVertical { Bottom, Top };
+    BOOST_DESCRIBE_NESTED_ENUM(OriginVertical, Bottom, Top)
+    enum class Origin90 { BottomLeft, TopLeft, TopRight, BottomRight };
+    BOOST_DESCRIBE_NESTED_ENUM(Origin90, BottomLeft, TopLeft, TopRight, BottomRight)
+    enum class Origin180 { Bottom, Left, Top, Right };
+    BOOST_DESCRIBE_NESTED_ENUM(Origin180, Bottom, Left, Top, Right)
+    enum class Origin360 { Bottom, Right, Top, Left };
+    BOOST_DESCRIBE_NESTED_ENUM(Origin360, Bottom, Right, Top, Left)
+
     static void Describe(TypeBuilder<KelvaneImage>& type);
 
     /// The effective sprite: none while `useEmptySprite` is set, else the override, else the sprite.
     const std::shared_ptr<Sprite>& ActiveSprite() const override;
+    /// The effective sprite too, not the override field.
+    const std::shared_ptr<Sprite>& OverrideSprite() const { return ActiveSprite(); }
     void SetOverrideSprite(std::shared_ptr<Sprite> value);
     bool OverrideEmptySprite() const { return useEmptySprite; }
     void SetOverrideEmptySprite(bool value);
@@ -31,6 +46,9 @@ public:
     void SetOverrideMaterial(std::shared_ptr<UiMaterial> value);
     float Alpha() const { return alpha; }
     void SetAlpha(float value);
+    /// The least alpha of the sprite under a pointer that counts as a hit; 0 takes every point of the rectangle.
+    float AlphaHitTestMinimumThreshold() const { return alphaHitThreshold; }
+    void SetAlphaHitTestMinimumThreshold(float value) { alphaHitThreshold = value; }
     /// 1 minus the alpha hit threshold.
     float EventAlphaThreshold() const { return 1 - alphaHitThreshold; }
     void SetEventAlphaThreshold(float value) { alphaHitThreshold = 1 - value; }

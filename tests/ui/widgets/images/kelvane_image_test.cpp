@@ -120,6 +120,47 @@ components: { RectTransform: {}, KelvaneImage: { type: Filled, fillMethod: Horiz
     EXPECT_EQ(read.FillAmount(), 1);
 }
 
+TEST_F(KelvaneImageTest, EachOriginNamesTheSideOrCornerTheFillStartsFrom) {
+    using I = KelvaneImage;
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        Vector2 min, max;  // of what is drawn, in a 100 x 100 rectangle centred on its pivot
+    };
+    for (const Case& c : {
+             Case{FillMethod::Horizontal, int(I::OriginHorizontal::Left), 0.25f, {-50, -50}, {-25, 50}},
+             Case{FillMethod::Horizontal, int(I::OriginHorizontal::Right), 0.25f, {25, -50}, {50, 50}},
+             Case{FillMethod::Vertical, int(I::OriginVertical::Bottom), 0.25f, {-50, -50}, {50, -25}},
+             Case{FillMethod::Vertical, int(I::OriginVertical::Top), 0.25f, {-50, 25}, {50, 50}},
+             Case{FillMethod::Radial180, int(I::Origin180::Bottom), 0.5f, {-50, -50}, {0, 50}},
+             Case{FillMethod::Radial180, int(I::Origin180::Left), 0.5f, {-50, 0}, {50, 50}},
+             Case{FillMethod::Radial180, int(I::Origin180::Top), 0.5f, {0, -50}, {50, 50}},
+             Case{FillMethod::Radial180, int(I::Origin180::Right), 0.5f, {-50, -50}, {50, 0}},
+             Case{FillMethod::Radial360, int(I::Origin360::Bottom), 0.25f, {-50, -50}, {0, 0}},
+             Case{FillMethod::Radial360, int(I::Origin360::Right), 0.25f, {0, -50}, {50, 0}},
+             Case{FillMethod::Radial360, int(I::Origin360::Top), 0.25f, {0, 0}, {50, 50}},
+             Case{FillMethod::Radial360, int(I::Origin360::Left), 0.25f, {-50, 0}, {0, 50}},
+         }) {
+        KelvaneImage& image = Make({100, 100});
+        image.SetSprite(wide);
+        image.SetType(ImageType::Filled);
+        image.SetFillMethod(c.method);
+        image.SetFillOrigin(c.origin);
+        image.SetFillAmount(c.amount);
+        Vector2 min(1e9f), max(-1e9f);
+        for (const auto& vertex : image.Mesh().vertices) {
+            min = glm::min(min, vertex.position);
+            max = glm::max(max, vertex.position);
+        }
+        const std::string label = fmt::format("method {} origin {}", int(c.method), c.origin);
+        EXPECT_NEAR(min.x, c.min.x, 1e-3f) << label;
+        EXPECT_NEAR(min.y, c.min.y, 1e-3f) << label;
+        EXPECT_NEAR(max.x, c.max.x, 1e-3f) << label;
+        EXPECT_NEAR(max.y, c.max.y, 1e-3f) << label;
+    }
+}
+
 TEST_F(KelvaneImageTest, OnlyTheSimpleModeReadsTheTextureCoordinatesThroughItsHook) {
     class Framed final : public KelvaneImage {
     public:
