@@ -46,7 +46,7 @@ void TextElement::UpdateInitialFont() {
     if (bestFitFontGroup) RefreshBestFit();
 }
 
-bool TextElement::Fits(const std::shared_ptr<Font>& probeFont, float size) {
+bool TextElement::CompareFontToExtents(const std::shared_ptr<Font>& probeFont, float size) {
     font = probeFont;
     fontSize = size;
     TextSettings settings = Settings(GetRectTransform().Size());
@@ -54,11 +54,11 @@ bool TextElement::Fits(const std::shared_ptr<Font>& probeFont, float size) {
     return LayOutText(text, settings, App().Service<GlyphAtlas>()).fits;
 }
 
-int TextElement::LargestFittingSize(const std::shared_ptr<Font>& probeFont, int minimum, int maximum) {
+int TextElement::FindLargestFontSizeFittingBounds(const std::shared_ptr<Font>& probeFont, int minimum, int maximum) {
     int best = minimum - 1;
     while (minimum <= maximum) {
         const int middle = (minimum + maximum) / 2;
-        if (Fits(probeFont, static_cast<float>(middle))) {
+        if (CompareFontToExtents(probeFont, static_cast<float>(middle))) {
             best = middle;
             minimum = middle + 1;
         } else {
@@ -66,6 +66,20 @@ int TextElement::LargestFittingSize(const std::shared_ptr<Font>& probeFont, int 
         }
     }
     return best;
+}
+
+const FontGroup::Entry& TextElement::FindBestFont(const FontGroup& group) {
+    for (const FontGroup::Entry& entry : group.fontsBySize) {
+        if (!CompareFontToExtents(entry.font, static_cast<float>(entry.nativeSize))) return entry;
+    }
+    return group.fontsBySize.back();
+}
+
+int TextElement::CompareTo(Vector2 extents, Vector2 measured) {
+    // Cut to a whole number, a difference is 0 while it is less than one unit either way.
+    const Vector2 over = measured - extents;
+    if (std::abs(over.x) < 1 && std::abs(over.y) < 1) return 0;
+    return over.x > 0 || over.y > 0 ? 1 : -1;
 }
 
 void TextElement::RefreshBestFit() {
@@ -83,20 +97,14 @@ void TextElement::Fit() {
         font = group->GetBestFontForSize(remembered)->font;
         return;
     }
-    // The first font at whose own size the text no longer fits, or the largest.
-    const FontGroup::Entry* chosen = &group->fontsBySize.back();
-    for (const FontGroup::Entry& entry : group->fontsBySize) {
-        if (!Fits(entry.font, static_cast<float>(entry.nativeSize))) {
-            chosen = &entry;
-            break;
-        }
-    }
-    const int size = LargestFittingSize(chosen->font, static_cast<int>(minimumSize), static_cast<int>(maximumSize));
+    const FontGroup::Entry& chosen = FindBestFont(*group);
+    const int size =
+        FindLargestFontSizeFittingBounds(chosen.font, static_cast<int>(minimumSize), static_cast<int>(maximumSize));
     if (size <= 0) {
         font = group->GetBestFontForSize(remembered)->font;
         fontSize = remembered;
     } else {
-        font = chosen->font;
+        font = chosen.font;
         fontSize = static_cast<float>(size);
     }
 }

@@ -27,6 +27,10 @@ public:
     /// The smallest when it is large enough; else the one of that size, else the first larger, else the largest.
     /// Null for an empty group.
     const Entry* GetBestFontForSize(float size) const;
+    /// Null for an empty group.
+    const Entry* SmallestFont() const { return fontsBySize.empty() ? nullptr : &fontsBySize.front(); }
+    const Entry* LargestFont() const { return fontsBySize.empty() ? nullptr : &fontsBySize.back(); }
+    const std::vector<Entry>& Fonts() const { return fontsBySize; }
 
     std::vector<Entry> fontsBySize;
 };
@@ -46,6 +50,8 @@ public:
     /// True when the authored font and size are captured; otherwise captures them (and fits) and answers false.
     bool EnsureInitialised();
     void RefreshBestFit();
+    /// 0 when a measured size matches the extents to the whole unit, 1 when it is larger on either axis, else -1.
+    static int CompareTo(Vector2 extents, Vector2 measured);
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;
@@ -63,9 +69,11 @@ private:
     /// The fitting, without marking anything for redrawing.
     void Fit();
     /// Whether the whole text fits at that font and size; leaves them set.
-    bool Fits(const std::shared_ptr<Font>& font, float size);
+    bool CompareFontToExtents(const std::shared_ptr<Font>& font, float size);
+    /// The first font at whose own size the text no longer fits, or the largest.
+    const FontGroup::Entry& FindBestFont(const FontGroup& group);
     /// The largest whole size from `minimum` to `maximum` at which the text fits, or minimum - 1.
-    int LargestFittingSize(const std::shared_ptr<Font>& font, int minimum, int maximum);
+    int FindLargestFontSizeFittingBounds(const std::shared_ptr<Font>& font, int minimum, int maximum);
     TextSettings InitialSettings() const;
 
     std::shared_ptr<Font> initialFont;

@@ -46,6 +46,19 @@ TEST_F(BestFitTextTest, TheGroupAnswersTheFontMadeForASize) {
         EXPECT_EQ(group->GetBestFontForSize(c.size)->nativeSize, c.native) << c.size;
     }
     EXPECT_EQ(MakeAsset<FontGroup>()->GetBestFontForSize(10), nullptr);
+    EXPECT_EQ(group->SmallestFont()->font, small);
+    EXPECT_EQ(group->LargestFont()->font, large);
+}
+
+TEST_F(BestFitTextTest, AMeasuredSizeComparesToTheExtentsByWholeUnits) {
+    struct Case {
+        Vector2 measured;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{{100.9f, 49.1f}, 0}, Case{{101, 50}, 1}, Case{{90, 51}, 1}, Case{{99, 50}, -1}, Case{{90, 40}, -1}}) {
+        EXPECT_EQ(TextElement::CompareTo({100, 50}, c.measured), c.expected) << c.measured.x << " x " << c.measured.y;
+    }
 }
 
 TEST_F(BestFitTextTest, ItTakesTheFirstFontThatNoLongerFitsThenTheLargestSizeThatDoes) {
