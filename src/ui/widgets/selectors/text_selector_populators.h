@@ -18,7 +18,7 @@ namespace Kelvane::Ui {
 /// When a list clones the selector, `Register` pairs each state with the clone of its text node, found among the new
 /// selector's references by identifier.
 template <class TNodeText, class TText>
-class UiSelectorPopulatorTextOf : public UiSelectorPopulator {
+class UiSelectorPopulatorTextCommon : public UiSelectorPopulator {
 public:
     using TextHolder = decltype(TNodeText::text);
     static constexpr bool localised = std::is_same_v<TNodeText, UiDataStorageNodeText>;
@@ -36,10 +36,10 @@ public:
         ElementValue<MeshTextFontValue> fontValue;
     };
 
-    static void Describe(TypeBuilder<UiSelectorPopulatorTextOf>& type) {
+    static void Describe(TypeBuilder<UiSelectorPopulatorTextCommon>& type) {
         type.template Base<UiSelectorPopulator>()
-            .Field("text", &UiSelectorPopulatorTextOf::text)
-            .Field("stateList", &UiSelectorPopulatorTextOf::stateList);
+            .Field("text", &UiSelectorPopulatorTextCommon::text)
+            .Field("stateList", &UiSelectorPopulatorTextCommon::stateList);
     }
 
     void Register(UiDataStorageNode* value) override {
@@ -74,6 +74,10 @@ public:
         target->SetText(textNode->Format(TextValue(*entry)));
         if constexpr (showsFont) target->SetFont(entry->fontValue.Peek());
     }
+
+    /// The text's own text and font, captured at set-up.
+    const std::string& DefaultText() const { return defaultText; }
+    const std::shared_ptr<Font>& DefaultFont() const { return defaultFont; }
 
     std::vector<std::string> StateNameList() const {
         std::vector<std::string> names;
@@ -126,34 +130,40 @@ private:
     std::shared_ptr<Font> defaultFont;
 };
 
+/// Those on the engine's text, which never change its font, and those on the distance-field text, which take the
+/// font of their state's node.
+template <class TNodeText>
+using UiEngineSelectorPopulatorTextCommon = UiSelectorPopulatorTextCommon<TNodeText, Text>;
+template <class TNodeText>
+using UiSelectorPopulatorMeshTextCommon = UiSelectorPopulatorTextCommon<TNodeText, DistanceFieldText>;
+
 ///     UiSelectorPopulatorText: { selectorData: panel/state, text: ., stateList: [{ state: Locked, textData: locked }]
 ///     }
-class UiSelectorPopulatorText final : public UiSelectorPopulatorTextOf<UiDataStorageNodeText, Text> {
+class UiSelectorPopulatorText final : public UiEngineSelectorPopulatorTextCommon<UiDataStorageNodeText> {
 public:
     static void Describe(TypeBuilder<UiSelectorPopulatorText>& type) {
-        type.Base<UiSelectorPopulatorTextOf<UiDataStorageNodeText, Text>>();
+        type.Base<UiEngineSelectorPopulatorTextCommon<UiDataStorageNodeText>>();
     }
 };
 
-class UiSelectorPopulatorRawText final : public UiSelectorPopulatorTextOf<UiDataStorageNodeRawText, Text> {
+class UiSelectorPopulatorRawText final : public UiEngineSelectorPopulatorTextCommon<UiDataStorageNodeRawText> {
 public:
     static void Describe(TypeBuilder<UiSelectorPopulatorRawText>& type) {
-        type.Base<UiSelectorPopulatorTextOf<UiDataStorageNodeRawText, Text>>();
+        type.Base<UiEngineSelectorPopulatorTextCommon<UiDataStorageNodeRawText>>();
     }
 };
 
-class UiSelectorPopulatorMeshText final : public UiSelectorPopulatorTextOf<UiDataStorageNodeText, DistanceFieldText> {
+class UiSelectorPopulatorMeshText final : public UiSelectorPopulatorMeshTextCommon<UiDataStorageNodeText> {
 public:
     static void Describe(TypeBuilder<UiSelectorPopulatorMeshText>& type) {
-        type.Base<UiSelectorPopulatorTextOf<UiDataStorageNodeText, DistanceFieldText>>();
+        type.Base<UiSelectorPopulatorMeshTextCommon<UiDataStorageNodeText>>();
     }
 };
 
-class UiSelectorPopulatorRawMeshText final
-    : public UiSelectorPopulatorTextOf<UiDataStorageNodeRawText, DistanceFieldText> {
+class UiSelectorPopulatorRawMeshText final : public UiSelectorPopulatorMeshTextCommon<UiDataStorageNodeRawText> {
 public:
     static void Describe(TypeBuilder<UiSelectorPopulatorRawMeshText>& type) {
-        type.Base<UiSelectorPopulatorTextOf<UiDataStorageNodeRawText, DistanceFieldText>>();
+        type.Base<UiSelectorPopulatorMeshTextCommon<UiDataStorageNodeRawText>>();
     }
 };
 
