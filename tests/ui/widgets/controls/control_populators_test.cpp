@@ -20,6 +20,8 @@ protected:
   - name: Menu
     components: { RectTransform: { sizeDelta: [200, 200], anchoredPosition: [0, -300] }, AntiButton: {} }
     children: [{ name: Item, components: { RectTransform: { sizeDelta: [100, 100] }, Image: {} } }]
+  - name: Cover
+    components: { RectTransform: { sizeDelta: [60, 60], anchoredPosition: [0, -300] }, Image: {} }
 )");
     Toggle& toggle = *canvas.Find("Sound")->GetComponent<Toggle>();
     Slider& slider = *canvas.Find("Volume")->GetComponent<Slider>();
@@ -85,7 +87,7 @@ TEST_F(ControlPopulatorsTest, AnAntiButtonHearsPressesOutsideItsElementOnly) {
     EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
     heard.clear();
     Tap(CentreOf(*canvas.Find("Menu/Item")));
-    EXPECT_TRUE(heard.empty()) << "a press on its child";
+    EXPECT_TRUE(heard.empty()) << "a press on its child, even under another element";
 }
 
 }  // namespace

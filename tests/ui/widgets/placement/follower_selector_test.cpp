@@ -46,6 +46,32 @@ TEST_F(FollowerSelectorTest, AFollowerLeavesTheShareItsSmoothingSaysAndStopsWith
     EXPECT_FALSE(follower.Enabled());
 }
 
+TEST_F(FollowerSelectorTest, ADisplacedFollowerSwingsSidewaysOnTheWayAndSettlesOnItsTarget) {
+    for (const float displacement : {0.0f, 0.5f}) {
+        SceneObject& canvas = BuildCanvas(R"(
+  - name: Glider
+    components: { RectTransform: { sizeDelta: [40, 40] }, RectTransformFollower: { canvas: .., rectTransform: ., smoothing: 0.01 } }
+)");
+        RectTransform& rect = *canvas.Find("Glider")->GetComponent<RectTransform>();
+        auto& follower = *canvas.Find("Glider")->GetComponent<RectTransformFollower>();
+        follower.displacement = displacement;
+        const Vector2 start = RectTransformExtensions::GetScreenRectangle(rect, nullptr).Centre();
+        // Straight to the right: the swing, if any, is upwards.
+        follower.rectangle = {start.x + 180, start.y - 20, 40, 40};
+        Step(5);
+        const float rise = RectTransformExtensions::GetScreenRectangle(rect, nullptr).Centre().y - start.y;
+        if (displacement == 0) {
+            EXPECT_NEAR(rise, 0, 1e-3f) << "no swing: it moves straight";
+        } else {
+            EXPECT_GT(rise, 5) << "a sideways swing while the centres differ";
+        }
+        Step(300);
+        const Vector2 end = RectTransformExtensions::GetScreenRectangle(rect, nullptr).Centre();
+        EXPECT_NEAR(end.x, start.x + 200, 0.1f) << displacement;
+        EXPECT_NEAR(end.y, start.y, 0.1f) << displacement << ": settled where the centres meet";
+    }
+}
+
 TEST_F(FollowerSelectorTest, ASelectorEasesToANamedSpotAndDropsAnUnknownOne) {
     SceneObject& canvas = BuildCanvas(R"(
   - name: View
