@@ -19,10 +19,14 @@ void SetLayerOfAll(SceneObject& object, int layer) {
 
 }  // namespace
 
-SceneManager& UiRenderTextureManager::GetSceneManager() const {
+Hierarchy::SceneInitialiser& UiRenderTextureManager::GetSceneInitialiser() const {
     auto* initialiser = dynamic_cast<Hierarchy::SceneInitialiser*>(GetInitialiser());
     if (!initialiser) throw InvalidOperationError("UiRenderTextureManager needs a scene initialiser");
-    return initialiser->GetSceneManager();
+    return *initialiser;
+}
+
+SceneManager& UiRenderTextureManager::GetSceneManager() const {
+    return GetSceneInitialiser().GetSceneManager();
 }
 
 void UiRenderTextureManager::Prepare() {

@@ -9,6 +9,10 @@
 #include "engine/render/texture.h"
 #include "framework/managed/managed_object.h"
 
+namespace Kelvane::Hierarchy {
+class SceneInitialiser;
+}
+
 namespace Kelvane::Ui {
 
 class UiRenderTexture;
@@ -36,6 +40,9 @@ public:
     Camera* RenderCamera() const { return renderCamera.Get(); }
     Canvas* RenderCanvas() const { return renderCanvas.Get(); }
     int RenderLayer() const { return renderLayer; }
+    /// The scene start-up that acquired the manager, and its scene manager. Throw `InvalidOperationError` when the
+    /// manager was acquired by another kind of start-up.
+    Hierarchy::SceneInitialiser& GetSceneInitialiser() const;
     SceneManager& GetSceneManager() const;
 
 private:
@@ -67,17 +74,31 @@ public:
 
     void OnShutdown() override;
 
+    /// What `Render` reads; set up by the set-ups above, and open to change between renders.
     const SceneObject* Prefab() const { return prefab; }
+    void SetPrefab(const SceneObject* value) { prefab = value; }
     Vector3 Offset() const { return offset; }
+    void SetOffset(Vector3 value) { offset = value; }
     Quaternion Rotation() const { return rotation; }
+    void SetRotation(Quaternion value) { rotation = value; }
     bool Orthographic() const { return orthographic; }
+    void SetOrthographic(bool value) { orthographic = value; }
+    /// Half the height of the orthographic view.
     float OrthographicSize() const { return orthographicSize; }
+    void SetOrthographicSize(float value) { orthographicSize = value; }
     float Near() const { return nearClip; }
+    void SetNear(float value) { nearClip = value; }
     float Far() const { return farClip; }
+    void SetFar(float value) { farClip = value; }
+    /// The vertical field of view, in degrees.
     float Fov() const { return fov; }
+    void SetFov(float value) { fov = value; }
     SceneObject* PrefabInstance() const { return prefabInstance.Get(); }
+    void SetPrefabInstance(SceneObject* value) { prefabInstance = value; }
     const std::shared_ptr<Texture>& GetTexture() const { return texture; }
+    void SetTexture(std::shared_ptr<Texture> value) { texture = std::move(value); }
     bool Ui() const { return ui; }
+    void SetUi(bool value) { ui = value; }
 
 private:
     void CommonSetup(int width, int height, const SceneObject& target, Vector3 newOffset, Quaternion newRotation,
