@@ -17,6 +17,14 @@ void BrimoraCanvasScaler::Describe(TypeBuilder<BrimoraCanvasScaler>& type) {
         .Field("scaleScreenSizeCurve", &BrimoraCanvasScaler::scaleScreenSizeCurve);
 }
 
+Vector2 BrimoraCanvasScaler::ScreenResolution() {
+    return Helper::ScreenSizeHelper::ScreenResolution();
+}
+
+float BrimoraCanvasScaler::PhysicalScreenSizeInInches() {
+    return Helper::ScreenSizeHelper::PhysicalScreenSizeInInches();
+}
+
 void BrimoraCanvasScaler::SetDefaultScaleValues() {
     scaleMode = ScaleMode::ScaleWithScreenSize;
     scaleScreenSizeCurve = GetScaleCurveFromDefaultValues();
@@ -53,7 +61,7 @@ void BrimoraCanvasScaler::Handle(Canvas& canvas, Vector2 screenSize) {
         CanvasScaler::Handle(canvas, screenSize);
         return;
     }
-    const float scale = ScaleForPhysicalSize(screenSize, Helper::ScreenSizeHelper::PhysicalScreenSizeInInches());
+    const float scale = ScaleForPhysicalSize(screenSize, PhysicalScreenSizeInInches());
     // A screen without size, or a reference without one, gives nothing to scale by.
     if (std::isfinite(scale) && scale > 0) canvas.SetScaleFactor(scale);
     canvas.SetReferencePixelsPerUnit(referencePixelsPerUnit);

@@ -32,6 +32,10 @@ public:
     virtual ScaleValues DefaultScaleValues() const = 0;
     virtual Vector2 DefaultReferenceResolution() const = 0;
 
+    /// The screen's pixels, and its diagonal in inches.
+    static Vector2 ScreenResolution();
+    static float PhysicalScreenSizeInInches();
+
     void SetDefaultScaleValues();
     /// Flat keys at the smallest, the reference and the largest size, so that sizes beyond take the end multipliers.
     Curve GetScaleCurveFromDefaultValues() const;
