@@ -31,13 +31,17 @@ bool UiVideoPlayerPopulator::Setup() {
     url = {*data, data->url, player->Url()};
     cacheUrl = {*data, data->cacheUrl, OwnEntry(player->Url())};
     videoClip = {*data, data->videoClip, player->Clip()};
-    endReached = player->loopPointReached.Add([this] {
-        if (UiDataStorageNodeVideoPlayer* owner = node.Get()) owner->OnVideoEndReached();
-    });
-    prepareCompleted = player->prepareCompleted.Add([this] {
-        if (UiDataStorageNodeVideoPlayer* owner = node.Get()) owner->OnVideoClipReady();
-    });
+    endReached = player->loopPointReached.Add([this] { OnEndReached(); });
+    prepareCompleted = player->prepareCompleted.Add([this] { OnPrepareCompleted(); });
     return true;
+}
+
+void UiVideoPlayerPopulator::OnEndReached() {
+    if (UiDataStorageNodeVideoPlayer* owner = node.Get()) owner->OnVideoEndReached();
+}
+
+void UiVideoPlayerPopulator::OnPrepareCompleted() {
+    if (UiDataStorageNodeVideoPlayer* owner = node.Get()) owner->OnVideoClipReady();
 }
 
 void UiVideoPlayerPopulator::RegisterObservers() {

@@ -34,6 +34,9 @@ protected:
     void UnregisterObservers() override;
 
 private:
+    /// The player's own events, handed on to the node.
+    void OnEndReached();
+    void OnPrepareCompleted();
     void OnUrlChanged();
     void OnCacheUrlChanged();
     void OnVideoClipChanged();
