@@ -74,6 +74,11 @@ float KelvaneImage::PixelsPerUnit() const {
     return density / reference * pixelScale;
 }
 
+bool KelvaneImage::HasBorder() const {
+    const Sprite* active = ActiveSprite().get();
+    return active && active->Border() != Vector4(0);
+}
+
 Vector4 KelvaneImage::GetUv() const {
     const Sprite* active = ActiveSprite().get();
     return active ? active->OuterUv() : Vector4(0);

@@ -57,6 +57,8 @@ public:
     Colour GetColour() const override;
     const UiMaterial* GetMaterial() const override;
     float PixelsPerUnit() const override;
+    /// Whether there is an active sprite and it has a border to slice by.
+    bool HasBorder() const;
     /// The texture rectangles that meshes read: uMin, vMin, uMax, vMax; zero without a sprite. A sprite sheet turns
     /// them to its frame.
     virtual Vector4 GetUv() const;

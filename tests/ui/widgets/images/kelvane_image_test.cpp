@@ -30,12 +30,16 @@ protected:
 
 TEST_F(KelvaneImageTest, OverrideLayersDecideWhatIsDrawnAndOnlyRealChangesRedraw) {
     KelvaneImage& image = Make({100, 100});
+    image.SetSprite(Sprite::Create(texture, {}, Vector4(10)));
+    EXPECT_TRUE(image.HasBorder());
     image.SetSprite(wide);
     EXPECT_EQ(image.ActiveSprite(), wide);
     image.SetOverrideSprite(other);
     EXPECT_EQ(image.ActiveSprite(), other) << "the override wins";
     image.SetOverrideEmptySprite(true);
     EXPECT_EQ(image.ActiveSprite(), nullptr);
+    image.SetSprite(Sprite::Create(texture, {}, Vector4(10)));
+    EXPECT_FALSE(image.HasBorder()) << "no active sprite, no border";
     EXPECT_EQ(image.PreferredWidth(), 0) << "no sprite answers no size";
 
     // The plain quad covers the whole rectangle with texture coordinates 0 to 1, in plain white.
