@@ -62,6 +62,12 @@ TEST_F(AnimatedSelectorTest, AClipPlaysForEachStateAndCompletesWhenItStops) {
     EXPECT_EQ(heard, Heard{"start Open"}) << "a state without an entry owes nothing for the clip cut short";
     EXPECT_FALSE(populator.Playing());
     EXPECT_EQ(populator.CurrentState(), nullptr);
+
+    heard.clear();
+    selector->SetCurrentStateString("Shut");
+    Step();
+    EXPECT_EQ(heard, Heard{"start Shut"});
+    EXPECT_FALSE(player.IsPlaying()) << "after a state without an entry, the next is a first state again";
 }
 
 TEST_F(AnimatedSelectorTest, ThroughASingleClipEveryStateStartedCompletesAtTheAnimateNodesNextChange) {
