@@ -182,6 +182,8 @@ public:
     /// With `AreaIdOrder` set, its entry (`OutOfRangeError` outside it); else the configured area at that position,
     /// or `Area_Null` outside them.
     AreaId GetAreaIdByIndex(int index) const;
+    /// How many areas `GetAreaIdByIndex` answers for: those of `AreaIdOrder` when set, else those configured.
+    int AreaCount() const;
     /// Null past the end.
     const std::string* GetSoldierClassIdByIndex(int index) const;
     const MetaDataStorageIdleSoldierClassModifier* GetSoldierClass(int index) const;

@@ -211,6 +211,10 @@ AreaId IdleTemplateGameManager::GetAreaIdByIndex(int index) const {
     return areas[static_cast<std::size_t>(index)]->areaId;
 }
 
+int IdleTemplateGameManager::AreaCount() const {
+    return static_cast<int>(AreaIdOrder.empty() ? areas.size() : AreaIdOrder.size());
+}
+
 const std::string* IdleTemplateGameManager::GetSoldierClassIdByIndex(int index) const {
     const auto* modifier = GetSoldierClass(index);
     return modifier ? &modifier->classId : nullptr;

@@ -80,15 +80,19 @@ TEST_F(IdleGameManagerTest, TraineesPayIntoTheStoredBalanceWhichARestartFinds) {
     EXPECT_EQ(FirstPlayEvents(), 0);
 }
 
-// The shipped academy lists its areas in the economy's order, and a plot shows its building site while it is locked.
-TEST_F(IdleGameManagerTest, TheAcademysAreasFollowTheEconomysListAndLockedPlotsAreBuildingSites) {
+// The economy lists the areas in the academy's order, which is the order they are configured in, and a plot shows
+// its building site while it is locked.
+TEST_F(IdleGameManagerTest, TheEconomyListsTheAcademysAreasInSceneOrderAndLockedPlotsAreBuildingSites) {
     IdleGameManager& manager = StartGame();
-    std::vector<AreaId> configured;
-    for (int index = 0; manager.GetAreaIdByIndex(index) != AreaId::Area_Null; ++index) {
-        configured.push_back(manager.GetAreaIdByIndex(index));
-    }
     const BuildingsController& controller = *manager.GetBuildingsController();
-    EXPECT_EQ(controller.BuildingOrder(), configured);
+    const std::vector<AreaId> order = manager.AreaIdOrder;
+    EXPECT_EQ(order, controller.BuildingOrder());
+    EXPECT_EQ(manager.AreaCount(), controller.BuildingsCount());
+    manager.AreaIdOrder.clear();
+    std::vector<AreaId> configured;
+    for (int index = 0; index < manager.AreaCount(); ++index) configured.push_back(manager.GetAreaIdByIndex(index));
+    manager.AreaIdOrder = order;
+    EXPECT_EQ(order, configured);
 
     Building& shooting = Require(controller.GetBuildingById(AreaId::Area_ShootingRange));
     SceneObject& site = Require(shooting.site.Get());

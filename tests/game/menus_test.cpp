@@ -353,6 +353,8 @@ TEST_F(MenusTest, TheAreaListUnlocksAreas) {
     RecyclingList& list = Require(menu.List());
     ASSERT_TRUE(StepUntil([&] { return list.RowAt(2) != nullptr; }, 1));
     ASSERT_EQ(list.TotalCount(), manager.GetBuildingsController()->BuildingsCount());
+    // Every row has its place in the economy's order, which ends at the last of them.
+    ASSERT_EQ(list.TotalCount(), manager.AreaCount());
     EXPECT_EQ(TextOf(menu.titleText), "Headquarters");
     auto row = [&](int index) -> UpgradeCell& {
         return Require(Require(list.RowAt(index)).GetComponent<UpgradeCell>());

@@ -121,6 +121,7 @@ TEST_F(IdleManagerTest, SetsUpTablesAreasAndClassesInConfigurationOrder) {
     EXPECT_EQ(manager.MaximumLevel(), 2);
     EXPECT_EQ(manager.GetAreaIdByIndex(0), AreaId::Area_Dojo);
     EXPECT_EQ(manager.GetAreaIdByIndex(2), AreaId::Area_Null);
+    EXPECT_EQ(manager.AreaCount(), 2);
     // A class whose route has no area is no class.
     EXPECT_THAT(manager.GetSoldierClassIds(), ElementsAre("scout"));
     EXPECT_THAT(manager.GetAreasToVisit("scout"), ElementsAre(AreaId::Area_Dojo, AreaId::Area_ShootingRange));
@@ -131,6 +132,7 @@ TEST_F(IdleManagerTest, SetsUpTablesAreasAndClassesInConfigurationOrder) {
     manager.AreaIdOrder = {AreaId::Area_ShootingRange};
     EXPECT_EQ(manager.GetAreaIdByIndex(0), AreaId::Area_ShootingRange);
     EXPECT_THROW(manager.GetAreaIdByIndex(1), OutOfRangeError);
+    EXPECT_EQ(manager.AreaCount(), 1);
 }
 
 TEST_F(IdleManagerTest, ADuplicateAreaFailsTheSetUp) {

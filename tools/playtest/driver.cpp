@@ -438,9 +438,8 @@ void Driver::State() {
             state["level"] = manager->Level();
             state["xp"] = manager->Xp();
             nlohmann::ordered_json areas = nlohmann::ordered_json::array();
-            for (int index = 0;; ++index) {
+            for (int index = 0; index < manager->AreaCount(); ++index) {
                 const Template::AreaId area = manager->GetAreaIdByIndex(index);
-                if (area == Template::AreaId::Area_Null) break;
                 if (manager->GetAreaUnlocked(area)) areas.push_back(Template::AreaName(area));
             }
             state["areas"] = areas;

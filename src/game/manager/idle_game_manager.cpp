@@ -107,6 +107,7 @@ void IdleGameManager::SetupScene(IScene* scene) {
     std::stable_partition(controllers.begin(), controllers.end(),
                           [](IdleController* controller) { return dynamic_cast<WorldExitController*>(controller); });
     for (IdleController* controller : controllers) controller->Setup(worldEconomy);
+    buildingsController->SetBuildingOrder();
     mainCam = Camera::Main();
     if (mainCam) cullingMask = mainCam->cullingMask;
     if (IsFirstBoot()) {

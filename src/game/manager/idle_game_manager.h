@@ -3,6 +3,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -45,6 +46,7 @@ public:
     double ProcessProduct(AreaId area, const std::string& classId, Object* trainee) override;
     double GraduationEarnMultiplier() const override;
     void AddCurrency(double value) override;
+    void SetAreaIdOrder(std::vector<AreaId> order) override { manager.AreaIdOrder = std::move(order); }
     std::string Localise(const std::string& key, const std::string& table) const override;
 
     /// Runs paid since start, by area.

@@ -203,6 +203,8 @@ public:
     void RefreshBuildingData(AreaId areaId);
     /// The areas in scene order, for the economy and the menus.
     std::vector<AreaId> BuildingOrder() const;
+    /// Hands `BuildingOrder` to the economy; nothing before set-up.
+    void SetBuildingOrder();
     /// The number of trainees to store at quit: seven in ten of those present, halves to even.
     static int TraineesToKeep(int trainees);
     void OnShutdown();

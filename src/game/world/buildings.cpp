@@ -471,6 +471,10 @@ std::vector<AreaId> BuildingsController::BuildingOrder() const {
     return order;
 }
 
+void BuildingsController::SetBuildingOrder() {
+    if (manager) manager->SetAreaIdOrder(BuildingOrder());
+}
+
 int BuildingsController::TraineesToKeep(int trainees) {
     return static_cast<int>(std::nearbyint(static_cast<float>(trainees) * 0.7f));
 }

@@ -35,6 +35,8 @@ public:
     virtual double ProcessProduct(AreaId area, const std::string& classId, Object* trainee) = 0;
     virtual double GraduationEarnMultiplier() const = 0;
     virtual void AddCurrency(double value) = 0;
+    /// The order in which the economy and the menus list the areas; an economy without lists keeps none.
+    virtual void SetAreaIdOrder(std::vector<AreaId>) {}
     /// What money shows before its amount in the world being played.
     virtual std::string CurrencyPrefix() const { return "$"; }
     /// A text of a table in the player's language; empty when there is none.
