@@ -1,9 +1,7 @@
 #include "template/incremental/collect_dialogue.h"
 
-#include "data/localisation/locale.h"
 #include "engine/animation/clip_player.h"
 #include "engine/canvas/rect_transform.h"
-#include "engine/core/format.h"
 #include "engine/core/maths.h"
 #include "engine/scene/scene_object.h"
 #include "services/analytics/template_analytics_manager.h"
@@ -13,10 +11,6 @@ namespace Template::Incremental {
 using Kelvane::Localisation::LocalisationString;
 
 namespace {
-
-std::string Grouped(std::int64_t value) {
-    return FormatNumber(value, "N0", Kelvane::Locale::CultureInfo());
-}
 
 void Play(Component& owner, std::string_view clip) {
     if (auto* player = owner.GetObject().GetComponent<ClipPlayer>()) player->Play(clip);
@@ -77,19 +71,19 @@ void CollectDialogue::Show(const std::string& title, bool offlineEarnings, std::
 }
 
 void CollectDialogue::ShowAmounts() {
-    if (nodes->collectCurrencyValue) nodes->collectCurrencyValue->text.SetValue(Grouped(ShownAmount()));
+    if (nodes->collectCurrencyValue) nodes->collectCurrencyValue->Override(GroupedNumber(ShownAmount()));
     if (auto* base = nodes->collectBaseMultiplierValue.Get()) {
         if (targetMultiplier > 1) {
-            base->text.SetValue("x" + std::to_string(targetMultiplier));
+            base->Override("x" + std::to_string(targetMultiplier));
         } else {
-            base->text.Unset();
+            base->CancelOverride();
         }
     }
     const int multiplied = rewardMultiplier + targetMultiplier - 1;
     if (nodes->collectCurrencyMultipliedValue) {
-        nodes->collectCurrencyMultipliedValue->text.SetValue(Grouped(ShownMultipliedAmount()));
+        nodes->collectCurrencyMultipliedValue->Override(GroupedNumber(ShownMultipliedAmount()));
     }
-    if (nodes->collectMultiplierValue) nodes->collectMultiplierValue->text.SetValue("x" + std::to_string(multiplied));
+    if (nodes->collectMultiplierValue) nodes->collectMultiplierValue->Override("x" + std::to_string(multiplied));
 }
 
 void CollectDialogue::AddAmount(std::int64_t extra) {
@@ -164,7 +158,7 @@ void CollectDialogue::InteractableCollect(std::int64_t startValue, std::int64_t 
         coinCollector->CollectMidGame(nodes->topBarCurrency.Get(), currencyTextTransform.Get(), startValue, value);
 }
 
-void IncrementalCoinCollector::Start(Kelvane::Ui::UiDataStorageNodeRawText* currency, RectTransform* text,
+void IncrementalCoinCollector::Start(Kelvane::Ui::UiDataStorageNodeStringValue* currency, RectTransform* text,
                                      std::int64_t startingAmount, Vector2 position) {
     currentAmount = static_cast<double>(startingAmount);
     currencyValue = currency;
@@ -173,14 +167,14 @@ void IncrementalCoinCollector::Start(Kelvane::Ui::UiDataStorageNodeRawText* curr
     if (auto* rect = GetObject().GetComponent<RectTransform>()) rect->SetAnchoredPosition(position);
 }
 
-void IncrementalCoinCollector::Collect(CollectDialogue& dialogue, Kelvane::Ui::UiDataStorageNodeRawText* currency,
+void IncrementalCoinCollector::Collect(CollectDialogue& dialogue, Kelvane::Ui::UiDataStorageNodeStringValue* currency,
                                        RectTransform* text, bool collectDouble, std::int64_t startingAmount,
                                        std::int64_t /*amount*/) {
     collectDialogue = &dialogue;
     Start(currency, text, startingAmount, collectDouble ? doublePosition : collectPosition);
 }
 
-void IncrementalCoinCollector::CollectMidGame(Kelvane::Ui::UiDataStorageNodeRawText* currency, RectTransform* text,
+void IncrementalCoinCollector::CollectMidGame(Kelvane::Ui::UiDataStorageNodeStringValue* currency, RectTransform* text,
                                               std::int64_t startingAmount, std::int64_t /*amount*/) {
     // Coins won during a round are credited by the meta layer itself; no dialogue waits for them.
     collectDialogue = nullptr;
@@ -237,13 +231,13 @@ void PlayerLevelUpController::EnableUIPanel(bool toggle) {
 
 void PlayerLevelUpController::UpdateUpgrade0Text(int value) {
     if (incrementalUI && incrementalUI->levelUpUpgradeBonusValue) {
-        incrementalUI->levelUpUpgradeBonusValue->text.SetValue(std::to_string(value));
+        incrementalUI->levelUpUpgradeBonusValue->Override(std::to_string(value));
     }
 }
 
 void PlayerLevelUpController::UpdateCurrencyText(int value) {
     if (incrementalUI && incrementalUI->levelUpCurrencyBonusValue) {
-        incrementalUI->levelUpCurrencyBonusValue->text.SetValue(std::to_string(value));
+        incrementalUI->levelUpCurrencyBonusValue->Override(std::to_string(value));
     }
 }
 

@@ -67,24 +67,24 @@ public:
 
     static constexpr Vector2 collectPosition{0, 190}, doublePosition{0, -130};
 
-    virtual void Collect(CollectDialogue& dialogue, Kelvane::Ui::UiDataStorageNodeRawText* currency,
+    virtual void Collect(CollectDialogue& dialogue, Kelvane::Ui::UiDataStorageNodeStringValue* currency,
                          Engine::RectTransform* currencyText, bool collectDouble, std::int64_t startingAmount,
                          std::int64_t amount);
     /// Coins won during a round: reported to no dialogue.
-    virtual void CollectMidGame(Kelvane::Ui::UiDataStorageNodeRawText* currency, Engine::RectTransform* currencyText,
-                                std::int64_t startingAmount, std::int64_t amount);
+    virtual void CollectMidGame(Kelvane::Ui::UiDataStorageNodeStringValue* currency,
+                                Engine::RectTransform* currencyText, std::int64_t startingAmount, std::int64_t amount);
     void EngineFrame() override { OnCollectDone(); }
     virtual void OnCollectDone();
 
     double CurrentAmount() const { return currentAmount; }
 
 private:
-    void Start(Kelvane::Ui::UiDataStorageNodeRawText* currency, Engine::RectTransform* currencyText,
+    void Start(Kelvane::Ui::UiDataStorageNodeStringValue* currency, Engine::RectTransform* currencyText,
                std::int64_t startingAmount, Vector2 position);
 
     Ref<CollectDialogue> collectDialogue;
     double currentAmount = 0;
-    Ref<Kelvane::Ui::UiDataStorageNodeRawText> currencyValue;
+    Ref<Kelvane::Ui::UiDataStorageNodeStringValue> currencyValue;
     Ref<Engine::RectTransform> currencyText;
 };
 

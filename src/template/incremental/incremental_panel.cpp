@@ -16,13 +16,9 @@
 namespace Template::Incremental {
 
 using Kelvane::Ui::UiDataStorageNodeNumberText;
-using Kelvane::Ui::UiDataStorageNodeRawText;
+using Kelvane::Ui::UiDataStorageNodeStringValue;
 
 namespace {
-
-std::string Grouped(std::int64_t value) {
-    return FormatNumber(value, "N0", Kelvane::Locale::CultureInfo());
-}
 
 void SetCanvasGroup(Kelvane::Ui::UiDataStorageNodeCanvasGroup* group, bool shown) {
     if (!group) return;
@@ -32,6 +28,10 @@ void SetCanvasGroup(Kelvane::Ui::UiDataStorageNodeCanvasGroup* group, bool shown
 }
 
 }  // namespace
+
+std::string GroupedNumber(std::int64_t value) {
+    return FormatNumber(value, "N0", Kelvane::Locale::CultureInfo());
+}
 
 void UiDataPanelIncremental::Describe(TypeBuilder<UiDataPanelIncremental>& type) {
     using P = UiDataPanelIncremental;
@@ -84,7 +84,7 @@ void UiPanelIncremental::Setup(MetaGameManager& metaManager, ProfileManager& pro
     SceneObject& root = mainCanvas ? mainCanvas->GetObject() : Data().GetObject();
     UiDataPanelIncremental& nodes = Nodes();
 
-    const std::array<std::pair<UiDataStorageNodeNumberText*, UiDataStorageNodeRawText*>, UpgradeCount> slots = {
+    const std::array<std::pair<UiDataStorageNodeNumberText*, UiDataStorageNodeStringValue*>, UpgradeCount> slots = {
         std::pair{nodes.upgrade0Level.Get(), nodes.upgrade0Cost.Get()},
         std::pair{nodes.upgrade1Level.Get(), nodes.upgrade1Cost.Get()},
         std::pair{nodes.upgrade2Level.Get(), nodes.upgrade2Cost.Get()}};
@@ -120,7 +120,7 @@ void UiPanelIncremental::RefreshUI() {
     }
     UiDataPanelIncremental& nodes = Nodes();
     if (nodes.topBarCurrency)
-        nodes.topBarCurrency->text.SetValue(Grouped(profileManager->GetCurrency(CurrencyId::Coins)));
+        nodes.topBarCurrency->Override(GroupedNumber(profileManager->GetCurrency(CurrencyId::Coins)));
     if (nodes.topBarLevel) nodes.topBarLevel->SetNumber(profileManager->CurrentLevel());
     if (nodes.topBarIcon) nodes.topBarIcon->index.SetValue(profileManager->CurrentLevel() - 1);
     if (levelInfoPopup) levelInfoPopup->Refresh(*profileManager, nodes);
@@ -178,7 +178,7 @@ void UpgradeButton::Describe(TypeBuilder<UpgradeButton>& type) {
 }
 
 void UpgradeButton::Init(MetaGameManager& metagameManager, ProfileManager& profile, UiDataStorageNodeNumberText* level,
-                         UiDataStorageNodeRawText* cost) {
+                         UiDataStorageNodeStringValue* cost) {
     if (metaManager) return;
     clicked = Clicked.Add([this] { OnButtonPressed(); });
     metaManager = &metagameManager;
@@ -203,7 +203,7 @@ void UpgradeButton::RefreshState() {
         if (extra) extra->SetActive(hasFreeUpgrade);
     }
     if (hasFreeUpgrade) {
-        if (costNode) costNode->text.SetValue("FREE");
+        if (costNode) costNode->Override("FREE");
         SetInteractable(true);
         // The shine sweeps only over the button's opaque pixels.
         Engine::Image* glint = shine ? shine->GetComponent<Engine::Image>() : nullptr;
@@ -211,7 +211,7 @@ void UpgradeButton::RefreshState() {
         return;
     }
     const std::int64_t cost = profileManager->GetUpgradeCost(upgradeId);
-    if (costNode) costNode->text.SetValue(FormatNumber(cost, "N0", Kelvane::Locale::CultureInfo()));
+    if (costNode) costNode->Override(GroupedNumber(cost));
     SetInteractable(profileManager->GetCurrency(CurrencyId::Coins) >= cost);
 }
 
@@ -338,13 +338,13 @@ void LevelInfoPopup::Refresh(const ProfileManager& profile, UiDataPanelIncrement
     const int level = profile.CurrentLevel();
     if (nodes.levelInfoCurrentLevel) nodes.levelInfoCurrentLevel->SetNumber(level);
     if (nodes.levelInfoNextLevel) nodes.levelInfoNextLevel->SetNumber(level + 1);
-    const std::pair<UiDataStorageNodeRawText*, int> texts[] = {
+    const std::pair<UiDataStorageNodeStringValue*, int> texts[] = {
         {nodes.levelInfoCurrentUpgradeBonus.Get(), profile.LevelUpgradeBonus()},
         {nodes.levelInfoCurrentEarningsBonus.Get(), profile.LevelCurrencyBonus()},
         {nodes.levelInfoNextUpgradeBonus.Get(), profile.NextLevelUpgradeBonus()},
         {nodes.levelInfoNextEarningsBonus.Get(), profile.NextLevelCurrencyBonus()}};
     for (const auto& [node, value] : texts) {
-        if (node) node->text.SetValue(std::to_string(value));
+        if (node) node->Override(std::to_string(value));
     }
 }
 

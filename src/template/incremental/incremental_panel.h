@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/canvas/controls.h"
 #include "template/incremental/meta_game_manager.h"
@@ -12,6 +14,7 @@
 #include "ui/model/nodes/selector_nodes.h"
 #include "ui/model/nodes/text_nodes.h"
 #include "ui/model/ui_manager.h"
+#include "ui/model/values/value_types.h"
 
 namespace Engine {
 class Canvas;
@@ -37,14 +40,18 @@ public:
     using State = IncrementalFtueState;
 };
 
+/// A whole number of coins as the panel and its dialogues show it: grouped, without decimals, in the player's culture.
+std::string GroupedNumber(std::int64_t value);
+
 /// The root node of the mini-game's panel "uiscene_incremental": the top bar, the score bar, the upgrades, the level
-/// information, and the collect and level-up dialogues. Texts that code writes are raw texts; numbers, number texts.
+/// information, and the collect and level-up dialogues. Texts that code writes are shared string values, overridden at
+/// run time, which the panel's texts show; numbers are number texts.
 class UiDataPanelIncremental final : public Kelvane::Ui::UiDataStorageNodePanel {
 public:
     static void Describe(TypeBuilder<UiDataPanelIncremental>& type);
 
     using NumberText = Ref<Kelvane::Ui::UiDataStorageNodeNumberText>;
-    using RawText = Ref<Kelvane::Ui::UiDataStorageNodeRawText>;
+    using StringValue = Ref<Kelvane::Ui::UiDataStorageNodeStringValue>;
     using Text = Ref<Kelvane::Ui::UiDataStorageNodeText>;
     using CanvasGroup = Ref<Kelvane::Ui::UiDataStorageNodeCanvasGroup>;
 
@@ -52,25 +59,26 @@ public:
     Ref<Kelvane::Ui::UiDataStorageNodeCanvas> rootCanvas;
     Text ftueText;
     Ref<UiDataStorageNodeSelectorIncrementalFTUE> ftueSelector;
-    RawText topBarCurrency;
+    StringValue topBarCurrency;
     Ref<Kelvane::Ui::UiDataStorageNodeImageSequence> topBarIcon;
     NumberText topBarLevel, topBarStartScore, topBarTargetScore, currentScore, bestScore;
     NumberText levelInfoCurrentLevel, levelInfoNextLevel;
-    RawText levelInfoCurrentUpgradeBonus, levelInfoCurrentEarningsBonus, levelInfoNextUpgradeBonus,
+    StringValue levelInfoCurrentUpgradeBonus, levelInfoCurrentEarningsBonus, levelInfoNextUpgradeBonus,
         levelInfoNextEarningsBonus;
     CanvasGroup upgradeCanvas;
-    RawText upgrade0Cost, upgrade1Cost, upgrade2Cost;
+    StringValue upgrade0Cost, upgrade1Cost, upgrade2Cost;
     NumberText upgrade0Level, upgrade1Level, upgrade2Level;
 
     CanvasGroup collectCanvas;
     Text collectTitle, collectDescription;
-    RawText collectCurrencyValue, collectCurrencyMultipliedValue, collectMultiplierValue, collectBaseMultiplierValue;
+    StringValue collectCurrencyValue, collectCurrencyMultipliedValue, collectMultiplierValue,
+        collectBaseMultiplierValue;
     Ref<Kelvane::Ui::UiDataStorageNodeButton> collectDoubleButton;
     Ref<Kelvane::Ui::UiDataStorageNodeSelectorToggle> collectDoubleToggle;
 
     CanvasGroup levelUpCanvas;
     Text levelUpTitle, levelUpBadgeLevelText;
-    RawText levelUpUpgradeBonusValue, levelUpCurrencyBonusValue;
+    StringValue levelUpUpgradeBonusValue, levelUpCurrencyBonusValue;
 };
 
 class ScoreBar;
@@ -128,7 +136,7 @@ public:
     UpgradeId GetUpgradeId() const { return upgradeId; }
     bool HasFreeUpgrade() const { return hasFreeUpgrade; }
     void Init(MetaGameManager& metagameManager, ProfileManager& profileManager,
-              Kelvane::Ui::UiDataStorageNodeNumberText* level, Kelvane::Ui::UiDataStorageNodeRawText* cost);
+              Kelvane::Ui::UiDataStorageNodeNumberText* level, Kelvane::Ui::UiDataStorageNodeStringValue* cost);
     /// Shows the level, and the cost or the free offer.
     void RefreshState();
     void OfferFreeUpgrade(IAdvertPlatform* advertManager, TemplateAnalyticsManager* analyticsManager);
@@ -149,7 +157,7 @@ private:
     void OnButtonPressed();
 
     Ref<Kelvane::Ui::UiDataStorageNodeNumberText> levelNode;
-    Ref<Kelvane::Ui::UiDataStorageNodeRawText> costNode;
+    Ref<Kelvane::Ui::UiDataStorageNodeStringValue> costNode;
     Ref<MetaGameManager> metaManager;
     ProfileManager* profileManager = nullptr;
     TemplateAnalyticsManager* analyticsManager = nullptr;

@@ -41,7 +41,7 @@ protected:
     }
 
     UiDataPanelIncremental& Nodes() const { return meta->Panel()->Nodes(); }
-    static std::string Text(const Kelvane::Ui::UiDataStorageNodeRawText* node) { return node->text.Value(); }
+    static std::string Text(const Kelvane::Ui::UiDataStorageNodeStringValue* node) { return node->AssignedValue(); }
 
     void Round(int score, int multiplier = 1) {
         (void)meta->StartMiniGame(0);

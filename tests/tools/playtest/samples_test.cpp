@@ -54,6 +54,7 @@ state
     ASSERT_EQ(played.screens.size(), 4u);
     EXPECT_THAT(played.screens[0], Contains("Collect"));
     EXPECT_THAT(played.screens[0], Contains("New best!"));
+    EXPECT_THAT(played.screens[0], Contains("72"));
     EXPECT_THAT(played.screens[1], Contains("Level 2"));
     EXPECT_THAT(played.screens[1], Not(Contains("Collect")));
     EXPECT_THAT(played.screens[2], Contains("Level up!"));
