@@ -272,6 +272,8 @@ TEST_F(TemplateGameManagerTest, AnInstantRestartWaitsForTheMenuAfterTheRoundThen
     EXPECT_EQ(game->GameCount(), 1);
     game->SetScore(40);
     game->StopGame(StopGameReason::Failed, "test");
+    // The kept menu reopens a frame later, so the next round starts only after this one is reset.
+    EXPECT_NE(game->GameState(), State::Started);
     EXPECT_TRUE(StepUntil([this] { return game->GameState() == State::Started; }, 5));
     EXPECT_FALSE(game->WaitingForAutoRestart());
     EXPECT_EQ(game->GameCount(), 2);
