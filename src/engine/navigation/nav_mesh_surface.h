@@ -7,8 +7,9 @@ namespace Engine {
 
 void DescribeType(TypeBuilder<NavBakeSettings>& type);
 
-/// Bakes the walkable surface from every `NavMeshSource` at or below its object, inactive ones included, the first
-/// time an agent or a query needs it after the surface woke. One at a time is in use: the last to wake.
+/// Bakes the walkable surface from every `NavMeshSource` at or below its object, inactive ones included, as they
+/// stand at the first navigation step after the surface woke, or sooner if a query needs it first. One at a time is
+/// in use: the last to wake.
 class NavMeshSurface final : public Component {
 public:
     static void Describe(TypeBuilder<NavMeshSurface>& type);

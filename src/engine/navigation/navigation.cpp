@@ -1,5 +1,7 @@
 #include "engine/navigation/navigation.h"
 
+#include <malloc.h>
+
 #include "engine/navigation/nav_mesh_surface.h"
 
 namespace Engine {
@@ -27,16 +29,40 @@ Navigation::Navigation() {
 
 Navigation::~Navigation() = default;
 
+void Navigation::BeginBake() {
+    if (baked || baking.valid() || !surface) return;
+    // Baking takes a while: it goes on beside the frames from the first step after the surface woke, so that the
+    // first agent rarely waits for it. What is baked is gathered here, on this thread.
+    baking = std::async(std::launch::async, [input = surface->Gather(), settings = surface->Settings(),
+                                             folder = App().DataFolder()] {
+        // Without a data folder of its own, the application keeps nothing.
+        auto baked = folder.empty() ? NavMesh::Bake(input, settings) : NavMesh::Bake(input, settings, folder / "cache");
+        // The bake's working memory came from this thread's own heap, which no other thread
+        // reuses: it goes back to the system rather than staying with the process.
+        malloc_trim(0);
+        return baked;
+    });
+}
+
+void Navigation::Invalidate() {
+    baked = false;
+    if (baking.valid()) {
+        try {
+            baking.get();
+        } catch (const Error&) {
+            // A bake of a surface that is gone or has changed: its failure no longer matters.
+        }
+    }
+}
+
 const NavMesh* Navigation::Mesh() {
     if (baked) return mesh.get();
+    BeginBake();
     baked = true;
     mesh.reset();
-    if (!surface) return nullptr;
+    if (!baking.valid()) return nullptr;
     try {
-        // Without a data folder of its own, the application keeps nothing.
-        const std::filesystem::path& folder = App().DataFolder();
-        mesh = folder.empty() ? NavMesh::Bake(surface->Gather(), surface->Settings())
-                              : NavMesh::Bake(surface->Gather(), surface->Settings(), folder / "cache");
+        mesh = baking.get();
     } catch (const Error& error) {
         Log::Error(fmt::format("{}: {}", surface->GetObject().Path(), error.what()));
     }
@@ -64,6 +90,7 @@ void Navigation::Remove(NavAgent& agent) {
 }
 
 void Navigation::Step() {
+    BeginBake();
     const float deltaTime = App().Time().DeltaTime();
     const std::size_t count = agents.size();
     // Walking moves objects and nothing else, so no agent is enabled or disabled while the list is walked.
@@ -206,7 +233,7 @@ void Navigation::Step() {
         }
     }
 
-    const NavMesh* surfaceMesh = Mesh();
+    const NavMesh* surfaceMesh = count ? Mesh() : nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         NavAgent* agent = agents[i];
         fetchAhead(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,12 +20,13 @@ public:
     Navigation();
     ~Navigation();
 
-    /// The baked surface of the active `NavMeshSurface`, baked now if it has not been; null without one.
+    /// The baked surface of the active `NavMeshSurface`, null without one. A bake still going on beside the frames is
+    /// waited for; one not yet begun is done now.
     const NavMesh* Mesh();
     /// The nearest point of the surface no further than `distance` away; without a surface, the point itself.
     std::optional<Vector3> SamplePosition(Vector3 point, float distance);
-    /// Makes the surface bake again when next needed.
-    void Invalidate() { baked = false; }
+    /// Makes the surface bake again when next needed; a bake going on is waited for and dropped.
+    void Invalidate();
 
     const std::vector<NavAgent*>& Agents() const { return agents; }
 
@@ -33,12 +35,14 @@ private:
     friend class NavMeshSurface;
 
     void Step();
+    void BeginBake();
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
 
     Ref<NavMeshSurface> surface;
     std::unique_ptr<NavMesh> mesh;
     bool baked = false;
+    std::future<std::unique_ptr<NavMesh>> baking;
     std::vector<NavAgent*> agents;
     struct Body {
         Vector3 position, velocity;

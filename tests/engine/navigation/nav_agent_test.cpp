@@ -65,6 +65,17 @@ TEST_F(NavAgentTest, PointsAreFoundOnTheSurfaceAndNotInsideObstacles) {
     EXPECT_FALSE(navigation.SamplePosition({60, 0, 0}, 1));
 }
 
+TEST_F(NavAgentTest, ASurfaceChangedWhileItBakesBesideTheFramesIsBakedAgainAsItNowStands) {
+    Navigation& navigation = app->Service<Navigation>();
+    // The first step begins the bake of the surface as it stands; then a block goes up where there was ground.
+    Step(1);
+    AddBox(FindComponent<NavMeshSurface>()->GetObject(), {10, 1, 10}, {4, 2, 4}, false);
+    navigation.Invalidate();
+    ASSERT_NE(navigation.Mesh(), nullptr);
+    EXPECT_FALSE(navigation.SamplePosition({10, 0, 10}, 1));
+    EXPECT_TRUE(navigation.SamplePosition({-10, 0, 10}, 1));
+}
+
 TEST_F(NavAgentTest, AnAgentWithoutAPathReadsAsArrivedAndANewPathIsMeasuredAtOnce) {
     NavAgent& agent = AddAgent({0, 0, -10});
     EXPECT_FALSE(agent.HasPath());
