@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
@@ -17,12 +16,7 @@ namespace {
 FT_Library Library() {
     static const FT_Library library = [] {
         FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made) != 0) return static_cast<FT_Library>(nullptr);
-        // The distance reaches this many pixels at the base size each side of the edge.
-        FT_UInt spread = 8;
-        FT_Property_Set(made, "sdf", "spread", &spread);
-        FT_Property_Set(made, "bsdf", "spread", &spread);
-        return made;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
     }();
     return library;
 }

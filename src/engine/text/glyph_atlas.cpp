@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <hb.h>
 
 #include <fstream>
@@ -25,6 +26,32 @@ std::string CacheName(const std::filesystem::path& fontFile) {
     for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return fmt::format("{:016x}.glyphs", hash);
 }
+
+Vector2 Pixels(const FT_Vector* point) {
+    return Vector2(static_cast<float>(point->x), static_cast<float>(point->y)) / 64.f;
+}
+
+/// Hands an outline, in FreeType's 26.6 fixed point, to a distance field.
+const FT_Outline_Funcs outlineToField = {
+    [](const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->MoveTo(Pixels(to));
+        return 0;
+    },
+    [](const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->LineTo(Pixels(to));
+        return 0;
+    },
+    [](const FT_Vector* control, const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->QuadraticTo(Pixels(control), Pixels(to));
+        return 0;
+    },
+    [](const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->CubicTo(Pixels(control1), Pixels(control2), Pixels(to));
+        return 0;
+    },
+    0,
+    0,
+};
 
 template <class T>
 bool ReadValue(std::istream& in, T& value) {
@@ -160,16 +187,9 @@ const GlyphAtlas::Bitmap* GlyphAtlas::Draw(const Font& font, std::uint32_t glyph
     const auto started = std::chrono::steady_clock::now();
     Bitmap bitmap;
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-        face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
-        const FT_Bitmap& drawn = face->glyph->bitmap;
-        bitmap.left = face->glyph->bitmap_left;
-        bitmap.top = face->glyph->bitmap_top;
-        bitmap.width = static_cast<int>(drawn.width);
-        bitmap.height = static_cast<int>(drawn.rows);
-        bitmap.values.resize(std::size_t(bitmap.width) * bitmap.height);
-        for (int row = 0; row < bitmap.height; ++row) {
-            std::copy_n(drawn.buffer + row * drawn.pitch, bitmap.width, bitmap.values.data() + row * bitmap.width);
-        }
+        face->glyph->outline.n_points > 0) {
+        DistanceField field(spread, (face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0);
+        if (FT_Outline_Decompose(&face->glyph->outline, &outlineToField, &field) == 0) bitmap = field.Draw();
     }
     // A space is kept too, as an empty bitmap, so that it is not drawn again either.
     Store(cache, glyphIndex, bitmap);

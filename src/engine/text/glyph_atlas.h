@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/text/distance_field.h"
 #include "engine/text/shelf_packer.h"
 
 namespace Engine {
@@ -26,10 +27,10 @@ struct AtlasGlyph {
 };
 
 /// The distance-field glyphs of every font, drawn on first use into shared pages and kept: making one takes a few
-/// milliseconds, reading it again nothing. What it makes it also appends to a file per font in its cache folder (the
-/// data folder's "glyphs", by default), so that a later run reads glyphs in place of drawing them. A texture's alpha
-/// holds the distance, 0.5 on the outline, rising inside by `1 / (2 * spread)` a pixel at the base size. Reach it as
-/// `App().Service<GlyphAtlas>()`; main thread only.
+/// tenths of a millisecond (`DistanceField`), reading it again nothing. What it makes it also appends to a file per
+/// font in its cache folder (the data folder's "glyphs", by default), so that a later run reads glyphs in place of
+/// drawing them. A texture's alpha holds the distance, 0.5 on the outline, rising inside by `1 / (2 * spread)` a pixel
+/// at the base size. Reach it as `App().Service<GlyphAtlas>()`; main thread only.
 class GlyphAtlas {
 public:
     static constexpr int pageSize = 1024;
@@ -77,11 +78,8 @@ private:
         }
     };
 
-    /// A glyph's distances, rows from the top, and its box's place relative to the pen.
-    struct Bitmap {
-        int left = 0, top = 0, width = 0, height = 0;
-        std::vector<std::uint8_t> values;
-    };
+    /// A glyph's distances, and its box's place relative to the pen.
+    using Bitmap = DistanceFieldBitmap;
     struct FontCache {
         std::filesystem::path file;
         std::unordered_map<std::uint32_t, Bitmap> glyphs;

@@ -162,7 +162,7 @@ TEST_F(TextLayoutTest, TheAtlasDrawsEachGlyphOnceAndKeepsIt) {
     const int baked = atlas.GlyphsMade();
     LayOutText("Academy 42", Settings(20, {}), atlas);
     EXPECT_EQ(atlas.GlyphsMade(), baked);
-    // Cost of a glyph, to keep an eye on: drawing one takes milliseconds, which is why they are kept.
+    // Cost of a glyph, to keep an eye on: a menu's new glyphs are drawn within the frame that first shows them.
     RecordProperty("millisecondsPerGlyph", std::to_string(atlas.MillisecondsSpent() / atlas.GlyphsMade()));
 }
 
