@@ -14,7 +14,9 @@ namespace Engine {
 
 namespace {
 
-constexpr char magic[8] = {'K', 'G', 'L', 'Y', 'P', 'H', 'S', '1'};
+/// Begins a glyph file; its last character counts the ways glyphs have been drawn, so that a file of an older way is
+/// drawn again rather than mixed in.
+constexpr char magic[8] = {'K', 'G', 'L', 'Y', 'P', 'H', 'S', '2'};
 
 /// Names a font's file by what its glyphs depend on: the font file, its size, and how they are drawn.
 std::string CacheName(const std::filesystem::path& fontFile) {
@@ -126,13 +128,16 @@ GlyphAtlas::FontCache& GlyphAtlas::CacheOf(const Font& font) {
     std::ifstream in(cache.file, std::ios::binary);
     char header[sizeof magic] = {};
     if (!in || !in.read(header, sizeof header) || !std::equal(header, header + sizeof header, magic)) return cache;
-    // A record cut short, by a crash while writing, ends the reading; the glyphs before it are good.
+    cache.valid = true;
+    // A record cut short, by a crash while writing, ends the reading; the glyphs before it are good, and the file is
+    // cut back to them so that what is appended next can be read.
+    std::streamoff good = in.tellg();
     while (true) {
         std::uint32_t glyph = 0;
         std::int32_t left = 0, top = 0;
         std::uint16_t width = 0, height = 0;
         if (!ReadValue(in, glyph) || !ReadValue(in, left) || !ReadValue(in, top) || !ReadValue(in, width) ||
-            !ReadValue(in, height)) {
+            !ReadValue(in, height) || width > DistanceField::largestSide || height > DistanceField::largestSide) {
             break;
         }
         Bitmap bitmap{left, top, width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
@@ -141,24 +146,41 @@ GlyphAtlas::FontCache& GlyphAtlas::CacheOf(const Font& font) {
             break;
         }
         cache.glyphs.insert_or_assign(glyph, std::move(bitmap));
+        good = in.tellg();
     }
+    in.close();
+    std::error_code error;
+    if (std::filesystem::file_size(cache.file, error) != static_cast<std::uintmax_t>(good) && !error) {
+        std::filesystem::resize_file(cache.file, static_cast<std::uintmax_t>(good), error);
+    }
+    // Unless it could be cut back, appending would go on after the damage, where nothing is read.
+    if (error) cache.valid = false;
     return cache;
 }
 
 void GlyphAtlas::Store(FontCache& cache, std::uint32_t glyphIndex, const Bitmap& bitmap) {
     if (cache.file.empty()) return;
-    std::error_code error;
-    std::filesystem::create_directories(cache.file.parent_path(), error);
-    const bool fresh = !std::filesystem::exists(cache.file, error);
-    std::ofstream out(cache.file, std::ios::binary | std::ios::app);
-    if (!out) return;
-    if (fresh) out.write(magic, sizeof magic);
+    if (!cache.out.is_open()) {
+        std::error_code error;
+        std::filesystem::create_directories(cache.file.parent_path(), error);
+        // A file that is missing, of an older kind or not one of ours starts again.
+        cache.out.open(cache.file, std::ios::binary | (cache.valid ? std::ios::app : std::ios::trunc));
+        if (!cache.out) {
+            cache.file.clear();
+            return;
+        }
+        if (!cache.valid) cache.out.write(magic, sizeof magic);
+        cache.valid = true;
+    }
+    std::ofstream& out = cache.out;
     WriteValue(out, glyphIndex);
     WriteValue(out, static_cast<std::int32_t>(bitmap.left));
     WriteValue(out, static_cast<std::int32_t>(bitmap.top));
     WriteValue(out, static_cast<std::uint16_t>(bitmap.width));
     WriteValue(out, static_cast<std::uint16_t>(bitmap.height));
     out.write(reinterpret_cast<const char*>(bitmap.values.data()), static_cast<std::streamsize>(bitmap.values.size()));
+    // Each glyph reaches the file at once, so that a run that ends abruptly keeps what it drew.
+    out.flush();
 }
 
 AtlasGlyph GlyphAtlas::Make(const Font& font, std::uint32_t glyphIndex, bool bold) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -81,7 +82,9 @@ private:
     /// A glyph's distances, and its box's place relative to the pen.
     using Bitmap = DistanceFieldBitmap;
     struct FontCache {
-        std::filesystem::path file;
+        std::filesystem::path file;  ///< Empty when nothing is kept, or once the file could not be written.
+        bool valid = false;          ///< The file holds glyphs drawn as this atlas draws them, and ends whole.
+        std::ofstream out;           ///< Opened by the first glyph appended.
         std::unordered_map<std::uint32_t, Bitmap> glyphs;
     };
 

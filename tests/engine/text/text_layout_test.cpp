@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
 #include "engine/text/font_library.h"
@@ -243,7 +247,7 @@ using namespace Engine;
 
 class GlyphCacheTest : public Testing::EngineTest {};
 
-TEST_F(GlyphCacheTest, ALaterAtlasReadsTheGlyphsAnEarlierOneDrewAndSurvivesACutFile) {
+TEST_F(GlyphCacheTest, ALaterAtlasReadsTheGlyphsAnEarlierOneDrew) {
     Testing::TemporaryFolder folder;
     const auto font = App().Service<FontLibrary>().DefaultFont();
     const std::uint32_t glyph = font->GlyphIndex(U'K');
@@ -276,15 +280,36 @@ TEST_F(GlyphCacheTest, ALaterAtlasReadsTheGlyphsAnEarlierOneDrewAndSurvivesACutF
         return values;
     };
     EXPECT_EQ(texels(second, read), texels(first, drawn));
+}
 
-    // A file cut in the middle of a record keeps the glyphs before it, and draws the rest again.
+TEST_F(GlyphCacheTest, AFileCutShortOrOfAnOlderKindIsMendedForTheNextRun) {
+    Testing::TemporaryFolder folder;
+    const auto font = App().Service<FontLibrary>().DefaultFont();
+    // What a fresh atlas on the folder reads and draws of the word.
+    const auto run = [&] {
+        GlyphAtlas atlas;
+        atlas.SetCacheFolder(folder.Path());
+        atlas.Bake(*font, "Kelvane");
+        return std::pair(atlas.GlyphsRead(), atlas.GlyphsMade());
+    };
+    EXPECT_EQ(run(), std::pair(0, 6));
     const auto file = std::filesystem::directory_iterator(folder.Path())->path();
-    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 10);
-    GlyphAtlas third;
-    third.SetCacheFolder(folder.Path());
-    third.Bake(*font, "Kelvane");
-    EXPECT_EQ(third.GlyphsRead(), 5);
-    EXPECT_EQ(third.GlyphsMade(), 1);
+    const auto size = std::filesystem::file_size(file);
+
+    // A file cut in the middle of a record keeps the glyphs before it and draws the rest again, after the cut.
+    std::filesystem::resize_file(file, size - 10);
+    EXPECT_EQ(run(), std::pair(5, 1));
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    EXPECT_EQ(run(), std::pair(6, 0));
+
+    // One whose header is not this kind's is drawn again and replaced.
+    {
+        std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
+        header.write("KGLYPHS1", 8);
+    }
+    EXPECT_EQ(run(), std::pair(0, 6));
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    EXPECT_EQ(run(), std::pair(6, 0));
 }
 
 }  // namespace
