@@ -1,5 +1,8 @@
 #include "engine/text/distance_field.h"
 
+#include <ft2build.h>
+#include FT_OUTLINE_H
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +19,37 @@ int Pieces(float deviation) {
     return std::clamp(static_cast<int>(std::ceil(std::sqrt(deviation / tolerance))), 1, mostPieces);
 }
 
+/// Hands an outline, in FreeType's 26.6 fixed point, to a distance field.
+Vector2 Pixels(const FT_Vector* point) {
+    return Vector2(static_cast<float>(point->x), static_cast<float>(point->y)) / 64.f;
+}
+
+const FT_Outline_Funcs outlineToField = {
+    [](const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->MoveTo(Pixels(to));
+        return 0;
+    },
+    [](const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->LineTo(Pixels(to));
+        return 0;
+    },
+    [](const FT_Vector* control, const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->QuadraticTo(Pixels(control), Pixels(to));
+        return 0;
+    },
+    [](const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* field) {
+        static_cast<DistanceField*>(field)->CubicTo(Pixels(control1), Pixels(control2), Pixels(to));
+        return 0;
+    },
+    0,
+    0,
+};
+
 }  // namespace
+
+bool DistanceField::AddOutline(const FT_Outline_& outline) {
+    return FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &outlineToField, this) == 0;
+}
 
 void DistanceField::MoveTo(Vector2 point) {
     Close();

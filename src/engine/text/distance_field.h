@@ -5,6 +5,8 @@
 
 #include "engine/core/maths.h"
 
+struct FT_Outline_;
+
 namespace Engine {
 
 /// A distance field's values, rows from the top, and where its box lies: `left` and `top` are the pixel coordinates,
@@ -29,6 +31,8 @@ public:
     void LineTo(Vector2 point);
     void QuadraticTo(Vector2 control, Vector2 point);
     void CubicTo(Vector2 control1, Vector2 control2, Vector2 point);
+    /// Adds every contour of a FreeType outline, in its 26.6 fixed point; false if FreeType could not walk it.
+    bool AddOutline(const FT_Outline_& outline);
 
     /// The field; empty when the box of the points given has no area, or when its box is too large to store.
     DistanceFieldBitmap Draw();

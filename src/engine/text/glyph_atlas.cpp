@@ -29,32 +29,6 @@ std::string CacheName(const std::filesystem::path& fontFile) {
     return fmt::format("{:016x}.glyphs", hash);
 }
 
-Vector2 Pixels(const FT_Vector* point) {
-    return Vector2(static_cast<float>(point->x), static_cast<float>(point->y)) / 64.f;
-}
-
-/// Hands an outline, in FreeType's 26.6 fixed point, to a distance field.
-const FT_Outline_Funcs outlineToField = {
-    [](const FT_Vector* to, void* field) {
-        static_cast<DistanceField*>(field)->MoveTo(Pixels(to));
-        return 0;
-    },
-    [](const FT_Vector* to, void* field) {
-        static_cast<DistanceField*>(field)->LineTo(Pixels(to));
-        return 0;
-    },
-    [](const FT_Vector* control, const FT_Vector* to, void* field) {
-        static_cast<DistanceField*>(field)->QuadraticTo(Pixels(control), Pixels(to));
-        return 0;
-    },
-    [](const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* field) {
-        static_cast<DistanceField*>(field)->CubicTo(Pixels(control1), Pixels(control2), Pixels(to));
-        return 0;
-    },
-    0,
-    0,
-};
-
 template <class T>
 bool ReadValue(std::istream& in, T& value) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
@@ -211,7 +185,7 @@ const GlyphAtlas::Bitmap* GlyphAtlas::Draw(const Font& font, std::uint32_t glyph
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
         face->glyph->outline.n_points > 0) {
         DistanceField field(spread, (face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0);
-        if (FT_Outline_Decompose(&face->glyph->outline, &outlineToField, &field) == 0) bitmap = field.Draw();
+        if (field.AddOutline(face->glyph->outline)) bitmap = field.Draw();
     }
     // A space is kept too, as an empty bitmap, so that it is not drawn again either.
     Store(cache, glyphIndex, bitmap);

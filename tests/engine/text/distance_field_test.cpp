@@ -145,10 +145,6 @@ TEST(DistanceFieldTest, AnOutlineWithoutAreaDrawsNothing) {
     EXPECT_TRUE(huge.Draw().values.empty());
 }
 
-Vector2 Pixels(const FT_Vector* point) {
-    return Vector2(static_cast<float>(point->x), static_cast<float>(point->y)) / 64.f;
-}
-
 /// Text keeps the look it had when FreeType's own, far slower, distance renderer drew its glyphs.
 TEST(DistanceFieldTest, AGlyphMatchesFreeTypesOwnDistanceField) {
     FT_Library library = nullptr;
@@ -158,30 +154,10 @@ TEST(DistanceFieldTest, AGlyphMatchesFreeTypesOwnDistanceField) {
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(library, Font::FindFontFile("Quicksand-Bold.ttf").c_str(), 0, &face), 0);
     FT_Set_Pixel_Sizes(face, 0, Font::baseSize);
-    const FT_Outline_Funcs toField = {
-        [](const FT_Vector* to, void* field) {
-            static_cast<DistanceField*>(field)->MoveTo(Pixels(to));
-            return 0;
-        },
-        [](const FT_Vector* to, void* field) {
-            static_cast<DistanceField*>(field)->LineTo(Pixels(to));
-            return 0;
-        },
-        [](const FT_Vector* control, const FT_Vector* to, void* field) {
-            static_cast<DistanceField*>(field)->QuadraticTo(Pixels(control), Pixels(to));
-            return 0;
-        },
-        [](const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* field) {
-            static_cast<DistanceField*>(field)->CubicTo(Pixels(control1), Pixels(control2), Pixels(to));
-            return 0;
-        },
-        0,
-        0,
-    };
     for (const char character : std::string_view("Qg&8@$")) {
         ASSERT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_HINTING), 0);
         DistanceField field(GlyphAtlas::spread);
-        ASSERT_EQ(FT_Outline_Decompose(&face->glyph->outline, &toField, &field), 0);
+        ASSERT_TRUE(field.AddOutline(face->glyph->outline));
         const DistanceFieldBitmap ours = field.Draw();
         ASSERT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF), 0);
         const FT_Bitmap& theirs = face->glyph->bitmap;
