@@ -2,11 +2,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/canvas/canvas_system.h"
+#include "engine/canvas/layout.h"
+#include "engine/canvas/recycling_list.h"
+#include "engine/platform/input.h"
+#include "engine/scene/application.h"
 #include "ui/model/input/rect_transform_extensions.h"
 
 namespace Kelvane::Ui {
+
+namespace {
+
+/// What the canvases were last laid out for at a transform populator's request.
+struct ForcedLayout {
+    std::int64_t frame = 0;
+    Vector2 screen{-1};
+    std::uint32_t hierarchy = 0;
+    std::vector<Canvas*> enabled;
+};
+
+/// Lays the canvases out before the element's rectangle is read or written. A screenful of moving elements each asks
+/// in every pass, and a full layout walks every canvas, the world's included; so within a frame, while the screen
+/// keeps its size, the same canvases are enabled, none was made or destroyed or moved under another, and no layout is
+/// marked dirty, a further layout would change nothing that an element on a screen canvas reads, and is skipped.
+/// Elements on a canvas seen through a camera, which follows the camera as it moves, and rows of a recycling list,
+/// which it places as it scrolls, are always laid out.
+void ForceLayout(const RectTransform& rect) {
+    CanvasSystem& canvases = CanvasSystem::Of();
+    ForcedLayout& last = App().Service<ForcedLayout>();
+    const std::int64_t frame = App().Time().FrameCount();
+    const Vector2 screen = App().Service<Input>().ScreenSize();
+    const Canvas* canvas = rect.GetCanvas();
+    const bool onScreen = canvas && canvas->RootCanvas().GetRenderMode() == Canvas::RenderMode::Overlay;
+    if (onScreen && frame == last.frame && screen == last.screen && canvases.HierarchyVersion() == last.hierarchy &&
+        canvases.Canvases() == last.enabled && !LayoutRebuilder::AnyDirty() &&
+        !rect.GetComponentInParent<RecyclingList>(true)) {
+        return;
+    }
+    canvases.UpdateLayout();
+    // Taken afterwards: the layout may itself have made, moved or enabled canvases.
+    last.frame = frame;
+    last.screen = screen;
+    last.hierarchy = canvases.HierarchyVersion();
+    last.enabled = canvases.Canvases();
+}
+
+}  // namespace
 
 void UiBaseTransformPopulator::Describe(TypeBuilder<UiBaseTransformPopulator>& type) {
     using Self = UiBaseTransformPopulator;
@@ -117,7 +160,7 @@ void UiTransformPopulator::OnAnimate() {
 }
 
 Vector3 UiTransformPopulator::DefaultScreenPosition() {
-    CanvasSystem::Of().UpdateLayout();
+    if (const auto* rect = GetComponent<RectTransform>()) ForceLayout(*rect);
     return CurrentScreenPosition();
 }
 
@@ -147,7 +190,7 @@ Rect UiTransformPopulator::DefaultScreenRectangle() const {
 }
 
 void UiTransformPopulator::RefreshTransform() {
-    CanvasSystem::Of().UpdateLayout();
+    if (const auto* rect = GetComponent<RectTransform>()) ForceLayout(*rect);
     if (!ignoreMovement && moveRectangle) SetCurrentScreenRectangle(screenRectangle.Value());
     UiBaseTransformPopulator::RefreshTransform(!moveRectangle);
 }

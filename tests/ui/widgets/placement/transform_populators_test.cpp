@@ -1,6 +1,8 @@
 #include "ui/widgets/placement/transform_populators.h"
 
 #include "engine/canvas/canvas_system.h"
+#include "engine/canvas/layout.h"
+#include "engine/platform/input.h"
 #include "support/engine_test.h"
 #include "ui/widgets/register_types.h"
 
@@ -120,6 +122,38 @@ TEST_F(TransformPopulatorTest, MovingElementsAreLaidOutAtOnceButTheDrawListIsFil
         EXPECT_NEAR(node->GetInstance("c")->position.x, start.x + 10.0f * frame, 0.01f) << "placed this frame";
     }
     EXPECT_LE(CanvasSystem::Of().Stats().drawListBuilds - builds, 3) << "three markers, three frames";
+}
+
+TEST_F(TransformPopulatorTest, ARefreshLaterInTheFrameSeesWhatChangedTheLayoutOrTheScreenSinceTheLastOne) {
+    SceneObject& screen = Build(R"(
+name: Screen
+components: { Canvas: {} }
+children:
+  - name: Row
+    components:
+      RectTransform: { anchorMin: [1, 1], anchorMax: [1, 1], pivot: [1, 1], sizeDelta: [300, 40] }
+      HorizontalLayoutGroup: { childAlignment: UpperLeft, childForceExpandWidth: false, childForceExpandHeight: false }
+    children:
+      - { name: Before, components: { RectTransform: {}, LayoutElement: { preferredWidth: 50, preferredHeight: 20 } } }
+      - { name: Marker, components: { RectTransform: {}, LayoutElement: { preferredWidth: 20, preferredHeight: 20 } } }
+)");
+    auto& populator = Require(screen.Find("Row/Marker")).AddComponent<UiTransformPopulator>();
+    populator.node = node.get();
+    populator.id = "marker";
+    populator.ignoreMovement = true;
+    Step();
+    const auto reported = [&] {
+        populator.Refresh();
+        return Vector2(node->GetInstance("marker")->position);
+    };
+    const Vector2 start = reported();
+    EXPECT_EQ(reported(), start) << "nothing changed";
+
+    Require(screen.Find("Row/Before")->GetComponent<LayoutElement>()).SetPreferredSize({80, 20});
+    EXPECT_NEAR(reported().x, start.x + 30, 0.01f) << "laid out again, in the same frame";
+
+    App().Service<Input>().SetScreen({640, 960}, 160);
+    EXPECT_NEAR(reported().x, start.x + 130, 0.01f) << "the canvas fits the wider screen at once";
 }
 
 }  // namespace
