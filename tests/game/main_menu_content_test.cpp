@@ -1,5 +1,6 @@
 #include "engine/platform/input.h"
 #include "game/game_test.h"
+#include "game/menus/idle_template_generic_menu.h"
 #include "game/menus/pool_manager.h"
 #include "game/menus/time_boost.h"
 #include "game/menus/tutorial.h"
@@ -33,6 +34,8 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
     EXPECT_EQ(Engine::FindComponent<Game::TutorialController>(true), nullptr);
 
     Engine::SceneObject& root = Require(panel.GetScene()->Roots().front());
+    // A stray game manager, found first by a search of the scenes, is not the one the menus' UI manager knows.
+    Build("name: Stray\nactive: false\ncomponents: { IdleGameManager: {} }");
     const std::pair<std::string_view, const char*> requests[] = {
         {"Management", "Upgrade menus/Generic1/Management menu"},
         {"Area_Dojo", "Upgrade menus/Generic2/Building menu"},
@@ -43,6 +46,7 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
         manager.OpenPanel(request);
         Wait(0.5);
         EXPECT_TRUE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
+        EXPECT_EQ(Require(root.Find(menu)->GetComponent<Game::IdleTemplateGenericMenu>()).GameManager(), &manager);
         // The back key closes each, as its close button does.
         app->Service<Engine::Input>().SetKeys(Engine::Input::Bit(Engine::Key::Back));
         Step();

@@ -545,6 +545,21 @@ TEST_F(MenusTest, PoolsReuseTheirCopiesInTurn) {
     EXPECT_EQ(again.Parent(), &root);
 }
 
+// The scene's pool manager is looked for again only once the one found has gone.
+TEST_F(MenusTest, ThePoolManagerFoundIsKeptUntilItGoes) {
+    Start();
+    PoolManager* first = PoolManager::Instance();
+    ASSERT_NE(first, nullptr);
+    Destroy(*first);
+    Step();
+    PoolManager* next = PoolManager::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, FindComponent<PoolManager>(true));
+    for (PoolManager* pools : FindComponents<PoolManager>(true)) Destroy(*pools);
+    Step();
+    EXPECT_EQ(PoolManager::Instance(), nullptr);
+}
+
 /// A copy of the application-wide pool that counts what it is told.
 class Shell final : public Component, public IPooledObject {
 public:

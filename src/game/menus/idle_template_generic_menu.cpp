@@ -16,9 +16,11 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/find_final_component.h"
 #include "game/menus/pool_manager.h"
 #include "game/menus/upgrade_cell.h"
 #include "ui/model/input/haptic_feedback.h"
+#include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"
 
 namespace Game {
@@ -46,16 +48,26 @@ void IdleTemplateGenericMenu::OnWake() {
     if (!initialised) OnInitialise();
 }
 
+Kelvane::Ui::UiManager* IdleTemplateGenericMenu::FindUiManager() const {
+    if (Manager()) return Manager();
+    const auto* panel = GetComponentInParent<Kelvane::Ui::UiPanel>(true);
+    const Kelvane::Ui::UiDataStorage* storage = panel ? panel->dataStorage.Get() : nullptr;
+    const Kelvane::Ui::UiDataStorageAsset* nodes = storage ? storage->UiAsset() : nullptr;
+    return nodes ? nodes->Manager() : nullptr;
+}
+
 void IdleTemplateGenericMenu::OnInitialise() {
     if (initialised) return;
     initialised = true;
-    // The game's manager is acquired beside the UI manager; a menu placed without one finds it in the scene.
-    Kelvane::Hierarchy::Initialiser* startup = Manager() ? Manager()->GetInitialiser() : nullptr;
+    // The game's manager is acquired beside the UI manager, which a menu placed in a panel reaches through the
+    // panel's nodes; one placed without either finds it in the scene.
+    const Kelvane::Ui::UiManager* ui = FindUiManager();
+    Kelvane::Hierarchy::Initialiser* startup = ui ? ui->GetInitialiser() : nullptr;
     gameManager = startup ? startup->TryGetManager<IdleGameManager>() : nullptr;
-    if (!gameManager) gameManager = FindComponent<IdleGameManager>(true);
+    if (!gameManager) gameManager = FindFinalComponent<IdleGameManager>();
     pools = PoolManager::Instance();
     if (pools && buyVFX) pools->CreatePool(*buyVFX, 3, &GetObject());
-    if (!topPanelColourChanger) topPanelColourChanger = FindComponent<TopPanelColourChanger>(true);
+    if (!topPanelColourChanger) topPanelColourChanger = FindFinalComponent<TopPanelColourChanger>();
     upgradeCells.clear();
     if (closeButton) closing = closeButton->Clicked.Add([this] { Close(); });
     // The texts come before the menu is shown, so that its first opening has them.

@@ -104,6 +104,8 @@ protected:
         capacity2Suffix;
 
 private:
+    /// The UI manager it was initialised with, else the one whose panel holds it; null outside a panel.
+    Kelvane::Ui::UiManager* FindUiManager() const;
     Routine RefreshLoop();
     bool CloseButtonReachable() const;
 

@@ -13,6 +13,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/find_final_component.h"
 
 namespace Game {
 
@@ -31,8 +32,19 @@ void PooledObject::Restart() {
     }
 }
 
+namespace {
+
+/// The pool manager last found, which the menus and effects ask for again and again.
+struct FoundPoolManager {
+    Ref<PoolManager> last;
+};
+
+}  // namespace
+
 PoolManager* PoolManager::Instance() {
-    return FindComponent<PoolManager>(true);
+    Ref<PoolManager>& last = App().Service<FoundPoolManager>().last;
+    if (!last) last = FindFinalComponent<PoolManager>();
+    return last.Get();
 }
 
 PoolManager::Pooled PoolManager::Make(const SceneObject& prefab, SceneObject* parent) const {
