@@ -89,7 +89,8 @@ void SetBlend(Blend blend) {
     }
 }
 
-/// What makes two corners one: the same place, colour and texture coordinate.
+/// A corner as the GPU holds it, and what makes two corners one: the same place, colour and texture coordinate. The
+/// shaders find each face's normal themselves, so none is kept.
 struct Corner {
     Vector3 position;
     std::uint32_t colour;
@@ -97,38 +98,26 @@ struct Corner {
     bool operator==(const Corner&) const = default;
 };
 
-/// Multiplies the colours of the vertices from `first` on by the tint.
-void BakeTint(MeshGeometry& geometry, std::size_t first, Vector4 tint) {
-    for (std::size_t i = first; i < geometry.vertices.size(); ++i) {
-        std::uint32_t& packed = geometry.vertices[i].colour;
-        std::uint32_t result = 0;
-        for (int channel = 0; channel < 4; ++channel) {
-            const float value = static_cast<float>((packed >> (8 * channel)) & 0xFF) * tint[channel];
-            result |= static_cast<std::uint32_t>(Clamp(value, 0, 255) + 0.5f) << (8 * channel);
-        }
-        packed = result;
+/// The packed colour multiplied by the tint.
+std::uint32_t Tinted(std::uint32_t packed, Vector4 tint) {
+    std::uint32_t result = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        const float value = static_cast<float>((packed >> (8 * channel)) & 0xFF) * tint[channel];
+        result |= static_cast<std::uint32_t>(Clamp(value, 0, 255) + 0.5f) << (8 * channel);
     }
+    return result;
 }
 
-/// Moves the triangles whose front faces look straight up to the end, keeping the order within each part, and
-/// answers how many indices they take.
-int GatherUpward(MeshGeometry& geometry) {
-    std::vector<std::uint32_t> others, upward;
-    others.reserve(geometry.indices.size());
-    for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
-        const std::uint32_t* corners = &geometry.indices[i];
-        const Vector3 a = geometry.vertices[corners[0]].position, b = geometry.vertices[corners[1]].position,
-                      c = geometry.vertices[corners[2]].position;
-        // Front faces wind clockwise, which makes this cross product point out of the front.
-        const Vector3 normal = glm::cross(b - a, c - a);
-        const float length = glm::length(normal);
-        const bool up = length > 0 && normal.y >= length * 0.99999f;
-        (up ? upward : others).insert((up ? upward : others).end(), corners, corners + 3);
-    }
-    const auto count = static_cast<int>(upward.size());
-    others.insert(others.end(), upward.begin(), upward.end());
-    geometry.indices = std::move(others);
-    return count;
+/// Whether the front face of the triangle, wound clockwise, looks straight up.
+bool LooksUp(Vector3 a, Vector3 b, Vector3 c) {
+    const Vector3 normal = glm::cross(b - a, c - a);
+    const float length = glm::length(normal);
+    return length > 0 && normal.y >= length * 0.99999f;
+}
+
+std::size_t HashBits(std::size_t hash, std::span<const std::uint32_t> bits) {
+    for (std::uint32_t part : bits) hash = hash * 0x9E3779B97F4A7C15ull + part;
+    return hash ^ (hash >> 29);
 }
 
 struct CornerHash {
@@ -136,11 +125,82 @@ struct CornerHash {
         std::uint32_t bits[5];
         std::memcpy(bits, &corner.position, sizeof(float) * 3);
         std::memcpy(bits + 3, &corner.uv, sizeof(float) * 2);
-        std::size_t hash = corner.colour;
-        for (std::uint32_t part : bits) hash = hash * 0x9E3779B97F4A7C15ull + part;
-        return hash ^ (hash >> 29);
+        return HashBits(corner.colour, bits);
     }
 };
+
+struct PositionHash {
+    std::size_t operator()(const Vector3& position) const {
+        std::uint32_t bits[3];
+        std::memcpy(bits, &position, sizeof bits);
+        return HashBits(0, bits);
+    }
+};
+
+/// Corners that triangles share, gathered as the triangles come: a merge never holds a corner per triangle, which
+/// flat shading would give it.
+template <class Vertex, class Hash>
+struct SharedCorners {
+    std::vector<Vertex> corners;
+    std::unordered_map<Vertex, std::uint32_t, Hash> seen;
+
+    std::uint32_t operator()(const Vertex& vertex) {
+        const auto [found, added] = seen.try_emplace(vertex, static_cast<std::uint32_t>(corners.size()));
+        if (added) corners.push_back(vertex);
+        return found->second;
+    }
+};
+
+template <class Vertex>
+Bounds BoundsOf(std::span<const Vertex> corners, Vector3 (*position)(const Vertex&)) {
+    if (corners.empty()) return {};
+    Vector3 low = position(corners.front()), high = low;
+    for (const Vertex& corner : corners) {
+        low = glm::min(low, position(corner));
+        high = glm::max(high, position(corner));
+    }
+    return Bounds::FromCorners(low, high);
+}
+
+/// Makes the mesh's arrays on first use, with the instance attributes read from `instances`; a mesh of positions
+/// alone is drawn only into the shadow map.
+void PrepareArrays(GpuMesh& mesh, GLuint instances, bool positionsOnly) {
+    if (mesh.vertexArray) return;
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glEnableVertexAttribArray(Shaders::position);
+    if (positionsOnly) {
+        glVertexAttribPointer(Shaders::position, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    } else {
+        glVertexAttribPointer(Shaders::position, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), nullptr);
+        glEnableVertexAttribArray(Shaders::colour);
+        glVertexAttribPointer(Shaders::colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Corner),
+                              reinterpret_cast<void*>(offsetof(Corner, colour)));
+        glEnableVertexAttribArray(Shaders::uv);
+        glVertexAttribPointer(Shaders::uv, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                              reinterpret_cast<void*>(offsetof(Corner, uv)));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (int row = 0; row < 4; ++row) {
+        glEnableVertexAttribArray(Shaders::modelRow0 + row);
+        glVertexAttribDivisor(Shaders::modelRow0 + row, 1);
+    }
+}
+
+template <class Vertex>
+void Fill(GpuMesh& mesh, std::span<const Vertex> corners, std::span<const std::uint32_t> indices) {
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size_bytes()), corners.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<int>(indices.size());
+}
 
 /// The program with those names defined after its version line.
 std::string WithDefines(const char* source, std::initializer_list<const char*> names) {
@@ -264,8 +324,10 @@ DrawPasses::DrawPasses(AntiAliasing antiAliasing) : antiAliasing(antiAliasing) {
 
     glGenTextures(1, &state->shadowTexture);
     glBindTexture(GL_TEXTURE_2D, state->shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    // Sixteen bits resolve the light's depth to about a centimetre across the whole academy, finer than the offsets
+    // that keep surfaces from shadowing themselves, and take half the memory of more.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -336,52 +398,16 @@ DrawPasses::~DrawPasses() {
 }
 
 void DrawPasses::Upload(GpuMesh& mesh, const MeshGeometry& geometry) {
-    if (!mesh.vertexArray) {
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindVertexArray(mesh.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glEnableVertexAttribArray(Shaders::position);
-        glVertexAttribPointer(Shaders::position, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(Shaders::normal);
-        glVertexAttribPointer(Shaders::normal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(Shaders::colour);
-        glVertexAttribPointer(Shaders::colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
-        glEnableVertexAttribArray(Shaders::uv);
-        glVertexAttribPointer(Shaders::uv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
-        for (int row = 0; row < 4; ++row) {
-            glEnableVertexAttribArray(Shaders::modelRow0 + row);
-            glVertexAttribDivisor(Shaders::modelRow0 + row, 1);
-        }
-    }
+    PrepareArrays(mesh, state->instanceBuffer, false);
     // Faces that meet share their corners on the GPU; the shader finds each face's normal itself.
-    std::vector<MeshVertex> corners;
+    SharedCorners<Corner, CornerHash> shared;
     std::vector<std::uint32_t> indices;
-    std::unordered_map<Corner, std::uint32_t, CornerHash> seen;
-    corners.reserve(geometry.vertices.size());
     indices.reserve(geometry.indices.size());
-    seen.reserve(geometry.vertices.size());
     for (std::uint32_t index : geometry.indices) {
         const MeshVertex& vertex = geometry.vertices[index];
-        const auto [found, added] = seen.try_emplace(Corner{vertex.position, vertex.colour, vertex.uv},
-                                                     static_cast<std::uint32_t>(corners.size()));
-        if (added) corners.push_back(vertex);
-        indices.push_back(found->second);
+        indices.push_back(shared({vertex.position, vertex.colour, vertex.uv}));
     }
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(MeshVertex)), corners.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    mesh.indexCount = static_cast<int>(geometry.indices.size());
+    Fill<Corner>(mesh, shared.corners, indices);
     mesh.bounds = geometry.ComputeBounds();
 }
 
@@ -440,17 +466,11 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
                                                 piece->world == was.world && piece->tint == was.tint;
                                      });
         if (!same) {
-            MeshBuilder builder;
             chunk.pieces.clear();
             for (const StaticPiece* piece : members) {
                 chunk.pieces.push_back({piece->geometry, piece->version, piece->world, piece->tint});
-                builder.transform = piece->world;
-                const std::size_t before = builder.Geometry().vertices.size();
-                builder.Append(*piece->geometry);
-                if (piece->tint != Vector4(1)) BakeTint(builder.Geometry(), before, piece->tint);
             }
-            chunk.upwardIndices = GatherUpward(builder.Geometry());
-            Upload(chunk.mesh, builder.Geometry());
+            Merge(chunk);
             ++chunkMerges;
         }
         chunk.layer = key.layer;
@@ -461,14 +481,53 @@ void DrawPasses::SetStatic(std::span<const StaticPiece> pieces) {
     state->chunks = std::move(kept);
     if (signature == state->castersSignature) return;
     state->castersSignature = signature;
-    MeshBuilder casters;
+    // The shadow map needs places alone, which many more faces share than share their colours too.
+    SharedCorners<Vector3, PositionHash> shared;
+    std::vector<std::uint32_t> indices;
+    std::vector<Vector3> placed;
     for (const StaticPiece& piece : pieces) {
         if (!piece.castsShadow) continue;
-        casters.transform = piece.world;
-        casters.Append(*piece.geometry);
+        placed.clear();
+        for (const MeshVertex& vertex : piece.geometry->vertices) {
+            placed.push_back(TransformPoint(piece.world, vertex.position));
+        }
+        for (std::uint32_t index : piece.geometry->indices) indices.push_back(shared(placed[index]));
     }
-    Upload(state->casters, casters.Geometry());
+    PrepareArrays(state->casters, state->instanceBuffer, true);
+    Fill<Vector3>(state->casters, shared.corners, indices);
+    state->casters.bounds = BoundsOf<Vector3>(shared.corners, [](const Vector3& at) { return at; });
     state->shadowDirty = true;
+}
+
+void DrawPasses::Merge(Chunk& chunk) {
+    // Each piece goes through its place with its tint baked into its colours, straight into corners shared across
+    // the chunk; the faces that look straight up are gathered apart and go last, keeping their order.
+    SharedCorners<Corner, CornerHash> shared;
+    std::vector<std::uint32_t> indices, upward;
+    std::vector<Corner> placed;
+    for (const Chunk::Piece& piece : chunk.pieces) {
+        const MeshGeometry& geometry = *piece.geometry;
+        const bool tinted = piece.tint != Vector4(1);
+        placed.clear();
+        for (const MeshVertex& vertex : geometry.vertices) {
+            placed.push_back({TransformPoint(piece.world, vertex.position),
+                              tinted ? Tinted(vertex.colour, piece.tint) : vertex.colour, vertex.uv});
+        }
+        // A mirroring place turns the faces over; swapping two corners turns them back.
+        const bool mirrored = glm::determinant(glm::mat3(piece.world)) < 0;
+        for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
+            const Corner& a = placed[geometry.indices[i]];
+            const Corner& b = placed[geometry.indices[mirrored ? i + 2 : i + 1]];
+            const Corner& c = placed[geometry.indices[mirrored ? i + 1 : i + 2]];
+            std::vector<std::uint32_t>& into = LooksUp(a.position, b.position, c.position) ? upward : indices;
+            into.insert(into.end(), {shared(a), shared(b), shared(c)});
+        }
+    }
+    chunk.upwardIndices = static_cast<int>(upward.size());
+    indices.insert(indices.end(), upward.begin(), upward.end());
+    PrepareArrays(chunk.mesh, state->instanceBuffer, false);
+    Fill<Corner>(chunk.mesh, shared.corners, indices);
+    chunk.mesh.bounds = BoundsOf<Corner>(shared.corners, [](const Corner& corner) { return corner.position; });
 }
 
 void DrawPasses::SetSunDirection(Vector3 towardsSun) {

@@ -140,6 +140,8 @@ private:
     struct State;
     struct ChunkKey;
     struct Chunk;
+    /// Merges the chunk's pieces into its mesh.
+    void Merge(Chunk& chunk);
     void DrawShadowMap();
     void Bind(Texture& texture);
     /// Points the mesh's instance attributes at that instance of the instance buffer.

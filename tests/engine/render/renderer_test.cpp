@@ -251,6 +251,43 @@ TEST_F(RendererTest, AStillTopIsLitAsItWasWhileItMoved) {
     EXPECT_NE(still[32 * size + 32], background.Packed()) << "the box is in view";
 }
 
+/// How many channels of the two pictures differ by more than one step.
+int DifferingChannels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 1) {
+                ++differing;
+            }
+        }
+    }
+    return differing;
+}
+
+TEST_F(RendererTest, AStillPieceKeepsItsTintAndAMirroredOneShowsItsOutside) {
+    camera.GetObject().SetPosition({0, 10, -3});
+    camera.GetObject().SetRotation(Euler({70, 0, 0}));
+    MeshRenderer& box = AddBox({0, 0, 0}, {2, 1, 1.5f}, {0.8f, 0.6f, 0.3f});
+    box.material = MakeAsset<Material>();
+    box.material->SetColour("colour", {0.5f, 1, 0.7f});
+    const auto settle = [&](Vector3 scale) {
+        for (int frame = 0; frame < 3; ++frame) {
+            box.GetObject().SetPosition({0, frame * 0.001f, 0});
+            box.GetObject().SetLocalScale(scale);
+            renderer.DrawNow();
+        }
+        const std::vector<std::uint32_t> moving = renderer.ReadPixels();
+        for (int frame = 0; frame < 70; ++frame) renderer.DrawNow();
+        return std::pair(moving, renderer.ReadPixels());
+    };
+    const auto [moving, still] = settle(Vector3(1));
+    EXPECT_EQ(DifferingChannels(moving, still), 0) << "the tint is baked into the merged colours";
+    EXPECT_NE(still[32 * size + 32], background.Packed()) << "the box is in view";
+    // The box is the same seen in a mirror; merged mirrored, its faces must still face out.
+    EXPECT_EQ(DifferingChannels(settle({-1, 1, 1}).second, still), 0);
+    EXPECT_EQ(renderer.StaticRebuilds(), 5) << "merged at once, taken out twice to move, and merged after each";
+}
+
 TEST_F(RendererTest, RenderersOfOneMeshThatMoveAreDrawnInOneCall) {
     MeshRenderer& first = AddBox({0, 0, 0}, Vector3(0.1f), {1, 1, 1});
     std::vector<SceneObject*> boxes;
