@@ -138,17 +138,48 @@ struct PositionHash {
 };
 
 /// Corners that triangles share, gathered as the triangles come: a merge never holds a corner per triangle, which
-/// flat shading would give it.
+/// flat shading would give it. The table of slots holds only numbers of corners, at most half of them taken; a full
+/// academy's first merge looks up every corner of the world, and a node per corner would cost several times as
+/// much memory and an allocation each.
 template <class Vertex, class Hash>
-struct SharedCorners {
+class SharedCorners {
+public:
     std::vector<Vertex> corners;
-    std::unordered_map<Vertex, std::uint32_t, Hash> seen;
 
     std::uint32_t operator()(const Vertex& vertex) {
-        const auto [found, added] = seen.try_emplace(vertex, static_cast<std::uint32_t>(corners.size()));
-        if (added) corners.push_back(vertex);
-        return found->second;
+        if (2 * (corners.size() + 1) > slots.size()) Grow();
+        for (std::size_t slot = SlotOf(vertex);; slot = (slot + 1) & (slots.size() - 1)) {
+            const std::uint32_t taken = slots[slot];
+            if (taken == empty) {
+                slots[slot] = static_cast<std::uint32_t>(corners.size());
+                corners.push_back(vertex);
+                return slots[slot];
+            }
+            if (corners[taken] == vertex) return taken;
+        }
     }
+
+private:
+    static constexpr std::uint32_t empty = ~0u;
+
+    std::size_t SlotOf(const Vertex& vertex) const {
+        // The hash's high bits, which its every input stirs, pick the slot.
+        return (Hash()(vertex) * 0x9E3779B97F4A7C15ull) >> shift;
+    }
+
+    void Grow() {
+        const int bits = slots.empty() ? 6 : 65 - shift;
+        shift = 64 - bits;
+        slots.assign(std::size_t(1) << bits, empty);
+        for (std::uint32_t index = 0; index < corners.size(); ++index) {
+            std::size_t slot = SlotOf(corners[index]);
+            while (slots[slot] != empty) slot = (slot + 1) & (slots.size() - 1);
+            slots[slot] = index;
+        }
+    }
+
+    std::vector<std::uint32_t> slots;
+    int shift = 64;
 };
 
 template <class Vertex>
