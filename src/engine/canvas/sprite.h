@@ -69,7 +69,9 @@ private:
 /// The pages that drawn sprites share, so that a panel of them draws in few batches. `App().Service<SpriteAtlas>()`.
 class SpriteAtlas {
 public:
-    static constexpr int pageSize = 1024;
+    /// A session draws a score of sprites, most of them icons of 96 pixels, which a page of this size holds; every
+    /// page is kept twice, in memory and on the GPU.
+    static constexpr int pageSize = 512;
 
     /// Finds room for an image of that size: its texture and lower-left corner. Throws for one larger than a page.
     Texture& Place(int width, int height, int& x, int& y);
