@@ -14,9 +14,25 @@ namespace Engine {
 
 namespace {
 
-/// Begins a glyph file; its last character counts the ways glyphs have been drawn, so that a file of an older way is
-/// drawn again rather than mixed in.
-constexpr char magic[8] = {'K', 'G', 'L', 'Y', 'P', 'H', 'S', '2'};
+/// Begins a glyph file; its last character counts the ways glyphs have been drawn and kept, so that a file of an older
+/// way is drawn again rather than mixed in.
+constexpr char magic[8] = {'K', 'G', 'L', 'Y', 'P', 'H', 'S', '3'};
+
+/// FNV-1a, ending each glyph's record: damage that leaves a record whole in length still shows.
+std::uint32_t Checksum(const void* bytes, std::size_t size, std::uint32_t hash = 2166136261u) {
+    const auto* each = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ each[i]) * 16777619u;
+    return hash;
+}
+
+/// What a record holds before its distances, in the order written.
+#pragma pack(push, 1)
+struct RecordHead {
+    std::uint32_t glyph;
+    std::int32_t left, top;
+    std::uint16_t width, height;
+};
+#pragma pack(pop)
 
 /// Names a font's file by what its glyphs depend on: the font file, its size, and how they are drawn.
 std::string CacheName(const std::filesystem::path& fontFile) {
@@ -35,7 +51,7 @@ bool ReadValue(std::istream& in, T& value) {
 }
 
 template <class T>
-void WriteValue(std::ostream& out, T value) {
+void WriteValue(std::ostream& out, const T& value) {
     out.write(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
@@ -103,23 +119,25 @@ GlyphAtlas::FontCache& GlyphAtlas::CacheOf(const Font& font) {
     char header[sizeof magic] = {};
     if (!in || !in.read(header, sizeof header) || !std::equal(header, header + sizeof header, magic)) return cache;
     cache.valid = true;
-    // A record cut short, by a crash while writing, ends the reading; the glyphs before it are good, and the file is
-    // cut back to them so that what is appended next can be read.
+    // A record cut short by a crash while writing, or damaged since, ends the reading; the glyphs before it are good,
+    // and the file is cut back to them so that what is appended next can be read.
     std::streamoff good = in.tellg();
     while (true) {
-        std::uint32_t glyph = 0;
-        std::int32_t left = 0, top = 0;
-        std::uint16_t width = 0, height = 0;
-        if (!ReadValue(in, glyph) || !ReadValue(in, left) || !ReadValue(in, top) || !ReadValue(in, width) ||
-            !ReadValue(in, height) || width > DistanceField::largestSide || height > DistanceField::largestSide) {
+        RecordHead head{};
+        if (!ReadValue(in, head) || head.width > DistanceField::largestSide ||
+            head.height > DistanceField::largestSide) {
             break;
         }
-        Bitmap bitmap{left, top, width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
+        Bitmap bitmap{head.left, head.top, head.width, head.height,
+                      std::vector<std::uint8_t>(std::size_t{head.width} * head.height)};
+        std::uint32_t check = 0;
         if (!in.read(reinterpret_cast<char*>(bitmap.values.data()),
-                     static_cast<std::streamsize>(bitmap.values.size()))) {
+                     static_cast<std::streamsize>(bitmap.values.size())) ||
+            !ReadValue(in, check) ||
+            check != Checksum(bitmap.values.data(), bitmap.values.size(), Checksum(&head, sizeof head))) {
             break;
         }
-        cache.glyphs.insert_or_assign(glyph, std::move(bitmap));
+        cache.glyphs.insert_or_assign(head.glyph, std::move(bitmap));
         good = in.tellg();
     }
     in.close();
@@ -147,12 +165,11 @@ void GlyphAtlas::Store(FontCache& cache, std::uint32_t glyphIndex, const Bitmap&
         cache.valid = true;
     }
     std::ofstream& out = cache.out;
-    WriteValue(out, glyphIndex);
-    WriteValue(out, static_cast<std::int32_t>(bitmap.left));
-    WriteValue(out, static_cast<std::int32_t>(bitmap.top));
-    WriteValue(out, static_cast<std::uint16_t>(bitmap.width));
-    WriteValue(out, static_cast<std::uint16_t>(bitmap.height));
+    const RecordHead head{glyphIndex, static_cast<std::int32_t>(bitmap.left), static_cast<std::int32_t>(bitmap.top),
+                          static_cast<std::uint16_t>(bitmap.width), static_cast<std::uint16_t>(bitmap.height)};
+    WriteValue(out, head);
     out.write(reinterpret_cast<const char*>(bitmap.values.data()), static_cast<std::streamsize>(bitmap.values.size()));
+    WriteValue(out, Checksum(bitmap.values.data(), bitmap.values.size(), Checksum(&head, sizeof head)));
     // Each glyph reaches the file at once, so that a run that ends abruptly keeps what it drew.
     out.flush();
 }

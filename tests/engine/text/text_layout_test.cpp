@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "engine/render/texture.h"
@@ -282,34 +285,49 @@ TEST_F(GlyphCacheTest, ALaterAtlasReadsTheGlyphsAnEarlierOneDrew) {
     EXPECT_EQ(texels(second, read), texels(first, drawn));
 }
 
-TEST_F(GlyphCacheTest, AFileCutShortOrOfAnOlderKindIsMendedForTheNextRun) {
+TEST_F(GlyphCacheTest, AFileCutShortDamagedOrOfAnOlderKindIsMendedForTheNextRun) {
     Testing::TemporaryFolder folder;
     const auto font = App().Service<FontLibrary>().DefaultFont();
-    // What a fresh atlas on the folder reads and draws of the word.
+    // What a fresh atlas on the folder reads and draws of the word, and the word's first glyph.
     const auto run = [&] {
         GlyphAtlas atlas;
         atlas.SetCacheFolder(folder.Path());
         atlas.Bake(*font, "Kelvane");
-        return std::pair(atlas.GlyphsRead(), atlas.GlyphsMade());
+        const AtlasGlyph k = atlas.Glyph(*font, font->GlyphIndex(U'K'));
+        return std::tuple(atlas.GlyphsRead(), atlas.GlyphsMade(), k.offset, k.size);
     };
-    EXPECT_EQ(run(), std::pair(0, 6));
+    const auto [read, made, offset, size] = run();
+    EXPECT_EQ(std::pair(read, made), std::pair(0, 6));
     const auto file = std::filesystem::directory_iterator(folder.Path())->path();
-    const auto size = std::filesystem::file_size(file);
+    const auto length = std::filesystem::file_size(file);
+    const auto overwrite = [&](std::streamoff at, std::string_view bytes) {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(at);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
 
-    // A file cut in the middle of a record keeps the glyphs before it and draws the rest again, after the cut.
-    std::filesystem::resize_file(file, size - 10);
-    EXPECT_EQ(run(), std::pair(5, 1));
-    EXPECT_EQ(std::filesystem::file_size(file), size);
-    EXPECT_EQ(run(), std::pair(6, 0));
-
-    // One whose header is not this kind's is drawn again and replaced.
-    {
-        std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
-        header.write("KGLYPHS1", 8);
+    // The file begins with eight bytes of its kind, then "K": its index, its box's place and size, its distances.
+    constexpr std::streamoff kBox = 8 + 4, kDistances = kBox + 12;
+    const struct {
+        const char* damage;
+        std::function<void()> apply;
+        int keptGlyphs;
+    } cases[] = {
+        {"cut in the last record", [&] { std::filesystem::resize_file(file, length - 10); }, 5},
+        {"noise over a distance", [&] { overwrite(kDistances + 40, "\x5a\xa5"); }, 0},
+        {"noise over a box", [&] { overwrite(kBox, "\x7f\x7f\x7f\x7f"); }, 0},
+        {"a header of an older kind", [&] { overwrite(0, "KGLYPHS2"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        c.apply();
+        // What was damaged is drawn again, never read, and the file is whole for the run after.
+        const auto [mendedRead, mendedMade, mendedOffset, mendedSize] = run();
+        EXPECT_EQ(std::pair(mendedRead, mendedMade), std::pair(c.keptGlyphs, 6 - c.keptGlyphs));
+        EXPECT_EQ(std::pair(mendedOffset, mendedSize), std::pair(offset, size));
+        EXPECT_EQ(std::filesystem::file_size(file), length);
+        EXPECT_EQ(std::get<0>(run()), 6);
     }
-    EXPECT_EQ(run(), std::pair(0, 6));
-    EXPECT_EQ(std::filesystem::file_size(file), size);
-    EXPECT_EQ(run(), std::pair(6, 0));
 }
 
 }  // namespace
