@@ -6,10 +6,12 @@
            whole database that the game starts from, the state of one frame at most a second before the kill, with
            no purchase saved without its price
   saves    a truncated, noisy, read-only or full-disk save, every stored key set to bad values, the clock moved by
-           years: the game starts, says what it did, and keeps what can be kept
+           years: the game starts, says what it did, and keeps what can be kept; damaged glyph files change nothing
+           that is shown
   fuzz     thousands of mutated inputs for each parser of outside data (the fuzz tool), then games started on
            mutated content files and launch links: a clear error, never a crash or a hang
-  threads  the file manager, the REST client and the execution queue under ThreadSanitizer (the threads preset)
+  threads  the file manager, the REST client, the execution queue and the walkable surface's bake under
+           ThreadSanitizer (the threads preset)
   day      a day of game time; memory and object count must stay flat
   fresh    ./test.sh and ./play.sh on a fresh Debian 12 made with debootstrap (root only; not run by default)
 
@@ -334,6 +336,50 @@ def damaged_files(save):
             shutil.rmtree(data)
 
 
+def damaged_glyphs(save):
+    """Glyph files cut short, noisy or of an older kind: the game draws again what it cannot read, and shows its
+    texts exactly as it does with sound files."""
+    files = sorted((save.folder / "glyphs").glob("*.glyphs"))
+    expect(files, "glyphs: the save has no glyph files to damage", "", "", save.folder)
+    # The same save, epoch and seed give the same picture, whether glyphs are read or drawn again.
+    script = "ready\nwait 2\nshot {}\nstate\n"
+
+    def picture(data):
+        shot = data / "screen.png"
+        status, states, err = play(save.program, data, script.format(shot), save.experiment, 1,
+                                   save.state["time"] + 200)
+        expect(status == 0 and len(states) == 1 and states[0]["errors"] == 0, f"glyphs: exit {status}",
+               script.format(shot), err, data)
+        return shot.read_bytes()
+
+    data = save.copy()
+    sound = picture(data)
+    shutil.rmtree(data)
+    rng = random.Random(13)
+    cases = [("emptied", lambda size: (0, None)), ("cut to its header", lambda size: (8, None)),
+             ("cut in half", lambda size: (size // 2, None)), ("cut by a byte", lambda size: (size - 1, None)),
+             ("of an older kind", lambda size: (0, b"KGLYPHS2")),
+             ("noise over its header", lambda size: (0, b"\xff" * 8)),
+             ("noise at its start", lambda size: (8, rng.randbytes(64))),
+             ("noise in its middle", lambda size: (size // 2, rng.randbytes(16))),
+             ("one byte changed", lambda size: (rng.randrange(8, size), rng.randbytes(1)))]
+    for name, damage in cases:
+        data = save.copy()
+        for file in files:
+            target = data / "glyphs" / file.name
+            at, noise = damage(target.stat().st_size)
+            with open(target, "r+b") as opened:
+                if noise is None:
+                    opened.truncate(at)
+                else:
+                    opened.seek(at)
+                    opened.write(noise)
+        expect(picture(data) == sound, f"glyphs {name}: the picture differs from the one with sound glyph files", "",
+               "", data)
+        print(f"saves: glyph files {name}: ok, the same picture", flush=True)
+        shutil.rmtree(data)
+
+
 def unwritable(save):
     """A read-only file, a read-only folder and a full disk: the game goes on from what it read and says why it
     cannot save."""
@@ -440,7 +486,7 @@ def saves(program, jobs):
     print(f"saves: made a save with {len(save.values)} keys, areas {save.state['areas']}", flush=True)
     # Each kind of trouble is tried even when another failed, so that one run shows them all.
     failures = []
-    for check in (damaged_files, unwritable, clock, lambda save: bad_values_check(save, jobs)):
+    for check in (damaged_files, damaged_glyphs, unwritable, clock, lambda save: bad_values_check(save, jobs)):
         try:
             check(save)
         except Failure as failure:
@@ -623,13 +669,14 @@ class ReplyServer:
 # Threads -------------------------------------------------------------------------------------------------------------
 
 def threads():
-    """The file manager, the REST client with its request queue, and the execution queue under ThreadSanitizer."""
+    """The file manager, the REST client with its request queue, the execution queue and the walkable surface, which
+    is baked on a thread of its own, under ThreadSanitizer."""
     subprocess.run(["cmake", "--preset", "threads", "--log-level=WARNING"], cwd=root, check=True,
                    stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "threads", *jobs_flag(), "--target", "data_tests",
                     "services_tests", "framework_tests", "engine_tests"], cwd=root, check=True)
     pattern = "FileManager|CacheManager|RestManager|RequestQueue|CommandSessionManager|ExecutionQueue|Executors|" \
-              "Coroutines|Http|WorkerPool"
+              "Coroutines|Http|WorkerPool|NavAgent|NavContent|NavMeshCache"
     env = dict(os.environ, TSAN_OPTIONS=f"halt_on_error=1:second_deadlock_stack=1:"
                                         f"suppressions={root / 'scripts' / 'tsan.supp'}")
     run = subprocess.run(["ctest", "--preset", "threads", "-R", pattern, "-j3", "--repeat", "until-fail:3"],
