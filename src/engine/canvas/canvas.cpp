@@ -145,6 +145,11 @@ void Canvas::OnParentChanged() {
     CanvasSystem::NotifyHierarchyChanged();
 }
 
+// Its mode or camera may have been written as fields, which decides whether layout fits it.
+void Canvas::OnFieldsChanged() {
+    CanvasSystem::NotifyFittingChanged();
+}
+
 void Canvas::OnDestroyed() {
     CanvasSystem::NotifyHierarchyChanged();
 }

@@ -56,6 +56,7 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnParentChanged() override;
+    void OnFieldsChanged() override;
     void OnDestroyed() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/canvas/canvas_scaler.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/platform/input.h"
 
 namespace Engine {
@@ -14,6 +15,11 @@ void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
         .Field("referenceDpi", &CanvasScaler::referenceDpi)
         .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+}
+
+// Layout leaves out the world canvases that have no scaler; this one may be on one.
+CanvasScaler::CanvasScaler() {
+    CanvasSystem::NotifyFittingChanged();
 }
 
 float CanvasScaler::ScaleFor(Vector2 screenSize, float dpi) const {

@@ -19,6 +19,8 @@ public:
 
     static void Describe(TypeBuilder<CanvasScaler>& type);
 
+    CanvasScaler();
+
     /// Works out and sets the canvas's scale factor for a screen of that many pixels.
     virtual void Handle(Canvas& canvas, Vector2 screenSize);
     /// The scale factor the present settings give for that screen and density.

@@ -27,6 +27,18 @@ std::uint32_t Faded(std::uint32_t colour, float alpha) {
     return (colour & 0x00FFFFFFu) | (a << 24);
 }
 
+}  // namespace
+
+/// As `Camera::WorldToScreenPoint` has it, step for step, with the camera's matrix worked out once for the walk.
+Vector2 CanvasSystem::ToScreen(const Root& root, Vector3 point) {
+    const Vector4 clip = root.viewProjection * Vector4(point, 1);
+    const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    const Vector2 viewport(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f);
+    return {root.pixels.x + viewport.x * root.pixels.width, root.pixels.y + viewport.y * root.pixels.height};
+}
+
+namespace {
+
 /// The camera that draws the canvas into a texture, or null.
 const Camera* TargetCamera(const Canvas& canvas) {
     const Camera* camera = canvas.EventCamera();
@@ -72,14 +84,22 @@ void CanvasSystem::NotifyRectChanged(RectTransform& rect, bool resized) {
     NotifyChanged();
 }
 
+void CanvasSystem::NotifyFittingChanged() {
+    if (auto* application = Application::Current()) {
+        if (auto* system = application->FindService<CanvasSystem>()) system->fittedStale = true;
+    }
+}
+
 void CanvasSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases.begin(), canvases.end(), &canvas) == canvases.end()) canvases.push_back(&canvas);
     stale = true;
+    fittedStale = true;
 }
 
 void CanvasSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases, &canvas);
     stale = true;
+    fittedStale = true;
 }
 
 void CanvasSystem::Update() {
@@ -96,7 +116,7 @@ void CanvasSystem::Update() {
         const int renderOrder = canvas->GetRenderMode() == Canvas::RenderMode::Overlay ? 1 : 0;
         const int layer =
             AddLayer(renderOrder, canvas->SortingOrder(), static_cast<int>(layerCount), TargetCamera(*canvas));
-        Walk(canvas->GetObject(), layer, 1, {}, false, Root{*canvas, canvas->EventCamera()});
+        Walk(canvas->GetObject(), layer, 1, {}, false, MakeRoot(*canvas));
     }
     changed = changed || placedAny || drawn != lastDrawn;
     placedAny = false;
@@ -108,9 +128,12 @@ void CanvasSystem::Update() {
 void CanvasSystem::UpdateLayout() {
     WillRenderCanvases();
     const Vector2 screen = App().Service<Input>().ScreenSize();
-    for (std::size_t i = 0; i < canvases.size(); ++i) {
-        Canvas* canvas = canvases[i];
-        if (!canvas->IsRootCanvas()) continue;
+    if (!fittedStale && fittedVersion == hierarchyVersion) {
+        for (const Ref<Camera>& camera : unfittedCameras) fittedStale = fittedStale || !camera;
+    }
+    if (fittedStale || fittedVersion != hierarchyVersion) FindFitted();
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        Canvas* canvas = fitted[i];
         const Camera* target = TargetCamera(*canvas);
         const Vector2 size = target ? Vector2(target->PixelRect().Size()) : screen;
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
@@ -119,6 +142,45 @@ void CanvasSystem::UpdateLayout() {
         canvas->FitScreen(size);
     }
     LayoutRebuilder::RebuildDirty();
+}
+
+void CanvasSystem::FindFitted() {
+    fitted.clear();
+    unfittedCameras.clear();
+    for (Canvas* canvas : canvases) {
+        if (!canvas->IsRootCanvas()) continue;
+        // Such a canvas is placed by whoever moves it, and has nothing to scale.
+        Camera* camera = canvas->WorldCamera();
+        if (canvas->GetRenderMode() == Canvas::RenderMode::World && camera && !canvas->GetComponent<CanvasScaler>() &&
+            canvas->GetComponent<RectTransform>()) {
+            if (std::find(unfittedCameras.begin(), unfittedCameras.end(), camera) == unfittedCameras.end()) {
+                unfittedCameras.emplace_back(camera);
+            }
+            continue;
+        }
+        fitted.push_back(canvas);
+    }
+    fittedVersion = hierarchyVersion;
+    fittedStale = false;
+}
+
+CanvasSystem::Root CanvasSystem::MakeRoot(const Canvas& canvas) {
+    Root root{canvas, canvas.EventCamera()};
+    if (!root.camera) return root;
+    root.viewProjection = root.camera->ViewProjection();
+    root.pixels = root.camera->PixelRect();
+    const auto same = [&](const View& view) {
+        return view.viewProjection == root.viewProjection && view.pixels == root.pixels;
+    };
+    if (const auto found = std::find_if(views.begin(), views.end(), same); found != views.end()) {
+        root.view = found->number;
+        return root;
+    }
+    // A handful of cameras at most, each kept at its latest view.
+    if (views.size() >= 8) views.erase(views.begin());
+    views.push_back({root.viewProjection, root.pixels, ++viewCount});
+    root.view = viewCount;
+    return root;
 }
 
 std::uint8_t CanvasSystem::RolesOf(const Component& component) {
@@ -190,22 +252,21 @@ void CanvasSystem::Place(Graphic& graphic, int layer, float alpha, const Rect& c
     const UiMesh& mesh = graphic.Mesh();
     if (mesh.indices.empty()) return;
     const std::uint32_t pose = graphic.GetObject().PoseVersion();
-    const Camera* camera = root.camera;
     const Rect shownClip = clipped ? clip : Rect{};
     if (graphic.placedMesh != graphic.meshVersion || graphic.placedPose != pose || graphic.placedAlpha != alpha ||
-        graphic.placedClip != shownClip || camera) {
+        graphic.placedClip != shownClip || graphic.placedView != root.view) {
         graphic.placedMesh = graphic.meshVersion;
         graphic.placedPose = pose;
         graphic.placedAlpha = alpha;
         graphic.placedClip = shownClip;
+        graphic.placedView = root.view;
         const Matrix4& world = graphic.GetObject().LocalToWorld();
         graphic.placed.resize(mesh.vertices.size());
         Vector2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
             const UiVertex& vertex = mesh.vertices[i];
-            // As `Canvas::WorldToScreen` has it, with the root's camera found once for the whole walk.
             const Vector3 point = TransformPoint(world, Vector3(vertex.position, 0));
-            const Vector2 screen = camera ? Vector2(camera->WorldToScreenPoint(point)) : Vector2(point);
+            const Vector2 screen = root.camera ? ToScreen(root, point) : Vector2(point);
             graphic.placed[i] = {screen, vertex.uv, Faded(vertex.colour, alpha)};
             min = glm::min(min, screen);
             max = glm::max(max, screen);

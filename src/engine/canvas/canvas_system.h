@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "engine/render/draw_list.h"
 
 namespace Engine {
@@ -34,6 +35,8 @@ public:
     static void NotifyChanged();
     static void NotifyHierarchyChanged();
     static void NotifyRectChanged(RectTransform& rect, bool resized);
+    /// For what decides whether a root canvas needs scaling or fitting: a scaler made, or a rectangle gone.
+    static void NotifyFittingChanged();
 
     /// Moves on whenever a canvas may have got another canvas above it: a new parent, or a canvas made or destroyed.
     std::uint32_t HierarchyVersion() const { return hierarchyVersion; }
@@ -104,17 +107,33 @@ private:
     };
     std::uint8_t RolesOf(const Component& component);
 
-    /// A root canvas being walked, and the camera it is seen through (none for overlays).
+    /// A root canvas being walked, and the camera it is seen through (none for overlays), with that camera's view as
+    /// it is for this walk and the number of that view.
     struct Root {
         const Canvas& canvas;
         const Camera* camera;
+        Matrix4 viewProjection{1};
+        Rect pixels;
+        std::uint32_t view = 0;
     };
+    Root MakeRoot(const Canvas& canvas);
+    static Vector2 ToScreen(const Root& root, Vector3 point);
     int AddLayer(int renderOrder, int sortingOrder, int order, const Camera* target);
     void Walk(SceneObject& object, int layer, float alpha, Rect clip, bool clipped, const Root& root);
     void Place(Graphic& graphic, int layer, float alpha, const Rect& clip, bool clipped, const Root& root);
     void Build();
+    /// Finds again which root canvases layout has to scale or fit.
+    void FindFitted();
 
     std::vector<Canvas*> canvases;
+    /// The root canvases that scaling or fitting may change, in the order of `canvases`. The others are world canvases
+    /// with a camera and no scaler, which layout would only visit to leave as they are; there can be hundreds, and
+    /// layout runs whenever code reads a screen rectangle, so they are left out until the hierarchy or the set of
+    /// canvases changes, a scaler is made, a rectangle goes, or one of their cameras is destroyed.
+    std::vector<Canvas*> fitted;
+    std::vector<Ref<Camera>> unfittedCameras;
+    std::uint32_t fittedVersion = 0;
+    bool fittedStale = true;
     std::deque<Layer> layers;
     std::size_t layerCount = 0;
     std::vector<const Graphic*> drawn, lastDrawn;
@@ -123,6 +142,15 @@ private:
     std::vector<Key> keys;
     std::vector<std::size_t> order;
     std::unordered_map<const std::type_info*, std::uint8_t> roles;
+    /// Camera views seen lately, numbered, so that a graphic seen through a camera that did not move is not placed
+    /// again: a view is known by what it does, so equal numbers place equal meshes.
+    struct View {
+        Matrix4 viewProjection;
+        Rect pixels;
+        std::uint32_t number;
+    };
+    std::vector<View> views;
+    std::uint32_t viewCount = 0;
     std::uint32_t hierarchyVersion = 1;
     bool stale = true;
     bool placedAny = false;

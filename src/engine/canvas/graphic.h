@@ -137,6 +137,8 @@ private:
     std::vector<UiVertex> placed;
     Rect placedBounds;
     std::uint32_t placedMesh = 0, placedPose = 0;
+    /// The canvas system's number for the camera view it was seen through; 0 for none.
+    std::uint32_t placedView = 0;
     float placedAlpha = -1;
     Rect placedClip{-1, -1, -1, -1};
 };

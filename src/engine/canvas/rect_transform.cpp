@@ -191,6 +191,11 @@ void RectTransform::OnWake() {
     Apply();
 }
 
+// A canvas that loses its rectangle gets a new one when layout next fits it.
+void RectTransform::OnDestroyed() {
+    CanvasSystem::NotifyFittingChanged();
+}
+
 void RectTransform::OnParentChanged() {
     Canvas* canvas = GetCanvas();
     if (isRoot && !(canvas && &canvas->GetObject() == &GetObject() && canvas->IsRootCanvas())) isRoot = false;

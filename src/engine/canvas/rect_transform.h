@@ -78,6 +78,7 @@ public:
     void OnWake() override;
     void OnParentChanged() override;
     void OnFieldsChanged() override { Apply(); }
+    void OnDestroyed() override;
 
 private:
     friend class Canvas;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_scaler.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/recycling_list.h"
 #include "engine/canvas/scroll_view.h"
 #include "engine/canvas/text.h"
+#include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "support/canvas_test.h"
@@ -146,6 +148,57 @@ children:
     // Three metres wide at ten metres: far smaller than the 300 units it has, far larger than none.
     EXPECT_GT(max.x - min.x, 20);
     EXPECT_LT(max.x - min.x, 400);
+}
+
+TEST_F(ListTest, AWorldCanvasFollowsItsCameraAndIsFittedOnceItHasAScalerOrLosesItsCamera) {
+    SceneObject& eye = SceneObject::Create("Eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    eye.SetPosition({0, 0, -10});
+    const auto sign = [&](Vector3 at) -> Canvas& {
+        SceneObject& object = Build(R"(
+name: Sign
+scale: 0.01
+components:
+  Canvas: { renderMode: World }
+  RectTransform: { sizeDelta: [100, 100] }
+children:
+  - { name: Panel, components: { RectTransform: { anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0] }, Image: {} } }
+)");
+        object.SetPosition(at);
+        auto& canvas = *object.GetComponent<Canvas>();
+        canvas.SetWorldCamera(&camera);
+        return canvas;
+    };
+    Canvas& plain = sign({2, 0, 0});
+    Step();
+    // The unchanged panel is placed again where the camera sees it once the camera moves.
+    eye.SetPosition({1, 0, -10});
+    Step();
+    Vector2 min(1e9f), max(-1e9f);
+    for (const UiVertex& vertex : App().Service<Renderer>().Ui().vertices) {
+        min = glm::min(min, vertex.position);
+        max = glm::max(max, vertex.position);
+    }
+    const Vector2 seen(camera.WorldToScreenPoint({2, 0, 0}));
+    EXPECT_NEAR(glm::distance((min + max) / 2.f, seen), 0, 0.01f);
+
+    Canvas& scaled = sign({-2, 0, 0});
+    Step();
+    // A scaler made on a world canvas scales it; one without stays where it was put.
+    auto& scaler = scaled.GetObject().AddComponent<CanvasScaler>();
+    scaler.scaleFactor = 2;
+    Step();
+    EXPECT_FLOAT_EQ(scaled.ScaleFactor(), 2);
+    EXPECT_FLOAT_EQ(plain.ScaleFactor(), 1);
+    EXPECT_EQ(plain.GetObject().Position(), Vector3(2, 0, 0));
+
+    // Without its camera a world canvas is laid over the screen.
+    Destroy(eye);
+    Step(2);
+    const Vector2 screen = App().Service<Input>().ScreenSize();
+    EXPECT_EQ(plain.GetObject().LocalPosition(), Vector3(screen / 2.f, 0));
+    EXPECT_EQ(plain.GetObject().LocalScale(), Vector3(1));
+    EXPECT_EQ(scaled.GetObject().LocalScale(), Vector3(2));
 }
 
 }  // namespace
