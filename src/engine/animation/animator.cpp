@@ -49,11 +49,14 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (AnimatorParameter* parameter = FindParameter(name)) parameter->value = value;
+    if (AnimatorParameter* parameter = FindParameter(name)) {
+        parameter->value = value;
+        settled = false;
+    }
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (AnimatorParameter* parameter = FindParameter(name)) parameter->value = static_cast<float>(value);
+    SetFloat(name, static_cast<float>(value));
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
@@ -131,6 +134,7 @@ void Animator::Enter(int state, float normalisedTime, float fadeSeconds) {
         previous = {};
     }
     current = {state, 0, nullptr, false};
+    settled = false;
     const AnimatorStateDefinition& definition = controller->states[state];
     const auto indexOf = [&](const std::string& name) {
         const AnimatorParameter* found = name.empty() ? nullptr : FindParameter(name);
@@ -200,6 +204,22 @@ void Animator::Resolve() {
             ways.push_back(std::move(way));
         }
     }
+    // Each state's share of that order, so that a frame tries only the ways that can leave where it is.
+    const std::size_t states = controller->states.size();
+    stateWays.clear();
+    stateWayStart.assign(1, 0);
+    stateTimed.assign(states, false);
+    for (std::size_t state = 0; state < states; ++state) {
+        const int at = static_cast<int>(state);
+        for (std::size_t index = 0; index < ways.size(); ++index) {
+            const Way& way = ways[index];
+            if (way.from >= 0 ? way.from != at : (way.to == at && !way.transition->toSelf)) continue;
+            stateWays.push_back(static_cast<std::uint16_t>(index));
+            if (way.transition->exitTime) stateTimed[state] = true;
+        }
+        stateWayStart.push_back(static_cast<std::uint32_t>(stateWays.size()));
+    }
+    settled = false;
 }
 
 bool Animator::Holds(int parameter, const AnimatorCondition& condition) const {
@@ -217,10 +237,10 @@ bool Animator::Holds(int parameter, const AnimatorCondition& condition) const {
 }
 
 void Animator::TakeTransition() {
-    for (const Way& way : ways) {
-        if (way.from >= 0 ? way.from != current.state : (way.to == current.state && !way.transition->toSelf)) {
-            continue;
-        }
+    if (settled) return;
+    const auto state = static_cast<std::size_t>(current.state);
+    for (std::uint32_t at = stateWayStart[state]; at < stateWayStart[state + 1]; ++at) {
+        const Way& way = ways[stateWays[at]];
         if (way.transition->exitTime && NormalisedTime() < *way.transition->exitTime) continue;
         if (!std::all_of(way.conditions.begin(), way.conditions.end(),
                          [&](const auto& condition) { return Holds(condition.first, *condition.second); })) {
@@ -234,6 +254,8 @@ void Animator::TakeTransition() {
         Enter(way.to, way.transition->offset, way.transition->duration);
         return;
     }
+    // What depends on time alone is tried again next frame.
+    settled = !stateTimed[state];
 }
 
 void Animator::Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed) {

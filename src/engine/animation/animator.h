@@ -143,6 +143,14 @@ private:
 
     std::vector<AnimatorParameter> parameters;
     std::vector<Way> ways;
+    /// For each state, the ways that may leave it, in the order they are tried: `stateWays` from
+    /// `stateWayStart[state]` to `stateWayStart[state + 1]`. A state is timed when one of them waits for an exit time.
+    std::vector<std::uint16_t> stateWays;
+    std::vector<std::uint32_t> stateWayStart;
+    std::vector<bool> stateTimed;
+    /// No way out of the current state held when last tried, and no parameter has been set since: until one is, or
+    /// the state changes, none will.
+    bool settled = false;
     Playing current, previous;
     float fadeElapsed = 0, fadeLength = 0;
     std::optional<Pose> pose;  ///< Held in place: every frame reads it.

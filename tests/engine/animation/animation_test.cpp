@@ -350,6 +350,33 @@ TEST_F(AnimatorTest, StatesCrossFadeAndTriggersWaitUntilUsed) {
     EXPECT_FALSE(animator.GetBool("Idle"));
 }
 
+TEST_F(AnimatorTest, TransitionsFromAnyStateComeFirstAndRestartTheirOwnStateOnlyWhenAllowed) {
+    controller->parameters.push_back({"Rest", AnimatorParameterType::Trigger});
+    controller->parameters.push_back({"Again", AnimatorParameterType::Trigger});
+    controller->transitions.push_back({.to = "Rest", .conditions = {{"Rest"}}, .duration = 0});
+    controller->transitions.push_back({.to = "Walk", .conditions = {{"Again"}}, .duration = 0, .toSelf = true});
+    Animator& animator = AddAnimator(Figure());
+    // Idle's own way to Walk holds as well, but comes second.
+    animator.SetBool("Walk", true);
+    animator.SetTrigger("Rest");
+    Step();
+    EXPECT_EQ(animator.CurrentState(), "Rest");
+    // The way into Rest does not restart it, so its trigger waits.
+    animator.SetTrigger("Rest");
+    Step(5);
+    EXPECT_EQ(animator.CurrentState(), "Rest");
+    EXPECT_TRUE(animator.GetBool("Rest"));
+    animator.ResetTrigger("Rest");
+    // One allowed to restart its state does so each time it holds.
+    animator.SetTrigger("Again");
+    Step();
+    EXPECT_EQ(animator.CurrentState(), "Walk");
+    animator.SetTrigger("Again");
+    Step();
+    EXPECT_EQ(counting->entered, 2);
+    EXPECT_FALSE(animator.GetBool("Again"));
+}
+
 TEST_F(AnimatorTest, AVariantIsChosenByItsParameterAndStatesCanBePlayedAndAdvancedByHand) {
     SceneObject& figure = Figure();
     Animator& animator = AddAnimator(figure);
