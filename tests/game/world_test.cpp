@@ -197,6 +197,14 @@ TEST_F(WorldTest, AQueueLinesUpAlongItsForwardDirectionAndCountsThoseOnTheirWay)
     first.GetObject().SetPosition(queue.GetPosition(0) + Vector3(0.6f, 0, 0));
     EXPECT_FALSE(queue.GetIsInPosition(0));
     EXPECT_FALSE(queue.GetIsInPosition(*line.front()));
+    // One that goes from the line of a queue switched off meanwhile leaves it too.
+    queue.GetObject().SetActive(false);
+    Destroy(first.GetObject());
+    Step();
+    queue.GetObject().SetActive(true);
+    EXPECT_FALSE(queue.Holds(first));
+    Step();
+    EXPECT_EQ(queue.Spaces(), 1);
 }
 
 TEST_F(WorldTest, AGroupThatLosesPlacesWhileGatheringStartsRatherThanOverfilling) {

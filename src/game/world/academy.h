@@ -263,6 +263,8 @@ public:
     static bool GetIsInPosition(Vector3 position1, Vector3 position2);
     bool NobodyInRange() const;
     void OverrideTargetActivity(Activity& activity);
+    /// Whether it is in the line or on its way to it.
+    bool Holds(const Character& character) const;
 
     int Size() const { return numSpaces; }
     void SetSize(int value) { numSpaces = value; }
@@ -432,6 +434,10 @@ public:
     Activity* TargetActivity() const { return targetActivity; }
     void SetTargetActivity(Activity* value) { targetActivity = value; }
     NavAgent* Agent() const { return agent; }
+    /// For its queues: it has joined that one's line, or is on its way to it.
+    void JoinedQueue(Queue& queue);
+    /// For its queues: it is no longer in that one's line, nor on its way to it.
+    void LeftQueue(Queue& queue);
     int SearchRetries() const { return searchRetries; }
     const std::vector<AreaId>& AreasVisited() const { return areasVisited; }
     static SceneObject& CharactersRoot();
@@ -449,6 +455,8 @@ protected:
     NavAgent* agent = nullptr;
     ProgressMeter* progressMeter = nullptr;
     Queue* targetQueue = nullptr;
+    /// The queues that hold it, so that it can leave them when it goes without searching the scene for them.
+    std::vector<Ref<Queue>> queuesHolding;
     Activity* targetActivity = nullptr;
     double graduationMoney = 0;
     int searchRetries = 0;

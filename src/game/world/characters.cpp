@@ -40,8 +40,22 @@ void Character::OnDestroyed() {
     if (progressMeter && !progressMeter->IsDestroyed()) Destroy(progressMeter->GetObject());
     // Whoever still counts on this character lets go of it.
     if (targetQueue) targetQueue->Forget(*this);
-    for (Queue* queue : FindComponents<Queue>()) queue->Forget(*this);
+    // Forgetting changes the list; any queue destroyed first has let go already.
+    const std::vector<Ref<Queue>> holding = std::move(queuesHolding);
+    for (const Ref<Queue>& queue : holding) {
+        if (queue) queue->Forget(*this);
+    }
     if (targetActivity) targetActivity->Forget(*this);
+}
+
+void Character::JoinedQueue(Queue& queue) {
+    if (std::find(queuesHolding.begin(), queuesHolding.end(), &queue) == queuesHolding.end()) {
+        queuesHolding.emplace_back(&queue);
+    }
+}
+
+void Character::LeftQueue(Queue& queue) {
+    std::erase_if(queuesHolding, [&](const Ref<Queue>& held) { return held == &queue || !held; });
 }
 
 void Character::SetDestination(Vector3 destination, Quaternion rotation) {

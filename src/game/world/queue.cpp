@@ -48,6 +48,7 @@ Quaternion Queue::GetRotation(int index) const {
 
 void Queue::Enqueue(Character& character) {
     tmpCharacters.push_back(&character);
+    character.JoinedQueue(*this);
     character.SetDestination(GetObject().Position(), BackwardRotation());
     SetEnabled(true);
 }
@@ -58,6 +59,7 @@ void Queue::EnqueueInternal(Character& character) {
         SetEnabled(true);
     }
     characters.push_back(&character);
+    character.JoinedQueue(*this);
     const int place = static_cast<int>(characters.size()) - 1;
     character.SetDestination(GetPosition(place), GetRotation(place));
 }
@@ -68,7 +70,9 @@ Character& Queue::Peek() const {
 }
 
 void Queue::Dequeue() {
+    Character* head = characters.front();
     characters.erase(characters.begin());
+    if (!Holds(*head)) head->LeftQueue(*this);
     if (IsEmpty()) SetEnabled(false);
     UpdatePositions();
 }
@@ -76,6 +80,7 @@ void Queue::Dequeue() {
 void Queue::Forget(Character& character) {
     const bool head = !characters.empty() && characters.front() == &character;
     std::erase(tmpCharacters, &character);
+    character.LeftQueue(*this);
     if (std::erase(characters, &character) > 0) {
         if (head) time = 0;
         UpdatePositions();
@@ -88,6 +93,11 @@ void Queue::UpdatePositions() {
         const int place = static_cast<int>(index);
         characters[index]->StepToDestination(GetPosition(place), GetRotation(place));
     }
+}
+
+bool Queue::Holds(const Character& character) const {
+    return IndexOf(character) >= 0 ||
+           std::find(tmpCharacters.begin(), tmpCharacters.end(), &character) != tmpCharacters.end();
 }
 
 int Queue::IndexOf(const Character& character) const {
