@@ -49,10 +49,11 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (AnimatorParameter* parameter = FindParameter(name)) {
-        parameter->value = value;
-        settled = false;
-    }
+    AnimatorParameter* parameter = FindParameter(name);
+    if (!parameter || parameter->value == value) return;
+    parameter->value = value;
+    const auto index = static_cast<std::size_t>(parameter - parameters.data());
+    if (index >= inCondition.size() || inCondition[index]) settled = false;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -187,6 +188,7 @@ void Animator::PlayOn(Playing& playing, float deltaTime, std::vector<PassedEvent
 
 void Animator::Resolve() {
     ways.clear();
+    inCondition.assign(parameters.size(), false);
     // Transitions from any state come first, then those of each state, each group in authored order.
     for (bool fromAny : {true, false}) {
         for (const AnimatorTransition& transition : controller->transitions) {
@@ -198,8 +200,9 @@ void Animator::Resolve() {
             if (way.to < 0 || (!fromAny && way.from < 0)) continue;
             for (const AnimatorCondition& condition : transition.conditions) {
                 const AnimatorParameter* parameter = FindParameter(condition.parameter);
-                way.conditions.emplace_back(parameter ? static_cast<int>(parameter - parameters.data()) : -1,
-                                            &condition);
+                const int index = parameter ? static_cast<int>(parameter - parameters.data()) : -1;
+                if (index >= 0) inCondition[static_cast<std::size_t>(index)] = true;
+                way.conditions.emplace_back(index, &condition);
             }
             ways.push_back(std::move(way));
         }

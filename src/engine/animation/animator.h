@@ -148,8 +148,10 @@ private:
     std::vector<std::uint16_t> stateWays;
     std::vector<std::uint32_t> stateWayStart;
     std::vector<bool> stateTimed;
-    /// No way out of the current state held when last tried, and no parameter has been set since: until one is, or
-    /// the state changes, none will.
+    /// By parameter: whether a transition's condition reads it.
+    std::vector<bool> inCondition;
+    /// No way out of the current state held when last tried, and no parameter that a condition reads has changed
+    /// since: until one does, or the state changes, none will.
     bool settled = false;
     Playing current, previous;
     float fadeElapsed = 0, fadeLength = 0;

@@ -107,6 +107,7 @@ void CanvasSystem::Update() {
 
     // Walk every root canvas, placing what changed, and refill the list only if something did.
     layerCount = 0;
+    lastRoot = {};
     drawn.clear();
     bool changed = stale;
     stale = false;
@@ -167,19 +168,27 @@ void CanvasSystem::FindFitted() {
 CanvasSystem::Root CanvasSystem::MakeRoot(const Canvas& canvas) {
     Root root{canvas, canvas.EventCamera()};
     if (!root.camera) return root;
+    // Nothing moves during a walk, so canvases seen through the camera of the one before share its view.
+    if (root.camera == lastRoot.camera) {
+        root.viewProjection = lastRoot.viewProjection;
+        root.pixels = lastRoot.pixels;
+        root.view = lastRoot.view;
+        return root;
+    }
     root.viewProjection = root.camera->ViewProjection();
     root.pixels = root.camera->PixelRect();
+    lastRoot = {root.camera, root.viewProjection, root.pixels, 0};
     const auto same = [&](const View& view) {
         return view.viewProjection == root.viewProjection && view.pixels == root.pixels;
     };
     if (const auto found = std::find_if(views.begin(), views.end(), same); found != views.end()) {
-        root.view = found->number;
+        root.view = lastRoot.view = found->number;
         return root;
     }
     // A handful of cameras at most, each kept at its latest view.
     if (views.size() >= 8) views.erase(views.begin());
     views.push_back({root.viewProjection, root.pixels, ++viewCount});
-    root.view = viewCount;
+    root.view = lastRoot.view = viewCount;
     return root;
 }
 

@@ -151,6 +151,13 @@ private:
     };
     std::vector<View> views;
     std::uint32_t viewCount = 0;
+    /// The camera of the last root walked in this update, and its view.
+    struct {
+        const Camera* camera = nullptr;
+        Matrix4 viewProjection{1};
+        Rect pixels;
+        std::uint32_t view = 0;
+    } lastRoot;
     std::uint32_t hierarchyVersion = 1;
     bool stale = true;
     bool placedAny = false;
