@@ -101,7 +101,8 @@ Vector2 Canvas::WorldToScreen(Vector3 world) const {
 }
 
 void Canvas::FitScreen(Vector2 screenSize) {
-    auto& rect = GetObject().GetOrAddComponent<RectTransform>();
+    if (!ownRect) ownRect = &GetObject().GetOrAddComponent<RectTransform>();
+    RectTransform& rect = *ownRect;
     const float scale = scaleFactor;
     SceneObject& object = GetObject();
     if (renderMode != RenderMode::World) rect.SetRootSize(screenSize / scale);
@@ -130,7 +131,7 @@ void Canvas::FitScreen(Vector2 screenSize) {
 }
 
 void Canvas::OnWake() {
-    GetObject().GetOrAddComponent<RectTransform>();
+    ownRect = &GetObject().GetOrAddComponent<RectTransform>();
 }
 
 void Canvas::OnEnabled() {

@@ -7,6 +7,7 @@ namespace Engine {
 
 class Camera;
 class CanvasSystem;
+class RectTransform;
 
 /// The root of a tree of UI elements, or a nested canvas inside one that sorts apart from it. An overlay canvas is
 /// the screen itself: world x and y are screen pixels. A camera canvas stands `planeDistance` in front of its camera
@@ -70,6 +71,8 @@ private:
     float referencePixelsPerUnit = 100;
     float planeDistance = 100;
     Ref<Camera> worldCamera;
+    /// Its own rectangle, kept for fitting, which runs whenever code reads a screen rectangle.
+    Ref<RectTransform> ownRect;
 
     mutable const Canvas* parentCanvas = nullptr;
     mutable const Canvas* rootCanvas = nullptr;

@@ -133,14 +133,20 @@ void CanvasSystem::UpdateLayout() {
         for (const Ref<Camera>& camera : unfittedCameras) fittedStale = fittedStale || !camera;
     }
     if (fittedStale || fittedVersion != hierarchyVersion) FindFitted();
-    for (std::size_t i = 0; i < fitted.size(); ++i) {
-        Canvas* canvas = fitted[i];
-        const Camera* target = TargetCamera(*canvas);
+    for (Fitted& entry : fitted) {
+        Canvas& canvas = *entry.canvas;
+        // As `TargetCamera` has it for a root canvas, which these are.
+        const Camera* camera = canvas.GetRenderMode() == Canvas::RenderMode::Overlay ? nullptr : canvas.WorldCamera();
+        const Camera* target = camera && camera->targetTexture ? camera : nullptr;
         const Vector2 size = target ? Vector2(target->PixelRect().Size()) : screen;
-        if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
-            scaler->Handle(*canvas, size);
+        CanvasScaler* scaler = entry.scaler.Get();
+        if (!scaler && entry.scaled) {
+            scaler = canvas.GetComponent<CanvasScaler>();
+            entry.scaler = scaler;
+            entry.scaled = scaler != nullptr;
         }
-        canvas->FitScreen(size);
+        if (scaler && scaler->IsActiveAndEnabled()) scaler->Handle(canvas, size);
+        canvas.FitScreen(size);
     }
     LayoutRebuilder::RebuildDirty();
 }
@@ -152,14 +158,15 @@ void CanvasSystem::FindFitted() {
         if (!canvas->IsRootCanvas()) continue;
         // Such a canvas is placed by whoever moves it, and has nothing to scale.
         Camera* camera = canvas->WorldCamera();
-        if (canvas->GetRenderMode() == Canvas::RenderMode::World && camera && !canvas->GetComponent<CanvasScaler>() &&
+        CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>();
+        if (canvas->GetRenderMode() == Canvas::RenderMode::World && camera && !scaler &&
             canvas->GetComponent<RectTransform>()) {
             if (std::find(unfittedCameras.begin(), unfittedCameras.end(), camera) == unfittedCameras.end()) {
                 unfittedCameras.emplace_back(camera);
             }
             continue;
         }
-        fitted.push_back(canvas);
+        fitted.push_back({canvas, scaler, scaler != nullptr});
     }
     fittedVersion = hierarchyVersion;
     fittedStale = false;

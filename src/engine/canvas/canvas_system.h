@@ -13,6 +13,7 @@ namespace Engine {
 
 class Camera;
 class Canvas;
+class CanvasScaler;
 class Component;
 class Graphic;
 class RectTransform;
@@ -130,7 +131,13 @@ private:
     /// with a camera and no scaler, which layout would only visit to leave as they are; there can be hundreds, and
     /// layout runs whenever code reads a screen rectangle, so they are left out until the hierarchy or the set of
     /// canvases changes, a scaler is made, a rectangle goes, or one of their cameras is destroyed.
-    std::vector<Canvas*> fitted;
+    struct Fitted {
+        Canvas* canvas;
+        /// The scaler on its object when it was found, which a new one would have made it be found again.
+        Ref<CanvasScaler> scaler;
+        bool scaled;
+    };
+    std::vector<Fitted> fitted;
     std::vector<Ref<Camera>> unfittedCameras;
     std::uint32_t fittedVersion = 0;
     bool fittedStale = true;
