@@ -13,13 +13,9 @@
 
 namespace {
 
-/// A drawn frame of the shipped game with every area open and its crowd grown for five minutes, at the game's first
-/// window size: simulated, drawn and waited for. The game is put together once and shared by every run, since
-/// growing the crowd takes a while. With LP_NUM_THREADS=0 the software rasteriser draws on this thread, and the CPU
-/// time is then the whole cost of a frame, which other work on the machine hardly changes.
-/// KELVANE_ACADEMY_PICTURE names a PNG to write of the last frame.
-void AcademyFrame(benchmark::State& state) {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+/// The shipped game with every area open and its crowd grown for five minutes, at the game's first window size. It is
+/// put together once and shared by every run, since growing the crowd takes a while.
+Playtest::Driver& FullAcademy() {
     static std::ostringstream answers;
     static const std::unique_ptr<Playtest::Driver> driver = [] {
         const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
@@ -32,6 +28,15 @@ void AcademyFrame(benchmark::State& state) {
         for (const char* line : {"ready", "max", "wait 300"}) made->Execute(line);
         return made;
     }();
+    return *driver;
+}
+
+/// A drawn frame of the full academy: simulated, drawn and waited for. With LP_NUM_THREADS=0 the software rasteriser
+/// draws on this thread, and the CPU time is then the whole cost of a frame, which other work on the machine hardly
+/// changes. KELVANE_ACADEMY_PICTURE names a PNG to write of the last frame.
+void AcademyFrame(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    Playtest::Driver* driver = &FullAcademy();
     Engine::GraphicsContext* graphics = driver->App().FindService<Engine::GraphicsContext>();
     const Engine::Renderer* renderer = driver->App().FindService<Engine::Renderer>();
     if (!graphics || !renderer) {
@@ -50,6 +55,16 @@ void AcademyFrame(benchmark::State& state) {
     if (const char* picture = std::getenv("KELVANE_ACADEMY_PICTURE")) renderer->WriteScreenshot(picture);
 }
 
+/// A frame of the full academy that is simulated and not drawn: the walking, posing and queueing of the crowd, the
+/// game's own components and the interface's layout, without the rasteriser.
+void AcademySimulatedFrame(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    Playtest::Driver& driver = FullAcademy();
+    for (auto _ : state) driver.Step();
+    state.counters["characters"] = static_cast<double>(Engine::FindComponents<Game::Character>().size());
+}
+
 }  // namespace
 
 BENCHMARK(AcademyFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(AcademySimulatedFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
