@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/platform/graphics_context.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
@@ -64,7 +66,22 @@ void AcademySimulatedFrame(benchmark::State& state) {
     state.counters["characters"] = static_cast<double>(Engine::FindComponents<Game::Character>().size());
 }
 
+/// Baking the academy's walkable surface afresh, as a first launch does beside its first frames.
+void BakeAcademySurface(benchmark::State& state) {
+    FullAcademy();
+    const auto* surface = Engine::FindComponent<Engine::NavMeshSurface>();
+    if (!surface) {
+        state.SkipWithError("The academy has no walkable surface");
+        return;
+    }
+    const Engine::NavBakeInput input = surface->Gather();
+    int polygons = 0;
+    for (auto _ : state) polygons = Engine::NavMesh::Bake(input, surface->Settings())->PolygonCount();
+    state.counters["polygons"] = polygons;
+}
+
 }  // namespace
 
+BENCHMARK(BakeAcademySurface)->Unit(benchmark::kMillisecond);
 BENCHMARK(AcademyFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(AcademySimulatedFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);

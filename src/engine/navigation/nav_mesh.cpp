@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_mesh.h"
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -87,7 +88,7 @@ std::uint64_t HashBytes(const void* bytes, std::size_t size, std::uint64_t hash 
 
 std::uint64_t HashInput(const NavBakeInput& input, const NavBakeSettings& settings) {
     // Bump the first number whenever the bake itself changes.
-    const std::uint64_t version = 1;
+    const std::uint64_t version = 2;
     std::uint64_t hash = HashBytes(&version, sizeof version);
     hash = HashBytes(&settings, sizeof settings, hash);
     for (const auto* boxes : {&input.ground, &input.obstacles}) {
@@ -96,6 +97,124 @@ std::uint64_t HashInput(const NavBakeInput& input, const NavBakeSettings& settin
         hash = HashBytes(boxes->data(), boxes->size() * sizeof(NavBakeInput::Box), hash);
     }
     return hash;
+}
+
+// The ground's faces, as Recast rasterises them.
+struct Triangles {
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    std::vector<unsigned char> areas;
+};
+
+// The surface is baked in square tiles of this many cells a side, one after another, so that the bake's working
+// memory is that of one tile, some 15 MB at most, however wide the world.
+constexpr int tileCells = 512;
+
+// One tile as Detour packs it.
+using Tile = std::vector<unsigned char>;
+
+// Bakes the tile whose bounds, margin included, `config` gives. Returns it with its number of polygons, or nothing
+// when nothing in it can be walked.
+std::pair<Tile, int> BakeTile(const rcConfig& config, int column, int row, const Triangles& ground,
+                              const std::vector<NavBakeInput::Box>& obstacles, const NavBakeSettings& settings) {
+    rcContext context(false);
+    Heightfield solid(rcAllocHeightfield());
+    Check(solid && rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
+                                       config.cs, config.ch),
+          "making the height field");
+    Check(rcRasterizeTriangles(&context, ground.vertices.data(), static_cast<int>(ground.vertices.size() / 3),
+                               ground.indices.data(), ground.areas.data(), static_cast<int>(ground.areas.size()),
+                               *solid, config.walkableClimb),
+          "rasterising");
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+
+    CompactHeightfield compact(rcAllocCompactHeightfield());
+    Check(compact && rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact),
+          "compacting");
+    solid.reset();
+    if (compact->spanCount == 0) return {};
+    // Obstacles are cut out before the edges are eroded, so that agents keep their radius from them too.
+    for (const NavBakeInput::Box& box : obstacles) {
+        float bottom = box[0].y, top = box[0].y;
+        for (const Vector3& corner : box) {
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        const std::vector<float> footprint = Footprint(box);
+        if (footprint.size() < 9) continue;
+        rcMarkConvexPolyArea(&context, footprint.data(), static_cast<int>(footprint.size() / 3),
+                             bottom - settings.maximumClimb, top, RC_NULL_AREA, *compact);
+    }
+    Check(rcErodeWalkableArea(&context, config.walkableRadius, *compact), "eroding");
+    Check(rcBuildDistanceField(&context, *compact), "measuring distances");
+    Check(rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea),
+          "finding regions");
+
+    ContourSet contours(rcAllocContourSet());
+    Check(contours && rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours),
+          "tracing contours");
+    PolyMesh polygons(rcAllocPolyMesh());
+    Check(polygons && rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons), "making polygons");
+    if (polygons->npolys == 0) return {};
+    PolyMeshDetail detail(rcAllocPolyMeshDetail());
+    Check(detail && rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
+                                          config.detailSampleMaxError, *detail),
+          "adding heights");
+    for (int i = 0; i < polygons->npolys; ++i) {
+        polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? walkableFlag : 0;
+    }
+
+    dtNavMeshCreateParams parameters{};
+    parameters.verts = polygons->verts;
+    parameters.vertCount = polygons->nverts;
+    parameters.polys = polygons->polys;
+    parameters.polyAreas = polygons->areas;
+    parameters.polyFlags = polygons->flags;
+    parameters.polyCount = polygons->npolys;
+    parameters.nvp = polygons->nvp;
+    parameters.detailMeshes = detail->meshes;
+    parameters.detailVerts = detail->verts;
+    parameters.detailVertsCount = detail->nverts;
+    parameters.detailTris = detail->tris;
+    parameters.detailTriCount = detail->ntris;
+    parameters.walkableHeight = settings.agentHeight;
+    parameters.walkableRadius = settings.agentRadius;
+    parameters.walkableClimb = settings.maximumClimb;
+    parameters.tileX = column;
+    parameters.tileY = row;
+    // The polygons' bounds, which leave out the margin.
+    rcVcopy(parameters.bmin, polygons->bmin);
+    rcVcopy(parameters.bmax, polygons->bmax);
+    parameters.cs = config.cs;
+    parameters.ch = config.ch;
+    parameters.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    Check(dtCreateNavMeshData(&parameters, &data, &size), "packing the surface");
+    Tile tile(data, data + size);
+    dtFree(data);
+    return {std::move(tile), polygons->npolys};
+}
+
+// A packed surface: the mesh's parameters, the number of tiles, then each tile's size and bytes.
+std::vector<unsigned char> Pack(const dtNavMeshParams& parameters, const std::vector<Tile>& tiles) {
+    std::vector<unsigned char> packed;
+    const auto append = [&](const void* bytes, std::size_t size) {
+        const auto* each = static_cast<const unsigned char*>(bytes);
+        packed.insert(packed.end(), each, each + size);
+    };
+    append(&parameters, sizeof parameters);
+    const auto count = static_cast<std::uint32_t>(tiles.size());
+    append(&count, sizeof count);
+    for (const Tile& tile : tiles) {
+        const auto size = static_cast<std::uint32_t>(tile.size());
+        append(&size, sizeof size);
+        append(tile.data(), tile.size());
+    }
+    return packed;
 }
 
 // A cache file: this header, then the packed surface.
@@ -127,17 +246,14 @@ NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::Bake(const NavBakeInput& input, const NavBakeSettings& settings) {
     if (input.ground.empty()) throw InvalidOperationError("The walkable surface could not be baked: it has no ground");
-    rcContext context(false);
 
-    std::vector<float> vertices;
-    std::vector<int> triangles;
-    std::vector<unsigned char> areas;
+    Triangles ground;
     const float walkableNormal = std::cos(settings.maximumSlope * degreesToRadians);
     for (const NavBakeInput::Box& box : input.ground) {
-        const int first = static_cast<int>(vertices.size() / 3);
+        const int first = static_cast<int>(ground.vertices.size() / 3);
         // A hair lower, so that a top lying exactly on a cell boundary is not rounded up into the next cell.
         for (const Vector3& corner : box) {
-            vertices.insert(vertices.end(), {corner.x, corner.y - settings.cellHeight * 0.01f, corner.z});
+            ground.vertices.insert(ground.vertices.end(), {corner.x, corner.y - settings.cellHeight * 0.01f, corner.z});
         }
         for (const Face& face : boxFaces) {
             // The face's normal in the world, from its edges, whichever way the box is turned or mirrored.
@@ -147,14 +263,14 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBakeInput& input, const NavBakeS
             if (glm::dot(normal, a - centre) < 0) normal = -normal;
             const unsigned char area = normal.y >= walkableNormal ? RC_WALKABLE_AREA : RC_NULL_AREA;
             for (const std::array<int, 3>& corner : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
-                for (int index : corner) triangles.push_back(first + face.corners[index]);
-                areas.push_back(area);
+                for (int index : corner) ground.indices.push_back(first + face.corners[index]);
+                ground.areas.push_back(area);
             }
         }
     }
 
     float low[3], high[3];
-    rcCalcBounds(vertices.data(), static_cast<int>(vertices.size() / 3), low, high);
+    rcCalcBounds(ground.vertices.data(), static_cast<int>(ground.vertices.size() / 3), low, high);
     // Heights fall on whole cells, so a flat floor bakes at exactly its own height.
     low[1] = std::floor(low[1] / settings.cellHeight) * settings.cellHeight - settings.cellHeight;
     high[1] += settings.agentHeight;
@@ -177,102 +293,76 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBakeInput& input, const NavBakeS
     config.maxVertsPerPoly = 6;
     config.detailSampleDist = config.cs * 6;
     config.detailSampleMaxError = config.ch;
-    rcVcopy(config.bmin, low);
-    rcVcopy(config.bmax, high);
-    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    // Each tile reads a margin of its neighbours' cells, so that its edges are eroded and filtered as if the
+    // surface were baked whole.
+    config.tileSize = tileCells;
+    config.borderSize = config.walkableRadius + 3;
+    config.width = config.height = config.tileSize + config.borderSize * 2;
+    int columns = 0, rows = 0;
+    rcCalcGridSize(low, high, config.cs, &columns, &rows);
+    columns = (columns + tileCells - 1) / tileCells;
+    rows = (rows + tileCells - 1) / tileCells;
 
-    Heightfield solid(rcAllocHeightfield());
-    Check(solid && rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
-                                       config.cs, config.ch),
-          "making the height field");
-    Check(rcRasterizeTriangles(&context, vertices.data(), static_cast<int>(vertices.size() / 3), triangles.data(),
-                               areas.data(), static_cast<int>(areas.size()), *solid, config.walkableClimb),
-          "rasterising");
-    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
-    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
-
-    CompactHeightfield compact(rcAllocCompactHeightfield());
-    Check(compact && rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact),
-          "compacting");
-    solid.reset();
-    // Obstacles are cut out before the edges are eroded, so that agents keep their radius from them too.
-    for (const NavBakeInput::Box& box : input.obstacles) {
-        float bottom = box[0].y, top = box[0].y;
-        for (const Vector3& corner : box) {
-            bottom = std::min(bottom, corner.y);
-            top = std::max(top, corner.y);
+    const float tileWidth = static_cast<float>(tileCells) * config.cs;
+    std::vector<Tile> tiles;
+    int mostPolygons = 1;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const float margin = static_cast<float>(config.borderSize) * config.cs;
+            rcVcopy(config.bmin, low);
+            rcVcopy(config.bmax, high);
+            config.bmin[0] = low[0] + static_cast<float>(column) * tileWidth - margin;
+            config.bmin[2] = low[2] + static_cast<float>(row) * tileWidth - margin;
+            config.bmax[0] = low[0] + static_cast<float>(column + 1) * tileWidth + margin;
+            config.bmax[2] = low[2] + static_cast<float>(row + 1) * tileWidth + margin;
+            auto [tile, polygonCount] = BakeTile(config, column, row, ground, input.obstacles, settings);
+            if (tile.empty()) continue;
+            tiles.push_back(std::move(tile));
+            mostPolygons = std::max(mostPolygons, polygonCount);
         }
-        const std::vector<float> footprint = Footprint(box);
-        if (footprint.size() < 9) continue;
-        rcMarkConvexPolyArea(&context, footprint.data(), static_cast<int>(footprint.size() / 3),
-                             bottom - settings.maximumClimb, top, RC_NULL_AREA, *compact);
     }
-    Check(rcErodeWalkableArea(&context, config.walkableRadius, *compact), "eroding");
-    Check(rcBuildDistanceField(&context, *compact), "measuring distances");
-    Check(rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea), "finding regions");
+    if (tiles.empty()) throw InvalidOperationError("The walkable surface could not be baked: nothing is walkable");
 
-    ContourSet contours(rcAllocContourSet());
-    Check(contours && rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours),
-          "tracing contours");
-    PolyMesh polygons(rcAllocPolyMesh());
-    Check(polygons && rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons), "making polygons");
-    PolyMeshDetail detail(rcAllocPolyMeshDetail());
-    Check(detail && rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
-                                          config.detailSampleMaxError, *detail),
-          "adding heights");
-    if (polygons->npolys == 0)
-        throw InvalidOperationError("The walkable surface could not be baked: nothing is walkable");
-    for (int i = 0; i < polygons->npolys; ++i) {
-        polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? walkableFlag : 0;
-    }
-
-    dtNavMeshCreateParams parameters{};
-    parameters.verts = polygons->verts;
-    parameters.vertCount = polygons->nverts;
-    parameters.polys = polygons->polys;
-    parameters.polyAreas = polygons->areas;
-    parameters.polyFlags = polygons->flags;
-    parameters.polyCount = polygons->npolys;
-    parameters.nvp = polygons->nvp;
-    parameters.detailMeshes = detail->meshes;
-    parameters.detailVerts = detail->verts;
-    parameters.detailVertsCount = detail->nverts;
-    parameters.detailTris = detail->tris;
-    parameters.detailTriCount = detail->ntris;
-    parameters.walkableHeight = settings.agentHeight;
-    parameters.walkableRadius = settings.agentRadius;
-    parameters.walkableClimb = settings.maximumClimb;
-    rcVcopy(parameters.bmin, polygons->bmin);
-    rcVcopy(parameters.bmax, polygons->bmax);
-    parameters.cs = config.cs;
-    parameters.ch = config.ch;
-    parameters.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    Check(dtCreateNavMeshData(&parameters, &data, &size), "packing the surface");
-    std::vector<unsigned char> packed(data, data + size);
-    dtFree(data);
-    auto mesh = Load(std::move(packed));
+    dtNavMeshParams parameters{};
+    rcVcopy(parameters.orig, low);
+    parameters.tileWidth = parameters.tileHeight = tileWidth;
+    parameters.maxTiles = static_cast<int>(dtNextPow2(static_cast<unsigned>(columns * rows)));
+    parameters.maxPolys = static_cast<int>(dtNextPow2(static_cast<unsigned>(mostPolygons)));
+    auto mesh = Load(Pack(parameters, tiles));
     Check(mesh != nullptr, "loading the surface");
     return mesh;
 }
 
 std::unique_ptr<NavMesh> NavMesh::Load(std::vector<unsigned char> packed) {
-    if (packed.empty()) return nullptr;
     auto state = std::make_unique<State>();
     state->packed = std::move(packed);
-    // Detour frees tile data it owns with its own allocator, so it gets a copy of its own.
-    auto* data = static_cast<unsigned char*>(dtAlloc(state->packed.size(), DT_ALLOC_PERM));
-    if (!data) return nullptr;
-    std::memcpy(data, state->packed.data(), state->packed.size());
+    const std::vector<unsigned char>& bytes = state->packed;
+    std::size_t at = 0;
+    const auto read = [&](void* into, std::size_t size) {
+        if (bytes.size() - at < size) return false;
+        std::memcpy(into, bytes.data() + at, size);
+        at += size;
+        return true;
+    };
+    dtNavMeshParams parameters;
+    std::uint32_t count = 0;
+    if (!read(&parameters, sizeof parameters) || !read(&count, sizeof count) || count == 0) return nullptr;
     state->mesh = dtAllocNavMesh();
-    if (!state->mesh ||
-        dtStatusFailed(state->mesh->init(data, static_cast<int>(state->packed.size()), DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return nullptr;
+    if (!state->mesh || dtStatusFailed(state->mesh->init(&parameters))) return nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t size = 0;
+        if (!read(&size, sizeof size) || size < sizeof(dtMeshHeader) || bytes.size() - at < size) return nullptr;
+        // Detour frees tile data it owns with its own allocator, so each tile gets a copy of its own.
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!data) return nullptr;
+        std::memcpy(data, bytes.data() + at, size);
+        at += size;
+        if (dtStatusFailed(state->mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return nullptr;
+        }
     }
+    if (at != bytes.size()) return nullptr;
     state->query = dtAllocNavMeshQuery();
     if (!state->query || dtStatusFailed(state->query->init(state->mesh, 4096))) return nullptr;
     state->filter.setIncludeFlags(walkableFlag);
@@ -353,7 +443,46 @@ NavRoute NavMesh::FindRoute(const NavPoint& start, const NavPoint& end) const {
     Vector3 goal = end.position;
     if (!route.complete) {
         // Stop at the point of the last polygon reached that lies nearest the end.
-        state->query->closestPointOnPoly(state->polygons[polygonCount - 1], Data(end.position), &goal.x, nullptr);
+        const dtPolyRef last = state->polygons[polygonCount - 1];
+        state->query->closestPointOnPoly(last, Data(end.position), &goal.x, nullptr);
+        // That polygon is the one whose way in lies nearest the end, which need not hold the nearest point. The way
+        // goes on to the polygon that comes nearest of those reached from here within twice that distance of the
+        // end, so that it can go round a corner on the way.
+        constexpr int most = 256;
+        std::array<dtPolyRef, most> around, parents;
+        int aroundCount = 0;
+        state->query->findPolysAroundCircle(last, Data(end.position), 2 * glm::distance(goal, end.position),
+                                            &state->filter, around.data(), parents.data(), nullptr, &aroundCount, most);
+        int nearest = -1;
+        float nearestDistance = glm::distance(goal, end.position);
+        for (int i = 0; i < aroundCount; ++i) {
+            Vector3 point;
+            if (dtStatusFailed(state->query->closestPointOnPoly(around[i], Data(end.position), &point.x, nullptr)))
+                continue;
+            if (const float distance = glm::distance(point, end.position); distance < nearestDistance - 1e-3f) {
+                nearest = i;
+                nearestDistance = distance;
+                goal = point;
+            }
+        }
+        // The polygons from the last one reached on to the nearest, found back through each one's parent.
+        std::vector<dtPolyRef> onward;
+        for (int i = nearest; i >= 0 && i < aroundCount && around[i] != last;) {
+            onward.push_back(around[i]);
+            i = static_cast<int>(std::find(around.begin(), around.begin() + aroundCount, parents[i]) - around.begin());
+        }
+        for (auto each = onward.rbegin(); each != onward.rend(); ++each) {
+            // A polygon the way already went through cuts it back to there.
+            const auto* begin = state->polygons.data();
+            if (const auto* found = std::find(begin, begin + polygonCount, *each); found != begin + polygonCount) {
+                polygonCount = static_cast<int>(found - begin) + 1;
+            } else if (polygonCount < maximumPathPolygons) {
+                state->polygons[polygonCount++] = *each;
+            }
+        }
+        if (state->polygons[polygonCount - 1] != (nearest >= 0 ? around[nearest] : last)) {
+            state->query->closestPointOnPoly(state->polygons[polygonCount - 1], Data(end.position), &goal.x, nullptr);
+        }
     }
     int cornerCount = 0;
     if (dtStatusFailed(state->query->findStraightPath(Data(start.position), Data(goal), state->polygons.data(),
@@ -398,8 +527,13 @@ bool NavMesh::IsClear(const NavPoint& from, Vector3 to) const {
 }
 
 int NavMesh::PolygonCount() const {
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(state->mesh)->getTile(0);
-    return tile && tile->header ? tile->header->polyCount : 0;
+    const auto* mesh = static_cast<const dtNavMesh*>(state->mesh);
+    int count = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
 }
 
 }  // namespace Engine

@@ -223,7 +223,8 @@ TEST_F(NavAgentTest, ADestinationThatCannotBeReachedEndsAsCloseAsPossibleAndThen
     EXPECT_TRUE(WalkUntilArrived({&agent}, 1.0 / 60));
     EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
     EXPECT_EQ(agent.RemainingDistance(), 0);
-    EXPECT_LT(glm::distance(agent.Position(), Vector3(15, 0, 15)), 4.5f);
+    // The pen's walls stand 3.25 from its middle, and the agent keeps its radius from them.
+    EXPECT_LT(glm::distance(agent.Position(), Vector3(15, 0, 15)), 3.7f);
 }
 
 TEST_F(NavAgentTest, WalkersDriftRoundOneAnotherButNeverPushThoseWhoStand) {
@@ -379,10 +380,30 @@ NavBakeInput::Box Box(Vector3 centre, Vector3 size) {
     return box;
 }
 
+TEST(NavMeshTest, AWideSurfaceIsBakedInTilesThatJoinSeamlessly) {
+    NavBakeInput input;
+    input.ground = {Box({0, -0.5f, 0}, {160, 1, 90})};
+    input.obstacles = {Box({0, 1, 0}, {4, 2, 4})};
+    const auto mesh = NavMesh::Bake(input, {});
+    const auto start = mesh->Sample({-75, 0, -40}, 0.5f), end = mesh->Sample({75, 0, 40}, 0.5f);
+    ASSERT_TRUE(start && end);
+    // Straight across many tiles, round the obstacle in the middle.
+    EXPECT_TRUE(mesh->IsClear(*start, {75, 0, -40}));
+    const NavRoute route = mesh->FindRoute(*start, *end);
+    EXPECT_TRUE(route.complete);
+    float length = 0;
+    for (std::size_t i = 1; i < route.corners.size(); ++i)
+        length += glm::distance(route.corners[i - 1], route.corners[i]);
+    EXPECT_LT(length, glm::distance(start->position, end->position) + 0.5f);
+    EXPECT_GE(route.corners.size(), 3u) << "it goes round the obstacle";
+    EXPECT_FALSE(mesh->Sample({0, 0, 0}, 0.5f));
+}
+
 TEST(NavMeshCacheTest, ABakeIsKeptAndReusedAndADamagedFileIsBakedAgain) {
     Testing::TemporaryFolder folder;
     NavBakeInput input;
-    input.ground = {Box({0, -0.5f, 0}, {20, 1, 20})};
+    // Wider than one tile of the bake, so that the file holds several.
+    input.ground = {Box({0, -0.5f, 0}, {100, 1, 20})};
     input.obstacles = {Box({0, 1, 0}, {4, 2, 4})};
     const NavBakeSettings settings;
     const auto files = [&] {
