@@ -63,7 +63,8 @@ public:
     /// Moves on each time the draw list is filled.
     std::uint32_t BuildId() const { return buildId; }
 
-    /// Raised before layout, once a frame: for code that keeps elements in step with the screen.
+    /// Raised before every layout, the frame's own and any that code asks for through `UpdateLayout`: for code that
+    /// keeps elements in step with the screen.
     Event<> WillRenderCanvases;
 
 private:
