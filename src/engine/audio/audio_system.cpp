@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -212,7 +214,9 @@ void AudioSystem::Step() {
 }
 
 void AudioSystem::Render(double seconds) {
-    owedFrames += seconds * loopbackRate;
+    // A frame mixes as long as it lasted, up to a second. After a longer one, a pause or a time away, the sound goes
+    // on from where it was, as a device's would, rather than mixing all that time at once into memory.
+    owedFrames += std::min(seconds, 1.0) * loopbackRate;
     const int frames = static_cast<int>(owedFrames);
     if (frames <= 0) return;
     owedFrames -= frames;

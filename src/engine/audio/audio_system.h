@@ -19,7 +19,7 @@ public:
     enum class Output {
         Device,    ///< The system's sound device, or silence when there is none.
         Silent,    ///< No device at all.
-        Loopback,  ///< Mixed into memory each frame, as much as the frame lasted: see `Captured`.
+        Loopback,  ///< Mixed into memory each frame, as much as the frame lasted up to a second: see `Captured`.
     };
 
     static constexpr int loopbackRate = 48000;

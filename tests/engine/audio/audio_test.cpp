@@ -147,6 +147,19 @@ TEST_F(AudioTest, MixesThroughGroupsAndTheListener) {
     EXPECT_LT(heard(), 1e-4);
 }
 
+TEST_F(AudioTest, AFrameAfterATimeAwayMixesASecondAtMostAndTheSoundGoesOn) {
+    AudioSystem& system = Provide(AudioSystem::Output::Loopback);
+    AudioSource& source = Source(Tone(2));
+    source.loop = true;
+    source.Play();
+    Step(1, 30.0);
+    EXPECT_EQ(system.Captured().size(), 2u * AudioSystem::loopbackRate);
+    system.ClearCaptured();
+    Step(1, 0.1);
+    EXPECT_EQ(system.Captured().size(), 2u * AudioSystem::loopbackRate / 10);
+    EXPECT_GT(Loudness(system.Captured()), 0.01);
+}
+
 TEST_F(AudioTest, PlaysAfterItsDelayAndCountsAsPlayingThroughIt) {
     AudioSystem& system = Provide(AudioSystem::Output::Loopback);
     AudioSource& source = Source(Tone(0.2f));
