@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "engine/platform/input_feed.h"
 #include "engine/text/glyph_atlas.h"
 #include "idle/idle_identifiers.h"
 #include "playtest/driver.h"
@@ -24,9 +26,10 @@ double Milliseconds(Work&& work) {
 }
 
 /// Every menu of a full academy, opened by a tap as a player opens it and closed with the back key: the counters are
-/// the slowest simulated frame from the tap until the menu has settled, one counter a menu (the tap's press and
-/// release frames are timed together, so theirs is an upper bound). Nothing is drawn, as in the simulation figures.
-/// A counter "NAME_glyphMs" beside each says how much of its opening went on drawing glyphs not seen before.
+/// the slowest simulated frame from the finger going down until the menu has settled, one counter a menu. Only the
+/// frames are timed: finding where to tap is the script's work, not the game's. Nothing is drawn, as in the
+/// simulation figures. A counter "NAME_glyphMs" beside each says how much of its opening went on drawing glyphs not
+/// seen before.
 void OpenEveryMenu(benchmark::State& state) {
     const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
     Playtest::Options options;
@@ -42,10 +45,14 @@ void OpenEveryMenu(benchmark::State& state) {
     // A menu has settled once its opening animation is over; a second is well past that.
     constexpr int settlingFrames = 60;
     const Engine::GlyphAtlas& atlas = driver.App().Service<Engine::GlyphAtlas>();
-    const auto open = [&](const std::string& tap) {
+    constexpr std::int64_t finger = 0;
+    const auto open = [&](const std::string& name) {
+        const Engine::Vector2 at = driver.TouchPoint(name);
         const double glyphsBefore = atlas.MillisecondsSpent();
-        double worst = Milliseconds([&] { driver.Execute(tap); });
-        for (int frame = 0; frame < settlingFrames; ++frame) {
+        driver.Feed().Press(finger, at);
+        double worst = Milliseconds([&] { driver.Step(); });
+        driver.Feed().Release(finger, at);
+        for (int frame = 0; frame <= settlingFrames; ++frame) {
             worst = std::max(worst, Milliseconds([&] { driver.Step(); }));
         }
         const double glyphMs = atlas.MillisecondsSpent() - glyphsBefore;
@@ -63,9 +70,9 @@ void OpenEveryMenu(benchmark::State& state) {
             const std::string name(Template::AreaName(static_cast<Template::AreaId>(index)));
             driver.Execute("look " + name);
             driver.Step(settlingFrames);
-            record(name, open("tap " + name));
+            record(name, open(name));
         }
-        for (const char* name : {"management", "settings", "level"}) record(name, open(std::string("tap ") + name));
+        for (const char* name : {"management", "settings", "level"}) record(name, open(name));
     }
 }
 

@@ -82,6 +82,9 @@ public:
     void Back();
     /// Pauses, lets that many seconds pass on the clocks, and resumes.
     void Away(double seconds);
+    /// The centre of the first button that `ui` lists by that name, on the screen; or, when the name is the place
+    /// last looked at, that place. Throws `CommandError` when a touch would reach neither.
+    Engine::Vector2 TouchPoint(std::string_view name);
     /// Taps the first button that `ui` lists by that name; false when there is none.
     bool TapButtonIfShown(std::string_view name);
     /// Seconds on the wall clock since the start, away time included.
@@ -93,9 +96,6 @@ private:
 
     /// From pixels of a screenshot, from the top left, to those of the screen, from the bottom left.
     Engine::Vector2 ScreenPoint(std::string_view x, std::string_view y) const;
-    /// The centre of the first button that `ui` lists by that name, on the screen; or, when the name is the place
-    /// last looked at, that place.
-    Engine::Vector2 TouchPoint(std::string_view name);
     void Wait(double seconds, bool real);
     void Ready();
     void Look(std::string_view place);
