@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "engine/canvas/image.h"
 #include "engine/platform/input.h"
 #include "game/game_test.h"
 #include "game/menus/idle_template_generic_menu.h"
@@ -42,11 +45,30 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
         {"Entrance", "Upgrade menus/Generic3/Gate menu"},
         {"Classes", "Upgrade menus/Generic4/Barracks menu"},
     };
+    // Behind the top row, a panel in the colour of the menu shown: a building's theme, clear for the management.
+    const Engine::SceneObject& top = Require(root.Find("Hud/Top panel"));
+    const auto topColour = [&] { return Require(top.GetComponent<Engine::Image>()).GetColour(); };
+    const std::optional<Engine::Colour> topColours[] = {
+        Engine::Colour(0xF4 / 255.f, 0xEC / 255.f, 0xDA / 255.f, 0),
+        manager.GetBuildingTheme(Game::AreaId::Area_Dojo).primaryColour,
+        std::nullopt,
+        std::nullopt,
+    };
+    int index = 0;
     for (const auto& [request, menu] : requests) {
-        manager.OpenPanel(request);
+        // As a tap opens them: an area with its building.
+        if (const std::optional<Game::AreaId> area = Game::FindArea(request)) {
+            manager.OpenPanel(*area);
+        } else {
+            manager.OpenPanel(request);
+        }
         Wait(0.5);
         EXPECT_TRUE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
         EXPECT_EQ(Require(root.Find(menu)->GetComponent<Game::IdleTemplateGenericMenu>()).GameManager(), &manager);
+        EXPECT_TRUE(top.ActiveInHierarchy()) << request;
+        if (const std::optional<Engine::Colour>& colour = topColours[index++]) {
+            EXPECT_EQ(topColour(), *colour) << request;
+        }
         // The back key closes each, as its close button does.
         app->Service<Engine::Input>().SetKeys(Engine::Input::Bit(Engine::Key::Back));
         Step();
@@ -54,6 +76,7 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
         Wait(0.5);
         EXPECT_EQ(panel.CurrentMenuState(), MenuState::None);
         EXPECT_FALSE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
+        EXPECT_FALSE(top.ActiveInHierarchy()) << request;
     }
 }
 

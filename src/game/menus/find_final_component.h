@@ -23,4 +23,31 @@ T* FindFinalComponent() {
     return found;
 }
 
+namespace Detail {
+
+template <class T>
+struct RememberedComponent {
+    Engine::Ref<T> last;
+};
+
+}  // namespace Detail
+
+/// `FindFinalComponent<T>()`, remembered by the application while the one found lives, for the scene-wide parts that
+/// every menu or effect asks for: a search over the whole academy costs up to a couple of milliseconds in a busy
+/// frame. While none is known each call searches again.
+template <class T>
+T* RememberedFinalComponent() {
+    Engine::Ref<T>& last = Engine::App().Service<Detail::RememberedComponent<T>>().last;
+    if (!last) last = FindFinalComponent<T>();
+    return last.Get();
+}
+
+/// Makes `part` the answer of `RememberedFinalComponent<T>()` while it lives, unless one is known already. A
+/// scene-wide part calls it as it wakes, so that the first to ask need not search.
+template <class T>
+void RememberFinalComponent(T& part) {
+    Engine::Ref<T>& last = Engine::App().Service<Detail::RememberedComponent<T>>().last;
+    if (!last) last = &part;
+}
+
 }  // namespace Game

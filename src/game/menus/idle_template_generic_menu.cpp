@@ -67,7 +67,7 @@ void IdleTemplateGenericMenu::OnInitialise() {
     if (!gameManager) gameManager = FindFinalComponent<IdleGameManager>();
     pools = PoolManager::Instance();
     if (pools && buyVFX) pools->CreatePool(*buyVFX, 3, &GetObject());
-    if (!topPanelColourChanger) topPanelColourChanger = FindFinalComponent<TopPanelColourChanger>();
+    if (!topPanelColourChanger) topPanelColourChanger = RememberedFinalComponent<TopPanelColourChanger>();
     upgradeCells.clear();
     if (closeButton) closing = closeButton->Clicked.Add([this] { Close(); });
     // The texts come before the menu is shown, so that its first opening has them.

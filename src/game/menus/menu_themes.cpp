@@ -9,6 +9,7 @@
 #include "engine/core/maths.h"
 #include "engine/scene/application.h"
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/find_final_component.h"
 
 namespace Game {
 
@@ -16,6 +17,10 @@ void TopPanelColourChanger::Describe(TypeBuilder<TopPanelColourChanger>& type) {
     type.Base<Component>()
         .Field("images", &TopPanelColourChanger::images)
         .Field("defaultColour", &TopPanelColourChanger::defaultColour);
+}
+
+void TopPanelColourChanger::OnWake() {
+    RememberFinalComponent(*this);
 }
 
 void TopPanelColourChanger::ChangeColour(Colour colour) {

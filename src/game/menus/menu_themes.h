@@ -26,6 +26,8 @@ class TopPanelColourChanger final : public Component {
 public:
     static void Describe(TypeBuilder<TopPanelColourChanger>& type);
 
+    void OnWake() override;
+
     /// Over 0.4 seconds.
     void ChangeColour(Colour colour);
     /// Back to `defaultColour`, over 0.2 seconds.

@@ -32,19 +32,12 @@ void PooledObject::Restart() {
     }
 }
 
-namespace {
-
-/// The pool manager last found, which the menus and effects ask for again and again.
-struct FoundPoolManager {
-    Ref<PoolManager> last;
-};
-
-}  // namespace
+void PoolManager::OnWake() {
+    RememberFinalComponent(*this);
+}
 
 PoolManager* PoolManager::Instance() {
-    Ref<PoolManager>& last = App().Service<FoundPoolManager>().last;
-    if (!last) last = FindFinalComponent<PoolManager>();
-    return last.Get();
+    return RememberedFinalComponent<PoolManager>();
 }
 
 PoolManager::Pooled PoolManager::Make(const SceneObject& prefab, SceneObject* parent) const {

@@ -36,6 +36,8 @@ class PoolManager final : public Component {
 public:
     static void Describe(TypeBuilder<PoolManager>& type) { type.Base<Component>(); }
 
+    void OnWake() override;
+
     /// The scene's pool manager, found in the loaded scenes when the last one found is gone; null without one.
     static PoolManager* Instance();
 
