@@ -228,15 +228,23 @@ TEST_F(MenusTest, AMilestoneFillsTheBarAndStartsItOver) {
     UpgradeCell& pay = *menu.Cells()[0];
     while (level() < next - 2) manager.Upgrade(IdleUpgrade::Product, "Area_Dojo");
     menu.UpdateCells(false);
+    ASSERT_TRUE(menu.infoPanelAnimator) << "the info card plays the milestone";
+    Animator& card = *menu.infoPanelAnimator;
     float fullest = 0;
+    bool filling = false, milestone = false;
     pay.buyButton->Press();
     ASSERT_NE(milestones().first, last) << "the purchase passed a milestone";
     for (int frame = 0; frame < 300; ++frame) {
         Step();
         fullest = std::max(fullest, bar.Value());
+        filling = filling || card.GetBool("Upgrade_Product");
+        milestone = milestone || card.IsInState("Milestone");
     }
     EXPECT_GT(fullest, 0.98f);
     EXPECT_EQ(bar.Value(), 0);
+    EXPECT_TRUE(filling);
+    EXPECT_TRUE(milestone);
+    EXPECT_FALSE(card.GetBool("Upgrade_Product"));
 
     bar.SetValue(0.5f);
     menu.Cells()[1]->buyButton->Press();
