@@ -13,6 +13,7 @@
 #include "engine/core/format.h"
 #include "engine/core/maths.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/resources.h"
@@ -25,6 +26,7 @@
 #include "game/menus/time_boost.h"
 #include "game/menus/upgrade_cell.h"
 #include "game/world/academy.h"
+#include "game/world/drag_camera.h"
 #include "ui/model/ui_manager.h"
 
 namespace Testing {
@@ -509,6 +511,43 @@ TEST_F(MenusTest, TheAcademyHasATapColliderPerBuildingAndList) {
         if (each->GetAreaId() != AreaId::Entrance) expected.emplace_back(AreaName(each->GetAreaId()));
     }
     EXPECT_THAT(targets, testing::UnorderedElementsAreArray(expected));
+}
+
+// A drag's rays see only the ground: a finger that crosses from the grass behind the dojo onto its tap box keeps the
+// ground point under it, rather than jumping to the box's top.
+TEST_F(MenusTest, ADragAcrossABuildingKeepsTheGroundUnderTheFinger) {
+    IdleGameManager& manager = StartGame();
+    auto* drag = FindComponent<DragCameraController>();
+    ASSERT_NE(drag, nullptr);
+    const Camera& camera = *Camera::Main();
+    const Physics& physics = App().Service<Physics>();
+    const auto onTapBox = [&](Vector2 screen) {
+        const auto hit = physics.Raycast(camera.ScreenPointToRay(screen));
+        return hit && hit->collider->GetObject().Layer() == 14;
+    };
+    const auto ground = [&](Vector2 screen) {
+        const Ray ray = camera.ScreenPointToRay(screen);
+        return ray.origin - ray.direction * (ray.origin.y / ray.direction.y);
+    };
+    // Up the screen from the dojo's centre to the first pixel past its tap box, where the grass lies behind its top.
+    Vector2 on = Vector2(camera.WorldToScreenPoint(
+        manager.GetBuildingsController()->GetBuildingById(AreaId::Area_Dojo)->GetObject().Position()));
+    ASSERT_TRUE(onTapBox(on));
+    Vector2 off = on;
+    while (onTapBox(off) && off.y < camera.PixelRect().height) off.y += 1;
+    on = off - Vector2(0, 1);
+    ASSERT_TRUE(onTapBox(on) && !onTapBox(off));
+
+    SceneObject& target = *drag->MainFollow();
+    Input& input = App().Service<Input>();
+    input.SetTouches({{0, off, {0, 0}, TouchPhase::Began}});
+    Step();
+    ASSERT_TRUE(drag->Active()) << "the finger went down off the interface";
+    const Vector3 before = target.Position();
+    const Vector3 expected = ground(off) - ground(on);
+    input.SetTouches({{0, on, on - off, TouchPhase::Moved}});
+    Step();
+    EXPECT_LT(glm::distance(target.Position() - before, expected), 0.01f);
 }
 
 // Pools hand out their copies round-robin, grow only as asked, and replace a copy that died with its parent.
