@@ -143,7 +143,11 @@ void Tiled(UiMesh& mesh, const ImageSprite& sprite, const ImageShape& shape, std
     }
 
     const auto tooMany = [&] {
-        Log::Error(fmt::format("Too many sprite tiles on Image \"{}\". The tile size will be increased.", name));
+        Log::Error(
+            fmt::format("Too many sprite tiles on Image \"{}\". The tile size will be increased. To remove the "
+                        "limit on the number of tiles, convert the Sprite to an Advanced texture, remove the "
+                        "borders, clear the Packing tag and set the Wrap mode to Repeat.",
+                        name));
     };
     // Counts are capped before they are made whole: a tile a billionth of the region wide must not overflow.
     const auto count = [](float span, float tile) {

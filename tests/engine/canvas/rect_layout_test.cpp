@@ -290,7 +290,11 @@ TEST_F(ImageTest, TooManyTilesGrowInProportionAndStayWithinTheVertexLimit) {
         shape.fillCentre = c.fillCentre;
         UiMesh mesh;
         ImageMesh::Tiled(mesh, sprite, shape, "tiles");
-        EXPECT_EQ(Testing::TakeErrors("Too many sprite tiles"), 1);
+        EXPECT_EQ(Testing::TakeErrors("Too many sprite tiles on Image \"tiles\". The tile size will be increased. To "
+                                      "remove the limit on the number of tiles, convert the Sprite to an Advanced "
+                                      "texture, remove the borders, clear the Packing tag and set the Wrap mode to "
+                                      "Repeat."),
+                  1);
         EXPECT_LE(mesh.vertices.size(), 65000u) << c.region.x;
         ASSERT_FALSE(mesh.vertices.empty());
         // The first quad is a tile (or, without the centre, a left edge): its sides show the new tile size.
