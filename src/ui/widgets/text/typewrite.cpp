@@ -69,13 +69,13 @@ void UiTypewriteTextPopulator::Refresh() {
         // The formatted text changed: a new run, from nothing.
         typedText = shown;
         typewrite.reset();
-        if (!typedText.empty()) {
-            typewrite.emplace(typedText, letterPause);
-            if (!typing.IsRunning()) typing = StartRoutine(UpdateAnimation());
-        }
+        if (!typedText.empty()) typewrite.emplace(typedText, letterPause);
     }
     // The base writes the whole text; until the run is done the revealed part is shown.
-    if (typewrite && !typewrite->Complete()) target->SetText(typewrite->Text());
+    if (!typewrite || typewrite->Complete()) return;
+    target->SetText(typewrite->Text());
+    // A routine ends when its object is switched off: a run cut short that way types on once it is back.
+    if (!typing.IsRunning()) typing = StartRoutine(UpdateAnimation());
 }
 
 Routine UiTypewriteTextPopulator::UpdateAnimation() {

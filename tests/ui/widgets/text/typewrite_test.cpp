@@ -80,6 +80,15 @@ TEST_F(TypewriteTest, ThePopulatorTypesItsTextAndStartsAgainOnlyWhenTheTextChang
     EXPECT_LT(text.GetText().size(), 3u) << "a new text starts a new run";
     Wait(1);
     EXPECT_TRUE(text.GetText().ends_with("Bye")) << text.GetText();
+
+    // Switched off mid-run, its routine ends with it; back on, it types on to the end.
+    data->text.SetValue(LocalisationString("Goodbye"));
+    Step(3);
+    speech.SetActive(false);
+    Step();
+    speech.SetActive(true);
+    Wait(1);
+    EXPECT_TRUE(text.GetText().ends_with("Goodbye")) << text.GetText();
 }
 
 }  // namespace
