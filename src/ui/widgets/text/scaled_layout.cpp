@@ -88,11 +88,20 @@ void ScaledText::Describe(TypeBuilder<ScaledText>& type) {
 
 void ScaledText::CalculateLayoutInputHorizontal() {
     Text::CalculateLayoutInputHorizontal();
-    SetFontSize(std::trunc(Scale() * static_cast<float>(targetFontSize)));
+    ApplyScale();
 }
 
 void ScaledText::CalculateLayoutInputVertical() {
     Text::CalculateLayoutInputVertical();
+    ApplyScale();
+}
+
+void ScaledText::SetTargetFontSize(int value) {
+    targetFontSize = value;
+    ApplyScale();
+}
+
+void ScaledText::ApplyScale() {
     SetFontSize(std::trunc(Scale() * static_cast<float>(targetFontSize)));
 }
 
@@ -109,6 +118,12 @@ void ScaledMeshText::OnWake() {
     if (targetFontSize == 0) targetFontSize = fontSize;
     if (targetFontMinimumSize == 0) targetFontMinimumSize = minimumSize;
     if (targetFontMaximumSize == 0) targetFontMaximumSize = maximumSize;
+}
+
+void ScaledMeshText::SetTargetFontSize(float value) {
+    if (value == targetFontSize) return;
+    targetFontSize = value;
+    SetAllDirty();
 }
 
 void ScaledMeshText::PopulateMesh(UiMesh& mesh) {

@@ -82,8 +82,13 @@ public:
     static void Describe(TypeBuilder<ScaledText>& type);
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
+    /// Takes a new target and shows it at once, scaled, without waiting for the next layout.
+    void SetTargetFontSize(int value);
 
     int targetFontSize = 0;
+
+private:
+    void ApplyScale();
 };
 
 /// Our distance-field text, sized from its targets times the scale just before its mesh is built: the auto-size
@@ -92,6 +97,8 @@ class ScaledMeshText final : public KelvaneMeshText, public LayoutScale {
 public:
     static void Describe(TypeBuilder<ScaledMeshText>& type);
     void OnWake() override;
+    /// Takes a new target; the mesh is built again with it.
+    void SetTargetFontSize(float value);
 
     float targetFontSize = 0, targetFontMinimumSize = 0, targetFontMaximumSize = 0;
 

@@ -89,9 +89,9 @@ protected:
         if (const Colour colour = colourValue.Value(); target.GetColour() != colour) target.SetColour(colour);
         const float size = std::trunc(fontSize.Value() * fontScale.Value());
         if (auto* scaled = dynamic_cast<ScaledText*>(&target)) {
-            scaled->targetFontSize = static_cast<int>(size);
+            scaled->SetTargetFontSize(static_cast<int>(size));
         } else if (auto* scaledMesh = dynamic_cast<ScaledMeshText*>(&target)) {
-            scaledMesh->targetFontSize = size;
+            scaledMesh->SetTargetFontSize(size);
         } else if (target.FontSize() != size) {
             target.SetFontSize(size);
         }

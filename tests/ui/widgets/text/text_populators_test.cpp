@@ -53,6 +53,21 @@ TEST_F(TextPopulatorTest, ARawTextShowsItsNodeFormattedAtItsScaledSize) {
     scaledPopulator.text = &scaled;
     Step();
     EXPECT_EQ(scaled.targetFontSize, 31) << "a scaled text's target, scaled by the node";
+    EXPECT_EQ(scaled.FontSize(), 31) << "and shown without waiting for a layout";
+    auto& scaledMesh = Add<ScaledMeshText>(Build("name: ScaledMesh"));
+    scaledMesh.targetFontSize = 20;
+    auto& scaledMeshPopulator = Add<UiRawMeshTextPopulator>(scaledMesh.GetObject());
+    scaledMeshPopulator.node = price.get();
+    scaledMeshPopulator.text = &scaledMesh;
+    Step();
+    scaledMesh.Mesh();
+    EXPECT_EQ(scaledMesh.FontSize(), 30);
+    price->fontSize.SetValue(30);
+    Step();
+    scaledMesh.Mesh();
+    EXPECT_EQ(scaled.FontSize(), 45) << "a later size shows at once";
+    EXPECT_EQ(scaledMesh.FontSize(), 45) << "and in the next mesh of an outlined one";
+    price->fontSize.Unset();
 
     auto& outlined = Add<DistanceFieldText>(Build("name: Outlined"));
     outlined.SetFontSize(40);
