@@ -1,7 +1,9 @@
 #include <optional>
 
 #include "engine/canvas/image.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/platform/input.h"
+#include "engine/video/video_player.h"
 #include "game/game_test.h"
 #include "game/menus/idle_template_generic_menu.h"
 #include "game/menus/pool_manager.h"
@@ -9,6 +11,7 @@
 #include "game/menus/tutorial.h"
 #include "game/world/vip_character.h"
 #include "idle/main_menu/main_menu_panel.h"
+#include "support/recording_opener.h"
 
 namespace Testing {
 namespace {
@@ -78,6 +81,26 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuSetsUpAndShowsTheGamesMenusInTheir
         EXPECT_FALSE(Require(root.Find(menu)).ActiveInHierarchy()) << request;
         EXPECT_FALSE(top.ActiveInHierarchy()) << request;
     }
+}
+
+// While a boost runs, its badge shows under the running multiplier; it goes again when the boost ends.
+TEST_F(MainMenuContentTest, TheShippedMainMenuShowsTheBadgeOfTheBoostThatRuns) {
+    Game::IdleGameManager& manager = StartGame();
+    ASSERT_TRUE(StepUntil([&] { return manager.GetMainMenuPanel() != nullptr; }, 5));
+    Engine::SceneObject& root = Require(manager.GetMainMenuPanel()->GetScene()->Roots().front());
+    Wait(0.5);
+
+    using Boost = Template::MetaDataStorageIdleBoostOpportunity::Type;
+    const auto badge = [&](const char* name) { return Require(root.Find(name)).LocalScale().x; };
+    EXPECT_EQ(badge("Hud/Running/Boosts/XP boost"), 0);
+    EXPECT_EQ(badge("Hud/Running/Boosts/Income boost"), 0);
+    manager.BoostHasStarted(Boost::Income);
+    Wait(0.5);
+    EXPECT_EQ(badge("Hud/Running/Boosts/XP boost"), 0);
+    EXPECT_FLOAT_EQ(badge("Hud/Running/Boosts/Income boost"), 1);
+    manager.BoostHasEnded(Boost::Income);
+    Wait(0.5);
+    EXPECT_EQ(badge("Hud/Running/Boosts/Income boost"), 0);
 }
 
 }  // namespace
