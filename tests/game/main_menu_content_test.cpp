@@ -103,5 +103,46 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuShowsTheBadgeOfTheBoostThatRuns) {
     EXPECT_EQ(badge("Hud/Running/Boosts/Income boost"), 0);
 }
 
+// Another game's promotion slides in at the side once the player beside its folded slot has the video ready, opens
+// its page when tapped, and folds away when it ends.
+TEST_F(MainMenuContentTest, TheShippedMainMenuShowsAPromotionOnceItsVideoIsReady) {
+    auto& opener = static_cast<RecordingOpener&>(
+        app->Provide<Engine::UrlOpener>(std::make_shared<RecordingOpener>(std::vector<std::string>{"http", "https"})));
+    Game::IdleGameManager& manager = StartGame();
+    ASSERT_TRUE(StepUntil([&] { return manager.GetMainMenuPanel() != nullptr; }, 5));
+    MainMenuPanel& panel = *manager.GetMainMenuPanel();
+    Engine::SceneObject& root = Require(panel.GetScene()->Roots().front());
+    Wait(0.5);
+
+    const Engine::SceneObject& button = Require(root.Find("Hud/Offers/Promotion slot/promotion"));
+    EXPECT_FALSE(button.ActiveInHierarchy());
+    int impressions = 0;
+    int clicks = 0;
+    panel.ShowCrossPromotion(
+        "http://127.0.0.1:9/promotion.mp4", "https://example.com/game", [&] { ++impressions; }, [&] { ++clicks; });
+    Step();
+    EXPECT_FALSE(button.ActiveInHierarchy());
+    Require(Require(root.Find("Hud/Promotion player")).GetComponent<Engine::VideoPlayer>()).prepareCompleted();
+    Wait(1);
+    EXPECT_TRUE(button.ActiveInHierarchy());
+    EXPECT_EQ(impressions, 1);
+
+    // A finger on it, as a player taps.
+    const Engine::Vector2 centre = Require(button.GetComponent<Engine::RectTransform>()).ScreenRect().Centre();
+    for (const Engine::TouchPhase phase : {Engine::TouchPhase::Began, Engine::TouchPhase::Ended}) {
+        app->Service<Engine::Input>().SetTouches({{0, centre, {}, phase}});
+        Step();
+    }
+    app->Service<Engine::Input>().SetTouches({});
+    Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.com/game"});
+
+    panel.HideCrossPromotion();
+    Wait(1);
+    EXPECT_FALSE(button.ActiveInHierarchy());
+    EXPECT_FALSE(panel.CrossPromotionAssigned());
+}
+
 }  // namespace
 }  // namespace Testing
