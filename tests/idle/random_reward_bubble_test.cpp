@@ -42,6 +42,14 @@ children:
     UiIdleRandomRewardAdvertPopulator& Bubble() {
         return Require(Require(root->Find("Area/Bubble")).GetComponent<UiIdleRandomRewardAdvertPopulator>());
     }
+    /// A finger down and up at a point, in two frames.
+    void Touch(Vector2 position) {
+        for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            App().Service<Input>().SetTouches({{0, position, {}, phase}});
+            Step();
+        }
+        App().Service<Input>().SetTouches({});
+    }
     void SetAttention(bool on) {
         auto* selector = root->Find("Area")->GetComponent<UiSelectorPopulatorRandomAdvert>();
         static_cast<UiDataStorageNodeSelectorToggle*>(selector->Node())->SetCurrentBooleanState(on);
@@ -53,7 +61,7 @@ children:
 TEST_F(BubbleTest, FliesInFromTheCornerFarthestFromTheTouchThroughPointsKeptFromTheEdges) {
     // The selector starts off: hiding a bubble that never woke leaves it asleep.
     EXPECT_FALSE(Bubble().GetObject().ActiveSelf());
-    Bubble().lastPointer = {20, 30};
+    Touch({20, 30});
     SetAttention(true);
     Step();
     UiIdleRandomRewardAdvertPopulator& bubble = Bubble();
@@ -78,6 +86,24 @@ TEST_F(BubbleTest, FliesInFromTheCornerFarthestFromTheTouchThroughPointsKeptFrom
     // It reaches its first point and pauses there.
     EXPECT_TRUE(StepUntil([&] { return bubble.WaitTimer() > 0; }, 20));
     EXPECT_GE(bubble.WaitTimer(), 2.0f);
+}
+
+// The corner follows the last touch anywhere on the screen, also the touches made while no bubble flew.
+TEST_F(BubbleTest, EntersFromTheCornerFarthestFromTheLastTouchMadeWhileItSlept) {
+    const std::pair<Vector2, Vector2> cases[] = {
+        {{1060, 1900}, {0, 0}},
+        {{30, 1880}, {1080, 0}},
+    };
+    for (const auto& [touch, corner] : cases) {
+        Touch(touch);
+        SetAttention(true);
+        Step();
+        const Vector2 expected = corner + glm::normalize(corner - Vector2(540, 960)) * 108.0f;
+        EXPECT_NEAR(Bubble().StartCorner().x, expected.x, 0.5f) << touch.x;
+        EXPECT_NEAR(Bubble().StartCorner().y, expected.y, 0.5f) << touch.x;
+        SetAttention(false);
+        ASSERT_TRUE(StepUntil([&] { return !Bubble().GetObject().ActiveSelf(); }, 20));
+    }
 }
 
 TEST_F(BubbleTest, LeavesBeyondACornerAndSleepsUnlessShownAgainOnItsWay) {

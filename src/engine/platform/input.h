@@ -92,6 +92,9 @@ public:
     /// own frame for `Began` and for `Ended` or `Cancelled`, however quick the press.
     std::span<const Touch> Touches() const { return touches; }
     int TouchCount() const { return static_cast<int>(touches.size()); }
+    /// Where the latest finger to go down was last seen, in screen pixels; it stays there after the finger lifts,
+    /// and is (0, 0) until the first touch.
+    Vector2 LastPointerPosition() const { return lastPointer; }
 
     bool KeyHeld(Key key) const { return held & Bit(key); }
     bool KeyPressed(Key key) const { return pressed & Bit(key); }
@@ -110,7 +113,10 @@ public:
     float Dpi() const { return dpi; }
 
     /// For the window and the drivers of a test: the next frame's state.
-    void SetTouches(std::vector<Touch> value) { touches = std::move(value); }
+    void SetTouches(std::vector<Touch> value) {
+        touches = std::move(value);
+        if (!touches.empty()) lastPointer = touches.back().position;
+    }
     void SetKeys(std::uint64_t heldNow) {
         pressed = heldNow & ~held;
         released = held & ~heldNow;
@@ -132,6 +138,7 @@ private:
     std::uint64_t held = 0, pressed = 0, released = 0;
     std::string typed;
     Vector2 scrollPosition, scrollDelta;
+    Vector2 lastPointer{0};
     Vector2 screenSize{540, 960};
     float dpi = 160;
 };

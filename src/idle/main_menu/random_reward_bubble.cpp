@@ -85,6 +85,8 @@ Vector2 UiIdleRandomRewardAdvertPopulator::StartCorner() const {
     const Rect r = ParentRectangle();
     const Vector2 corners[] = {r.Min(), {r.x, r.y + r.height}, r.Max(), {r.x + r.width, r.y}};
     const Vector2 centre = r.Centre();
+    // The last touch anywhere, also one made while the bubble slept.
+    const Vector2 lastPointer = App().Service<Input>().LastPointerPosition();
     Vector2 farthest = corners[0];
     float distance = -1;
     for (Vector2 corner : corners) {
@@ -125,7 +127,6 @@ void UiIdleRandomRewardAdvertPopulator::GenerateRandomPoints(Rect r, int count, 
 }
 
 void UiIdleRandomRewardAdvertPopulator::Refresh() {
-    if (const auto touches = App().Service<Input>().Touches(); !touches.empty()) lastPointer = touches.front().position;
     if (pointList.empty() || scale <= 0) return;
     const float delta = DeltaTime();
     const Vector2 position = Position();

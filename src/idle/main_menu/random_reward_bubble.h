@@ -43,8 +43,6 @@ public:
     float Scale() const { return scale; }
     float WaitTimer() const { return waitTimer; }
     bool Leaving() const { return waitCoroutine.IsRunning(); }
-    /// The last touch, in screen pixels from the bottom left.
-    Vector2 lastPointer{0};
 
     Ref<UiDataStorageNodeIdleRandomRewardAdvert> randomRewardAdvertData;
     float waitTimeMinimum = 2.5f;
