@@ -6,6 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/platform/preferences.h"
 #include "framework/hierarchy/initialiser.h"
+#include "services/notifications/local_notification_manager.h"
 
 namespace Template {
 
@@ -46,6 +47,12 @@ void TemplateAnalyticsManager::OnInitialise() {
         Store().Save();
     }
     SetSessionCount(NextCount(SessionCount()));
+    Listen<Kelvane::LocalNotifications::NotificationLocalNotificationsEnabledStatusChanged>(
+        this,
+        std::function(
+            [this](Kelvane::LocalNotifications::NotificationLocalNotificationsEnabledStatusChanged& notification) {
+                NotificationLocalNotificationsEnabledStatusChangedListener(notification);
+            }));
 }
 
 void TemplateAnalyticsManager::OnActivate(bool firstActivation) {
@@ -250,6 +257,14 @@ void TemplateAnalyticsManager::LogOpportunityAccepted(const std::string& placeme
     data.Add("Placement", placement);
     data.Add("TimeTaken", std::int32_t(time));
     Log("OpportunityAccepted", std::move(data));
+}
+
+void TemplateAnalyticsManager::NotificationLocalNotificationsEnabledStatusChangedListener(
+    Kelvane::LocalNotifications::NotificationLocalNotificationsEnabledStatusChanged& notification) {
+    EventData data;
+    data.Add("Enabled_State", Kelvane::Analytics::EnumValue::Of(notification.NewStatus));
+    data.Add("Registering_For_First_Time", notification.IsRegisteringForServiceForFirstTime);
+    Log("Notifications_Enabled_State", std::move(data));
 }
 
 void TemplateAnalyticsManager::LogDesignEvent(EventData& eventData, std::span<const std::string> parts) {

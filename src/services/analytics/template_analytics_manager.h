@@ -11,6 +11,10 @@
 #include "services/analytics/analytics_manager.h"
 #include "services/startup/template_startup.h"
 
+namespace Kelvane::LocalNotifications {
+struct NotificationLocalNotificationsEnabledStatusChanged;
+}  // namespace Kelvane::LocalNotifications
+
 namespace Template {
 
 using Kelvane::Analytics::EventData;
@@ -81,6 +85,8 @@ public:
                      const OrderedMap<std::string, int>& remaining);
     void LogOpportunityOffer(const std::string& placement);
     void LogOpportunityAccepted(const std::string& placement, int time);
+    void NotificationLocalNotificationsEnabledStatusChangedListener(
+        Kelvane::LocalNotifications::NotificationLocalNotificationsEnabledStatusChanged& notification);
 
     /// Design events: the parts go into the data under "0", "1" and so on.
     void LogDesignEvent(EventData& eventData, std::span<const std::string> parts);

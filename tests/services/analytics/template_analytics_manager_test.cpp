@@ -1,5 +1,6 @@
 #include "services/analytics/template_analytics_manager.h"
 
+#include "services/notifications/local_notification_manager.h"
 #include "services/services_test.h"
 
 namespace Kelvane::Testing {
@@ -125,6 +126,25 @@ TEST_F(TemplateAnalyticsManagerTest, IdleDesignEventsShowLevelsFromOneAndNarrowH
                                                    "Design Value=Infinityf 0=LevelUp 1=1", "Design 0=SelectWorld 1=3",
                                                    "Resource FlowType=Sink ItemType=Upgrade ItemID=Library "
                                                    "Amount=10f Currency=Coins Session_Count=1"));
+}
+
+TEST_F(TemplateAnalyticsManagerTest, TheNotificationPermissionIsReportedWhenTheServiceAnnouncesIt) {
+    Engine::RecordingLocalNotificationService* service = nullptr;
+    App().Service<Engine::LocalNotificationServices>().Add([&service] {
+        auto made = std::make_unique<Engine::RecordingLocalNotificationService>();
+        made->state = Engine::LocalNotificationService::EnabledState::Disabled;
+        service = made.get();
+        return made;
+    });
+    StartStartup([](Initialiser& initialiser) {
+        initialiser.AcquireManager<TemplateAnalyticsManager>();
+        initialiser.AcquireManager<LocalNotifications::LocalNotificationManager>();
+    });
+    TakeEvents();
+
+    Require(service).Complete();
+    EXPECT_THAT(TakeEvents(), testing::ElementsAre("Notifications_Enabled_State Enabled_State=Disabled "
+                                                   "Registering_For_First_Time=true Session_Count=1"));
 }
 
 }  // namespace
