@@ -2,6 +2,7 @@
 
 #include "data/localisation/locale.h"
 #include "engine/core/text.h"
+#include "ui/model/ui_manager.h"
 
 namespace Kelvane::Ui {
 
@@ -19,6 +20,9 @@ void UiDataStorageNodeLocalisedColourValue::OnAfterRestoring() {
 }
 
 std::string UiDataStorageNodeLocalisedColourValue::Language() const {
+    // The player's chosen language once the asset has a manager to translate for it; the device's before.
+    const UiManager* manager = Manager();
+    if (manager && manager->localisationConverter) return manager->localisationConverter->Language();
     return Locale::Language();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/model/nodes/plain_nodes.h"
 #include "data/localisation/locale.h"
 #include "engine/core/text.h"
+#include "ui/model/ui_manager_test.h"
 #include "ui/model/ui_model_test.h"
 
 namespace Kelvane::Ui::Testing {
@@ -92,6 +93,42 @@ TEST_F(PlainNodesTest, ALocalisedColourTakesTheLanguagesEntryThenItsReferenceThe
     ColourValue holder;
     holder.SetReference(&bare);
     EXPECT_EQ(holder.Value(), Colour(0, 0, 0, 0));
+}
+
+/// Speaks whatever language the test sets.
+struct ChosenLanguage final : ILocalisationConverter {
+    std::string Language() const override { return language; }
+    std::string LanguageCode() const override { return language; }
+    std::string ConvertLocalisationText(std::string_view key) override { return std::string(key); }
+    std::string language;
+};
+
+using LocalisedColourTest = UiManagerTest;
+
+TEST_F(LocalisedColourTest, ALocalisedColourFollowsTheLanguageOfItsManagersConverter) {
+    auto asset = LoadNodes("ui/themed", R"(
+!UiDataStorageAsset
+rows:
+  accent: !LocalisedColourValue
+    value: "#FFFFFF"
+    entryList: [{ language: xx, value: "#FF0000", used: true }, { language: yy, value: "#00FF00", used: true }]
+)");
+    auto& accent = Node<UiDataStorageNodeLocalisedColourValue>(*asset, "accent");
+    ChosenLanguage converter;
+    manager->localisationConverter = &converter;
+    asset->Initialise(manager);
+    const std::pair<const char*, Colour> cases[] = {
+        {"xx", Colour(1, 0, 0, 1)},
+        {"yy", Colour(0, 1, 0, 1)},
+        {"zz", Colour(1, 1, 1, 1)},
+    };
+    for (const auto& [language, colour] : cases) {
+        converter.language = language;
+        EXPECT_EQ(accent.Language(), language);
+        EXPECT_EQ(accent.Value(), colour) << language;
+    }
+    asset->Shutdown();
+    EXPECT_EQ(accent.Language(), Locale::Language()) << "without a manager, the device's language";
 }
 
 }  // namespace
