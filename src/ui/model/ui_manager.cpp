@@ -8,6 +8,7 @@
 
 #include "data/assets/asset_manager.h"
 #include "data/files/cache_manager.h"
+#include "data/localisation/locale.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -385,7 +386,7 @@ UpdateState UiManager::OnLateFrame() {
 }
 
 std::string UiManager::ShortValue(double value) {
-    const Culture& culture = Culture::Invariant();
+    const Culture& culture = Locale::CultureInfo();
     if (!std::isfinite(value)) return FormatNumber(value, "0", culture);
     // The sign stands apart, so that a negative number shows as many digits as its magnitude.
     const double magnitude = std::abs(value);

@@ -153,8 +153,9 @@ public:
     /// Announces a change of `IsScreenOccluded`.
     UpdateState OnLateFrame() override;
 
-    /// A number as at most three digits and a suffix, cut rather than rounded: 1234 is "1.23K", -123456 "-123K".
-    /// Beyond the largest suffix it is written with an exponent, "1.00e69".
+    /// A number as at most three digits and a suffix, cut rather than rounded: 12345 is "12.3K", -123456 "-123K".
+    /// Below 10000 it is written whole with up to two decimals in the device's culture, "1234,57" in German; the
+    /// suffixed form always has a point. Beyond the largest suffix it is written with an exponent, "1.00e69".
     static std::string ShortValue(double value);
 
     /// Set by the template's manager from its data manager; it must outlive the panels.

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/platform/system_locale.h"
 #include "ui/model/ui_manager.h"
 #include "ui/model/ui_model_test.h"
 
@@ -100,7 +101,16 @@ TEST_F(AnimateNodeTest, CountsFollowEveryPlayingNodeAndOnlyWhatWasRaisedIsTakenB
     EXPECT_EQ(icon.AnimatorReferenceCount(), 0);
 }
 
-TEST(UiManagerShortValue, CutsToThreeDigitsAndASuffix) {
+class UiManagerShortValue : public UiModelTest {
+protected:
+    void SetDevice(std::string language, std::string country) {
+        app->Provide<Engine::SystemLocale>(
+            std::make_shared<Engine::SystemLocale>(std::move(language), "", std::move(country)));
+    }
+};
+
+TEST_F(UiManagerShortValue, CutsToThreeDigitsAndASuffix) {
+    SetDevice("en", "US");
     const std::pair<double, const char*> cases[] = {
         {0, "0"},
         {999.5, "999.5"},
@@ -121,6 +131,17 @@ TEST(UiManagerShortValue, CutsToThreeDigitsAndASuffix) {
         {-1e70, "-1.00e70"},
         {std::numeric_limits<double>::infinity(), "Infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(UiManager::ShortValue(value), expected) << value;
+}
+
+TEST_F(UiManagerShortValue, WritesSmallNumbersInTheDevicesCultureAndSuffixedOnesWithAPoint) {
+    SetDevice("de", "DE");
+    const std::pair<double, const char*> cases[] = {
+        {1234.567, "1234,57"},
+        {-0.4, "-0,4"},
+        {12345, "12.3K"},
+        {1234567, "1.23M"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(UiManager::ShortValue(value), expected) << value;
 }
