@@ -182,9 +182,13 @@ void TouchManager::EngineFrame() {
     }
     if (!uiFrame) {
         if (activeTouchesCount == 1 && first) {
-            if (first->HasBeenIntentionallyMovedDuringLifespan) validSingleTapAndLift = false;
-            if (!IsBegan(*first) && first->Phase != TouchPhase::Ended)
-                Trigger(NotificationSingleTouchContinues(*first));
+            // A touch that moved is no tap, neither of the world nor of the touchable it began on.
+            if (first->HasBeenIntentionallyMovedDuringLifespan)
+                validSingleTapAndLift = validSingleTapObjectAndLift = false;
+            if (!IsBegan(*first) && first->Phase != TouchPhase::Ended) {
+                const TouchedObjectsInfo touched = CheckForTouchableObjectHit(*first);
+                Trigger(NotificationSingleTouchContinues(*first, touched));
+            }
         }
         if (persistentTouchesCount > 0) Trigger(NotificationMultiTouchContinues(nonNullTouches));
         UpdateTiltZoomRotate();
@@ -200,8 +204,9 @@ void TouchManager::EngineFrame() {
     if (IsBegan(*first)) {
         swipeData = InputSwipeData();
         swipeData.touchPositions = {first->Position};
-        if (CheckForTouchableObjectHit(*first).hasTouchedObject) validSingleTapObjectAndLift = true;
-        Trigger(NotificationFirstTouchBegun(*first));
+        const TouchedObjectsInfo touched = CheckForTouchableObjectHit(*first);
+        if (touched.hasTouchedObject) validSingleTapObjectAndLift = true;
+        Trigger(NotificationFirstTouchBegun(*first, touched));
         Trigger(NotificationAdditionalTouchBegun(nonNullTouches, activeTouchesCount));
         validSingleTapAndLift = true;
     } else if (first->Phase == TouchPhase::Moved && swipeData.swipeTimer < InputSwipeData::SwipeDuration) {

@@ -86,18 +86,12 @@ struct NotificationAdditionalTouchBegun final : BaseNotification {
     const TouchList& CurrentTouches;
     int ActiveTouchesCount;
 };
-struct NotificationSingleTouchContinues final : BaseNotification {
-    explicit NotificationSingleTouchContinues(TouchData& touch) : ContinuedTouch(touch) {}
-    TouchData& ContinuedTouch;
-};
+
 struct NotificationMultiTouchContinues final : BaseNotification {
     explicit NotificationMultiTouchContinues(const TouchList& touches) : Touches(touches) {}
     const TouchList& Touches;
 };
-struct NotificationFirstTouchBegun final : BaseNotification {
-    explicit NotificationFirstTouchBegun(TouchData& touch) : NewTouch(touch) {}
-    TouchData& NewTouch;
-};
+
 struct NotificationSingleTouchAndLift final : BaseNotification {
     NotificationSingleTouchAndLift(TouchData& touch, bool touchedObject)
         : TapTouchData(touch), TouchedObjectOrUi(touchedObject) {}
@@ -116,6 +110,21 @@ struct TouchedObjectsInfo {
     bool hasTouchedObject = false;
     std::vector<TouchableObject*> TouchedObjects;
     std::vector<RaycastHit> TouchedObjectsHitInfo;
+};
+
+struct NotificationSingleTouchContinues final : BaseNotification {
+    NotificationSingleTouchContinues(TouchData& touch, const Kelvane::TouchedObjectsInfo& touched)
+        : ContinuedTouch(touch), TouchedObjectsInfo(touched) {}
+    TouchData& ContinuedTouch;
+    /// The hit test of this frame's position.
+    const Kelvane::TouchedObjectsInfo& TouchedObjectsInfo;
+};
+struct NotificationFirstTouchBegun final : BaseNotification {
+    NotificationFirstTouchBegun(TouchData& touch, const Kelvane::TouchedObjectsInfo& touched)
+        : NewTouch(touch), TouchedObjectsInfo(touched) {}
+    TouchData& NewTouch;
+    /// The hit test of the position where the touch began.
+    const Kelvane::TouchedObjectsInfo& TouchedObjectsInfo;
 };
 
 /// Turns the frame's touches, at most five, into notices on the bus: touches that begin, continue and lift, over the

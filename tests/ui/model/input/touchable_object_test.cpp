@@ -142,6 +142,47 @@ children:
     EXPECT_THAT(heard, ElementsAre("tap on object", "tap", "tap")) << "switched off, then no longer linked";
 }
 
+TEST_F(TouchableObjectTest, ADragIsNoTouchOfALiftTouchableButTellsOneThatWaitsForMovement) {
+    SceneObject& yard = Build(R"(
+name: Yard
+children:
+  - name: Gate
+    position: [0, -4, 0]
+    components:
+      BoxCollider: { size: [2, 2, 2] }
+      TouchLamp: {}
+      TouchableObject: { linkedBehaviour: ., colliders: [.] }
+  - name: Slide
+    position: [0, 4, 0]
+    components:
+      BoxCollider: { size: [2, 2, 2] }
+      TouchLamp: {}
+      TouchableObject: { linkedBehaviour: ., colliders: [.], validTouchPhase: Moved }
+)");
+    touch->RegisterAsset(yard);
+    bool continuedOnObject = false;
+    touch->Listen<NotificationSingleTouchContinues>(&listener,
+                                                    std::function([&](NotificationSingleTouchContinues& notice) {
+                                                        continuedOnObject = notice.TouchedObjectsInfo.hasTouchedObject;
+                                                    }));
+    // Ten pixels at 160 dots an inch is more than the twentieth of an inch a tap may move.
+    const auto drag = [&](Vector2 from) {
+        for (const auto& [phase, offset] :
+             {std::pair{TouchPhase::Began, 0.f}, {TouchPhase::Moved, 10.f}, {TouchPhase::Ended, 10.f}}) {
+            App().Service<Input>().SetTouches({{0, from + Vector2(offset, 0), {}, phase, 0}});
+            Step();
+        }
+        App().Service<Input>().SetTouches({});
+        Step();
+    };
+    drag(At({0, -4, 0}));
+    EXPECT_THAT(heard, ElementsAre("down on Gate")) << "a moved touch is no tap of the touchable it began on";
+    heard.clear();
+    drag(At({0, 4, 0}));
+    EXPECT_THAT(heard, ElementsAre("down on Slide", "touched Slide"));
+    EXPECT_TRUE(continuedOnObject) << "the held touch is tested against the touchables";
+}
+
 /// An asset scene of one root.
 struct OneRootScene final : IScene {
     explicit OneRootScene(SceneObject& root) : root(&root) {}
