@@ -1,5 +1,8 @@
 #include "ui/model/nodes/transform_nodes.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Kelvane::Ui {
 
 void UiDataStorageNodeTransform::Describe(TypeBuilder<UiDataStorageNodeTransform>& type) {
@@ -14,21 +17,53 @@ void UiDataStorageNodeTransform::Describe(TypeBuilder<UiDataStorageNodeTransform
         .Field("scaleMultiplier", &Self::scaleMultiplier);
 }
 
+const UiDataStorageNodeTransform::InstanceSlot* UiDataStorageNodeTransform::FindSlot(std::string_view id) const {
+    const auto found = std::find_if(instanceSlots.begin(), instanceSlots.end(),
+                                    [&](const InstanceSlot& slot) { return slot.id && *slot.id == id; });
+    return found == instanceSlots.end() ? nullptr : &*found;
+}
+
+UiDataStorageNodeTransform::InstanceSlot* UiDataStorageNodeTransform::FindSlot(std::string_view id) {
+    return const_cast<InstanceSlot*>(std::as_const(*this).FindSlot(id));
+}
+
+const UiDataStorageNodeTransform::Instance* UiDataStorageNodeTransform::FirstInstance() const {
+    const auto found =
+        std::find_if(instanceSlots.begin(), instanceSlots.end(), [](const InstanceSlot& slot) { return slot.id; });
+    return found == instanceSlots.end() ? nullptr : &found->instance;
+}
+
+const UiDataStorageNodeTransform::Instance* UiDataStorageNodeTransform::GetInstance(std::string_view id) const {
+    const InstanceSlot* slot = FindSlot(id);
+    return slot ? &slot->instance : nullptr;
+}
+
 void UiDataStorageNodeTransform::RegisterInstance(const std::string& id, bool enabled, Vector3 position,
                                                   const Rect& rectangle, float rotationValue) {
     if (id.empty()) return;
-    Instance& instance = instanceMap.GetOrAdd(id);
-    instance = {enabled, position, rectangle, rotationValue};
+    InstanceSlot* slot = FindSlot(id);
+    if (!slot && freedSlots.empty()) {
+        slot = &instanceSlots.emplace_back();
+    } else if (!slot) {
+        slot = &instanceSlots[freedSlots.back()];
+        freedSlots.pop_back();
+    }
+    slot->id = id;
+    slot->instance = {enabled, position, rectangle, rotationValue};
     registerInstanceEvent(id, *this);
 }
 
 void UiDataStorageNodeTransform::UnregisterInstance(const std::string& id) {
-    if (!id.empty()) instanceMap.Remove(id);
+    if (id.empty()) return;
+    InstanceSlot* slot = FindSlot(id);
+    if (!slot) return;
+    slot->id.reset();
+    freedSlots.push_back(static_cast<std::size_t>(slot - instanceSlots.data()));
 }
 
 std::optional<std::string> UiDataStorageNodeTransform::TryGetEnabledInstance() const {
-    for (const auto& [id, instance] : instanceMap) {
-        if (instance.enabled) return id;
+    for (const InstanceSlot& slot : instanceSlots) {
+        if (slot.id && slot.instance.enabled) return slot.id;
     }
     return std::nullopt;
 }

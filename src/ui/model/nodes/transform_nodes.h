@@ -28,10 +28,11 @@ public:
     /// An empty id is ignored.
     void RegisterInstance(const std::string& id, bool enabled, Vector3 position, const Rect& rectangle, float rotation);
     void UnregisterInstance(const std::string& id);
-    int InstanceCount() const { return static_cast<int>(instanceMap.size()); }
-    /// Null when there is none.
-    const Instance* FirstInstance() const { return instanceMap.empty() ? nullptr : &instanceMap.begin()->second; }
-    const Instance* GetInstance(std::string_view id) const { return instanceMap.Find(id); }
+    int InstanceCount() const { return static_cast<int>(instanceSlots.size() - freedSlots.size()); }
+    /// The first in the order of registration, where an id registered after a removal takes the place of the one most
+    /// recently removed. Null when there is none.
+    const Instance* FirstInstance() const;
+    const Instance* GetInstance(std::string_view id) const;
     /// The first enabled instance's id, or none.
     std::optional<std::string> TryGetEnabledInstance() const;
     bool HasEnabledInstance() const { return TryGetEnabledInstance().has_value(); }
@@ -56,7 +57,17 @@ public:
 private:
     void OnFollowedInstance(const std::string& id, UiDataStorageNodeTransform& node);
 
-    OrderedMap<std::string, Instance> instanceMap;
+    /// The registered instances in their order; a removed one leaves an empty slot that the next new id fills, the
+    /// most recently emptied first.
+    struct InstanceSlot {
+        std::optional<std::string> id;
+        Instance instance;
+    };
+    InstanceSlot* FindSlot(std::string_view id);
+    const InstanceSlot* FindSlot(std::string_view id) const;
+
+    std::vector<InstanceSlot> instanceSlots;
+    std::vector<std::size_t> freedSlots;
     Ref<UiDataStorageNodeTransform> following;
     FollowMode followMode = FollowMode::Rectangle;
     Vector3 followScreenOffset{0};

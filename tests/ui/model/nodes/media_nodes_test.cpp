@@ -80,6 +80,32 @@ rows:
     EXPECT_EQ(badge.screenRectangle.Value(), Rect(6, 7, 4, 4)) << "no longer following";
 }
 
+TEST_F(MediaNodesTest, AnInstanceRegisteredAfterARemovalTakesThePlaceOfTheOneLastRemoved) {
+    auto asset = Live("!UiDataStorageAsset\nrows: { marker: !Transform {} }\n");
+    auto& marker = Node<Transform>(*asset, "marker");
+    const auto add = [&](const std::string& id, float x, bool enabled = true) {
+        marker.RegisterInstance(id, enabled, Vector3(x, 0, 0), Rect(), 0);
+    };
+    add("a", 1, false);
+    add("b", 2);
+    add("c", 3);
+    marker.UnregisterInstance("c");
+    marker.UnregisterInstance("a");
+    add("d", 4);
+    EXPECT_EQ(Require(marker.FirstInstance()).position.x, 4) << "d fills the slot a left";
+    EXPECT_EQ(marker.TryGetEnabledInstance(), "d");
+    add("e", 5, false);
+    add("f", 6);
+    EXPECT_EQ(marker.InstanceCount(), 4);
+    marker.UnregisterInstance("d");
+    marker.UnregisterInstance("b");
+    EXPECT_EQ(marker.TryGetEnabledInstance(), "f") << "e fills the slot c left, then f comes last";
+    marker.UnregisterInstance("missing");
+    EXPECT_EQ(marker.InstanceCount(), 2);
+    EXPECT_EQ(Require(marker.GetInstance("e")).position.x, 5);
+    asset->Shutdown();
+}
+
 TEST_F(MediaNodesTest, AParticleTemplateIsActiveUntilTheEndOfTheNextFrame) {
     auto asset = Live(R"(
 !UiDataStorageAsset
