@@ -102,7 +102,8 @@ void GuiPositioning::Move(float deltaX, float deltaY) {
 
 void GuiPositioning::SetIndentLevel(int level) {
     if (level == internalIndentLevel) return;
-    MoveHorizontal(GuiElementVerticalGroup::indentSpacing * static_cast<float>(level));
+    // By the change of level, so that going back to a lower level moves the area back.
+    MoveHorizontal(GuiElementVerticalGroup::indentSpacing * static_cast<float>(level - internalIndentLevel));
     internalIndentLevel = level;
 }
 

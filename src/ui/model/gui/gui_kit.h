@@ -111,7 +111,8 @@ public:
     void Move(float deltaX, float deltaY) override;
 
     int IndentLevel() const { return internalIndentLevel; }
-    /// A different level moves the area right by ten per level of the new value, and narrows it as much.
+    /// A different level moves the area by ten per level of the change, right and narrower for a higher level, back
+    /// for a lower one.
     void SetIndentLevel(int level);
     /// Back to the initial rectangle and indent 0.
     void Reset();

@@ -105,9 +105,12 @@ TEST_F(GuiKitTest, AlignmentAndPaddingShapeTheRectangles) {
     EXPECT_EQ(GuiFormat::Button().padding.top, 0);
 
     GuiPositioning indented(0, 0, 100, 50);
+    for (const auto& [level, x] : {std::pair{2, 20.f}, {1, 10.f}, {3, 30.f}, {0, 0.f}}) {
+        indented.SetIndentLevel(level);
+        EXPECT_EQ(indented.Position().x, x) << "at level " << level;
+        EXPECT_EQ(indented.Position().width, 100 - x) << "at level " << level;
+    }
     indented.SetIndentLevel(2);
-    EXPECT_EQ(indented.Position().x, 20);
-    EXPECT_EQ(indented.Position().width, 80);
     indented.Reset();
     EXPECT_EQ(indented.Position(), (Rect{0, 0, 100, 50}));
 }
