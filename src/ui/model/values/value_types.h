@@ -97,7 +97,11 @@ class MeshTextFontStyleValue final
     : public EnumerationValue<MeshTextFontStyle, UiDataStorageNodeMeshTextFontStyleValue> {};
 class AspectModeValue final : public EnumerationValue<AspectRatioFitter::Mode, UiDataStorageNodeAspectModeValue> {};
 class PrefabValue final : public DataValue<Ref<SceneObject>, UiDataStorageNodePrefabValue> {};
-class CacheUrlValue final : public DataValue<Cache::CacheUrl, UiDataStorageNodeCacheUrlValue> {};
+class CacheUrlValue final : public DataValue<Cache::CacheUrl, UiDataStorageNodeCacheUrlValue> {
+public:
+    /// A run-time value of no address, which hides the author's.
+    void SetEmpty() { SetValue(Cache::CacheUrl()); }
+};
 
 /// A localisable text. Writing one takes its key into the holder's own string, which therefore never counts as a
 /// change; those who show it follow `onAssigned`.

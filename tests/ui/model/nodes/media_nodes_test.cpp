@@ -180,6 +180,10 @@ rows:
     EXPECT_TRUE(video.cacheUrl.AcquireChanged()) << "the first read";
     video.cacheUrl.SetValue(entry);
     EXPECT_FALSE(video.cacheUrl.AcquireChanged()) << "an equal entry is no change";
+    auto& linked = Node<UiDataStorageNodeVideoPlayer>(*asset, "linked");
+    linked.cacheUrl.SetEmpty();
+    EXPECT_TRUE(linked.cacheUrl.Assigned());
+    EXPECT_TRUE(linked.cacheUrl.Value().Empty()) << "the empty entry hides the shared one";
 
     std::vector<std::string> heard;
     Connection ready = video.VideoClipIsReady.Add([&] { heard.push_back("ready"); });
