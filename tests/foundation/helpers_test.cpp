@@ -147,6 +147,14 @@ TEST(Maths, Normals) {
     EXPECT_EQ(Normal::FromNonNormalisedVector(Vector3()).ToVector3(), Vector3());
     EXPECT_EQ(Normal::Cross(Normal::up, Normal::up).ToVector3(), Vector3());
     EXPECT_EQ(Normal::Slerp(Normal::up, Normal::right, 2), Normal::right);
+    for (const auto& [from, to] : {std::pair(Normal::up, Normal::down), std::pair(Normal::forward, Normal::back)}) {
+        for (const float t : {0.f, 0.25f, 0.5f, 0.75f, 1.f}) {
+            const Normal between = Normal::Slerp(from, to, t);
+            EXPECT_NEAR(glm::length(between.ToVector3()), 1, 1e-5f) << from.ToString() << " at " << t;
+            EXPECT_NEAR(Normal::AngleBetween(from, between).ToDegrees(), 180 * t, 0.01f)
+                << from.ToString() << " at " << t;
+        }
+    }
     EXPECT_EQ(QuaternionExtensions::GetForward(Quaternion()), Normal::forward);
 }
 

@@ -65,7 +65,12 @@ float Normal::Dot(const Normal& a, const Normal& b) {
 Normal Normal::SlerpUnclamped(const Normal& a, const Normal& b, float t) {
     const float cosine = Engine::Clamp(Dot(a, b), -1.f, 1.f);
     const float theta = std::acos(cosine) * t;
-    const Vector3 towards = Normalised(b.components - a.components * cosine);
+    Vector3 towards = Normalised(b.components - a.components * cosine);
+    // Opposite directions span no plane to turn in, so any direction at right angles to the start serves.
+    if (towards == Vector3() && cosine < 0) {
+        towards = Normalised(glm::cross(a.components, Axis::up));
+        if (towards == Vector3()) towards = Normalised(glm::cross(a.components, Axis::right));
+    }
     return Normal(a.components * std::cos(theta) + towards * std::sin(theta));
 }
 
