@@ -10,9 +10,11 @@
 #include "data/helpers/application_helper.h"
 #include "data/inspector/inspector_attributes.h"
 #include "data/localisation/localisation_data_storage.h"
+#include "data/preferences/player_preferences.h"
 #include "data/scenes/scene_initialiser.h"
 #include "data/scenes/scene_manager.h"
 #include "data/tables/base_data_manager.h"
+#include "framework/logging/debug_logging.h"
 #include "framework/register_types.h"
 
 namespace Kelvane {
@@ -34,6 +36,7 @@ void RegisterDataTypes() {
     Register<AssetManagement::AssetBundleManager, AssetManagement::AssetBundleManifest,
              AssetManagement::AssetBundleManifest::Bundle, AssetManagement::AssetBundleMapping,
              AssetManagement::AssetBundleMapping::Value>();
+    DebugLogging::DeclareCategory(std::string(Utilities::PlayerPreferences::LogCategory));
 }
 
 }  // namespace Kelvane

@@ -1,5 +1,6 @@
 #include "media/register_types.h"
 
+#include "framework/logging/debug_logging.h"
 #include "media/audio/audio_manager.h"
 #include "media/render/gui_helper.h"
 #include "media/render/mesh_projector.h"
@@ -22,6 +23,7 @@ void RegisterMediaTypes() {
              Timeline::LegacyAnimationPlayableAsset, Timeline::NotificationTriggerPlayableAsset,
              Timeline::FadeTypewritePlayableAsset, Timeline::SetAnimatorStatePlayableAsset>();
     Register<Samples::MediaSampleInitialiser, Samples::SoundBoard, Samples::ProceduralMeshShowcase>();
+    DebugLogging::DeclareCategory(std::string(Audio::AudioManager::logCategory));
 }
 
 }  // namespace Kelvane

@@ -1,8 +1,10 @@
 #include "template/register_types.h"
 
+#include "framework/logging/debug_logging.h"
 #include "services/register_types.h"
 #include "template/configuration/runtime_configuration.h"
 #include "template/data/template_data_manager.h"
+#include "template/helpers/template_game_helper.h"
 #include "template/helpers/web_view.h"
 #include "template/incremental/collect_dialogue.h"
 #include "template/incremental/incremental_game_manager.h"
@@ -52,6 +54,7 @@ void RegisterTemplateTypes() {
              UiDataStorageNodeSelectorContinueState, UiDataStorageNodeSelectorGdprMode>();
     Register<RuntimeConfiguration::ApplicationIdConfiguration, RuntimeConfiguration::AttributionConfiguration,
              RuntimeConfiguration::AttributionApiConfiguration, ConfigurationDataStorageProject>();
+    Kelvane::DebugLogging::DeclareCategory(std::string(TemplateGameHelper::LogCategory));
 }
 
 }  // namespace Template

@@ -1,6 +1,7 @@
 #include "ui/model/register_types.h"
 
 #include "data/register_types.h"
+#include "framework/logging/debug_logging.h"
 #include "ui/model/input/keyboard_manager.h"
 #include "ui/model/input/touch_manager.h"
 #include "ui/model/input/touchable_object.h"
@@ -43,6 +44,10 @@ void RegisterUiModelTypes() {
     RegisterMediaNodes();
     Register<TouchManager, KeyboardManager, TouchableObject>();
     Register<UiDataPanelLoadingScreen, LoadingScreen>();
+    for (const std::string_view category :
+         {TouchManager::LogCategory, LoadingScreen::logCategory, LoadingScreenManager::logCategory}) {
+        DebugLogging::DeclareCategory(std::string(category));
+    }
 }
 
 }  // namespace Kelvane

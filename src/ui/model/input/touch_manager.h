@@ -132,6 +132,7 @@ struct NotificationFirstTouchBegun final : BaseNotification {
 class TouchManager final : public Manager {
 public:
     static constexpr int maxTouches = 5;
+    static constexpr std::string_view LogCategory = "TouchManager";
 
     static void Describe(TypeBuilder<TouchManager>& type) { type.Base<Manager>(); }
 
