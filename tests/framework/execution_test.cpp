@@ -231,7 +231,7 @@ TEST_F(ExecutionQueue, UnitsAddedOrWithdrawnDuringADrain) {
     EXPECT_THAT(ran, ElementsAre("first", "third", "added by first"));
 
     auto unit = std::make_shared<ExecutionManager::ExecutableAction<>>([&] { ran.push_back("withdrawn"); });
-    manager.RemoveExecution(*unit);
+    manager.RemoveExecution(unit);
     Step();
     manager.EnqueueExecution(unit);
     Step();
@@ -239,6 +239,13 @@ TEST_F(ExecutionQueue, UnitsAddedOrWithdrawnDuringADrain) {
     manager.EnqueueExecution(unit);
     Step();
     EXPECT_EQ(ran.back(), "withdrawn");
+
+    auto dropped = std::make_shared<ExecutionManager::ExecutableAction<>>([&] { ran.push_back("dropped"); });
+    manager.RemoveExecution(dropped);
+    dropped.reset();
+    manager.EnqueueExecution([&] { ran.push_back("made after the drop"); });
+    Step();
+    EXPECT_EQ(ran.back(), "made after the drop") << "no unit made in a withdrawn one's place is taken for it";
 }
 
 TEST_F(ExecutionQueue, RefusesWorkOnceShutDown) {

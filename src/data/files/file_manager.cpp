@@ -196,7 +196,8 @@ bool FileManager::Operation::CancelLocked(bool handBack) {
     DropCallbacks();
     const std::shared_ptr<Execution::ExecutionQueue> target = queue.lock();
     if (!target) return true;
-    target->Remove(*this);
+    // An operation that nobody holds any longer, the queue included, has nothing queued to withdraw.
+    if (std::shared_ptr<Operation> self = weak_from_this().lock()) target->Remove(std::move(self));
     if (!handBack) return true;
     // Handed back to the manager on the main thread, so that a cancelled operation does not wait for the next
     // deactivation to go.

@@ -8,18 +8,22 @@ void ExecutionQueue::Enqueue(std::shared_ptr<IExecutable> unit) {
     executionQueue.push_back(std::move(unit));
 }
 
-void ExecutionQueue::Remove(const IExecutable& unit) {
+void ExecutionQueue::Remove(std::shared_ptr<const IExecutable> unit) {
+    if (!unit) return;
     const std::lock_guard guard(lock);
-    removedSet.insert(&unit);
+    if (removedSet.insert(unit.get()).second) removedUnits.push_back(std::move(unit));
 }
 
 void ExecutionQueue::Process() {
     std::unordered_set<const IExecutable*> removed;
+    // Let go of outside the lock, since a withdrawn unit may do work as it goes.
+    std::vector<std::shared_ptr<const IExecutable>> withdrawn;
     {
         const std::lock_guard guard(lock);
         if (executionQueue.empty()) return;
         batch.swap(executionQueue);
         removed.swap(removedSet);
+        withdrawn.swap(removedUnits);
     }
     // Moved out first, so that a unit that drains the queue again finds a batch of its own.
     std::deque<std::shared_ptr<IExecutable>> running;

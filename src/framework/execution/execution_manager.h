@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "framework/manager.h"
 
@@ -23,8 +24,9 @@ class ExecutionQueue {
 public:
     /// Throws `InvalidOperationError` once shut down.
     void Enqueue(std::shared_ptr<IExecutable> unit);
-    /// Skips every occurrence of the unit in the next drain that finds work.
-    void Remove(const IExecutable& unit);
+    /// Skips every occurrence of the unit in the next drain that finds work. The mark keeps the unit alive until
+    /// then, so that no unit made later in its place can be taken for it.
+    void Remove(std::shared_ptr<const IExecutable> unit);
     /// Runs what was added before it began. What a unit throws is dropped and the next one runs.
     void Process();
     /// Drops what is queued; nothing can be added afterwards.
@@ -34,6 +36,7 @@ private:
     std::mutex lock;
     std::deque<std::shared_ptr<IExecutable>> executionQueue;
     std::unordered_set<const IExecutable*> removedSet;
+    std::vector<std::shared_ptr<const IExecutable>> removedUnits;
     /// The drain's batch, on the main thread only; kept so that a frame with nothing queued allocates nothing.
     std::deque<std::shared_ptr<IExecutable>> batch;
     bool shutDown = false;
@@ -74,7 +77,7 @@ public:
         EnqueueExecution(
             std::make_shared<ExecutableAction<T1, T2>>(std::move(action), std::move(first), std::move(second)));
     }
-    void RemoveExecution(const IExecutable& unit) { executionQueue->Remove(unit); }
+    void RemoveExecution(std::shared_ptr<const IExecutable> unit) { executionQueue->Remove(std::move(unit)); }
     /// For work on other threads, which may outlive the manager: after it has gone, the queue refuses new work.
     std::shared_ptr<ExecutionQueue> Queue() const { return executionQueue; }
 
