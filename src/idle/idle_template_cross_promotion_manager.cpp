@@ -1,5 +1,7 @@
 #include "idle/idle_template_cross_promotion_manager.h"
 
+#include "engine/platform/device.h"
+#include "engine/scene/application.h"
 #include "framework/hierarchy/initialiser.h"
 #include "idle/idle_template_game_manager.h"
 #include "services/experiments/template_experiment_manager.h"
@@ -39,14 +41,21 @@ double IdleTemplateCrossPromotionManager::DisplayDuration() const {
     return experiments ? experiments->CrossPromotionDuration().Value() : 0.0;
 }
 
+bool IdleTemplateCrossPromotionManager::InternetReachable() {
+    auto* device = App().FindService<Device>();
+    return device && device->InternetReachable();
+}
+
 void IdleTemplateCrossPromotionManager::Check() {
     if (CurrentVideo()) {
         if (RealEpochSeconds() - DisplayTime() >= DisplayDuration()) Hide();
         return;
     }
-    // Without a network the day's list never arrives, so there is nothing to show.
+    // The day's list is kept from an earlier run, so without a network there could still be a video to pick, but
+    // none to fetch or follow.
+    if (!Enabled() || !InternetReachable()) return;
     VideoPointer video;
-    if (Enabled() && GetNext(video)) Show(std::move(video));
+    if (GetNext(video)) Show(std::move(video));
 }
 
 }  // namespace Template

@@ -26,10 +26,14 @@ public:
     /// Seconds each video shows, from the experiment variable; 0 without experiments.
     double DisplayDuration() const;
 
-    /// Hides a video that has shown long enough, or shows the next when there is one and promotion is on.
+    /// Hides a video that has shown long enough, or shows the next when there is one, promotion is on and the
+    /// device can reach the internet.
     void Check();
 
 private:
+    /// Whether the device reports the internet reachable; no device to ask reports nothing.
+    static bool InternetReachable();
+
     Ref<IdleTemplateGameManager> game;
     Connection offlineEnded;
 };

@@ -1,5 +1,6 @@
 #include "idle/idle_template_cross_promotion_manager.h"
 
+#include "engine/platform/device.h"
 #include "idle/idle_test.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "services/services_test.h"
@@ -12,6 +13,7 @@ class TestIdleCrossPromotion final : public IdleTemplateCrossPromotionManager {
 public:
     static void Describe(TypeBuilder<TestIdleCrossPromotion>& type) { type.Base<IdleTemplateCrossPromotionManager>(); }
     using IdleTemplateCrossPromotionManager::Blocked;
+    using IdleTemplateCrossPromotionManager::CurrentVideo;
     using IdleTemplateCrossPromotionManager::Show;
 };
 
@@ -27,6 +29,11 @@ class IdleCrossPromotionTest : public IdleTest {
 protected:
     IdleCrossPromotionTest() {
         Register<Kelvane::Testing::TestStartup, TestIdleCrossPromotion, TestPromotingIdleManager>();
+        // The list an earlier run fetched: there is a video to pick before any server answers.
+        app->Service<Preferences>().SetString(
+            CrossPromotionManager::StoredVideoListKey,
+            R"([{"creative": 7, "url": "https://cdn.example.com/a.mp4", "store_link": "https://example.com/a",)"
+            R"( "android_bundle_id": "com.example.a", "to_app": "A"}])");
         storage = Build("name: Economy\ncomponents: { MetaDataStorageIdle: idle/economy }")
                       .GetComponent<MetaDataStorageIdle>();
         Scene& scene = app->GetScenes().Create("Main");
@@ -86,6 +93,37 @@ TEST_F(IdleCrossPromotionTest, NoVideoShowsForAWhileAfterTheEconomysLastAdvert) 
     clock->Advance(2);
     Step();
     EXPECT_FALSE(promotion->Blocked());
+}
+
+TEST_F(IdleCrossPromotionTest, AKeptVideoShowsOnlyWhileTheDeviceCanReachTheInternet) {
+    auto& experiments = Require(promotion->GetInitialiser()).GetManager<TemplateExperimentManager>();
+    clock->Advance(
+        std::max(experiments.CrossPromotionBlockTime().Value(), experiments.CrossPromotionAdvertBlockTime().Value()) +
+        1);
+    Step();
+    ASSERT_FALSE(promotion->Blocked());
+    ASSERT_EQ(promotion->VideoList().size(), 1u);
+
+    // No device to ask, then one without a network: nothing shows, and the rotation stays where it was.
+    promotion->Check();
+    EXPECT_FALSE(promotion->CurrentVideo());
+    auto device = std::make_shared<RecordingDevice>();
+    device->internetReachable = false;
+    app->Provide<Device>(device);
+    promotion->Check();
+    EXPECT_FALSE(promotion->CurrentVideo());
+    EXPECT_EQ(promotion->CurrentIndex(), 0);
+
+    device->internetReachable = true;
+    promotion->Check();
+    ASSERT_TRUE(promotion->CurrentVideo());
+    EXPECT_EQ(promotion->CurrentVideo()->CreativeId, 7);
+
+    // A video already showing still ends on time without a network.
+    device->internetReachable = false;
+    clock->Advance(promotion->DisplayDuration());
+    promotion->Check();
+    EXPECT_EQ(hidden, 1);
 }
 
 TEST_F(IdleCrossPromotionTest, AReturnThatOpensTheOfflineDialogueStartsANewRotation) {
