@@ -278,13 +278,13 @@ void MetaGameManager::LoadStore(TemplateStoreManager::ProductClass productClass,
                                 const std::function<void()>& completionAction) {
     Ref<MetaGameManager> self(this);
     auto operation = std::make_shared<DefaultAsynchronousOperationOf<std::shared_ptr<StorePanel>>>(
-        [self, productClass, completionAction](std::shared_ptr<StorePanel> panel) {
+        [self, productClass](std::shared_ptr<StorePanel> panel) {
             if (!self || !panel) return;
             self->storePanel = panel;
             panel->Setup(false, *self, {productClass, self->StoreManager().ProductMap()});
-            if (completionAction) completionAction();
         });
-    UiManager().Load<StorePanel>(std::string(StorePanel::SceneName), operation);
+    // The caller hears once the load is over, whether or not the store opened.
+    UiManager().Load<StorePanel>(std::string(StorePanel::SceneName), operation, false, nullptr, completionAction);
 }
 
 void MetaGameManager::CloseStore() {

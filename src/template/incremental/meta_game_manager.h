@@ -124,7 +124,8 @@ public:
 
     // The store, which nothing in the mini-game opens by itself.
     TemplateStoreManager& StoreManager() const;
-    /// Opens the store on the class's first page with something to buy.
+    /// Opens the store on the class's first page with something to buy; `completionAction` runs once the load is
+    /// over, whether or not the store opened.
     void LoadStore(TemplateStoreManager::ProductClass productClass, const std::function<void()>& completionAction);
     /// Closes the open store; its scene is unloaded a frame later, out of its own closing animation.
     void CloseStore();

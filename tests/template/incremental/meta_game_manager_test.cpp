@@ -296,6 +296,18 @@ TEST_F(MetaGameManagerTest, TheStoreOpensOnceLoadedGivesNoAdvertRewardAndClosesA
     EXPECT_EQ(meta->GetStorePanel(), nullptr);
 }
 
+TEST_F(MetaGameManagerTest, TheStoresCallerHearsTheEndOfALoadThatOpensNothing) {
+    Start();
+    AddFile("uiscene_store.yaml", "objects: []\n");
+    int finished = 0;
+    meta->LoadStore(Template::TemplateStoreManager::ProductClass::Basic, [&] { ++finished; });
+    Step(10);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(meta->GetStorePanel(), nullptr);
+    EXPECT_FALSE(meta->UiManager().IsOpen(StorePanel::SceneName));
+    EXPECT_EQ(Testing::TakeErrors("Could not find the UiPanel object"), 1);
+}
+
 TEST_F(MetaGameManagerTest, ATapStartsAndStopsARoundAndOnlyTheFirstOfItsTwoEndsCounts) {
     Start();
     auto* round = Engine::FindComponent<IncrementalGameManager>();
