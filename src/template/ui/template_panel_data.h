@@ -39,6 +39,11 @@ public:
     }
     /// The node's own display name, then the sprite's name in brackets: "ornament (coin)".
     std::string GetDisplayName() const { return UiDataStorageNode::GetDisplayName() + " (" + spriteName + ")"; }
+    /// The same among the rows of its asset.
+    std::string GetDisplayName(int /*index*/,
+                               const std::vector<std::shared_ptr<DataStorageNode>>& /*nodeList*/) const override {
+        return GetDisplayName();
+    }
 
     std::string spriteName;
 };

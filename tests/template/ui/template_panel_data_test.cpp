@@ -22,6 +22,8 @@ rows:
     auto& ornament = dynamic_cast<UiDataStorageNodeNamedSpriteValue&>(Require(asset->FindRow("ornament")));
     EXPECT_EQ(ornament.spriteName, "coin");
     EXPECT_EQ(ornament.GetDisplayName(), "ornament (coin)");
+    const DataManagement::DataStorageNode& row = ornament;
+    EXPECT_EQ(row.GetDisplayName(0, {}), "ornament (coin)") << "the name among the asset's rows";
     // Any sprite value may point at it.
     Ui::UiDataStorageNodeSpriteValue& shared = ornament;
     ASSERT_NE(shared.Value(), nullptr);
