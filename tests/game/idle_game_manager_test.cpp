@@ -7,6 +7,7 @@
 #include "engine/canvas/controls.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
@@ -103,6 +104,20 @@ TEST_F(IdleGameManagerTest, TheEconomyListsTheAcademysAreasInSceneOrderAndLocked
     Step();
     EXPECT_TRUE(shooting.GetObject().ActiveSelf());
     EXPECT_FALSE(site.ActiveSelf());
+}
+
+// An area's name board shows the area's name in the player's language, the one its menu shows, not the board's
+// authored text; a locked area's board has it too.
+TEST_F(IdleGameManagerTest, NameBoardsShowTheAreasLocalisedNames) {
+    IdleGameManager& manager = StartGame();
+    const BuildingsController& controller = *manager.GetBuildingsController();
+    for (const auto& [area, shown] : {std::pair{AreaId::Area_Dojo, "Dojo"}, std::pair{AreaId::Area_Car, "Race Track"},
+                                      std::pair{AreaId::Area_Language, "Language Lab"}}) {
+        const Building& building = Require(controller.GetBuildingById(area));
+        EXPECT_EQ(building.GetLocalisedName(), shown);
+        const Game::Sign& sign = Require(building.GetComponentInChildren<Game::Sign>(true));
+        EXPECT_EQ(Require(sign.GetComponentInChildren<Text>(true)).GetText(), shown) << AreaName(area);
+    }
 }
 
 // The manager reaches the scene's pool of pop-ups, and the camera pan once there is one.

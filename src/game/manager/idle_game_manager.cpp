@@ -78,8 +78,10 @@ void IdleWorldEconomy::AddCurrency(double value) {
     manager.SetCurrency(manager.Currency() + value);
 }
 
-std::string IdleWorldEconomy::Localise(const std::string&, const std::string&) const {
-    return {};
+std::string IdleWorldEconomy::Localise(const std::string& key, const std::string& table) const {
+    // The game's manager translates on the game's sheets; a bare economy has none.
+    const auto* game = dynamic_cast<const IdleGameManager*>(&manager);
+    return game ? game->Localise(key, table) : std::string();
 }
 
 // The game's manager.

@@ -39,7 +39,7 @@ public:
     virtual void SetAreaIdOrder(std::vector<AreaId>) {}
     /// What money shows before its amount in the world being played.
     virtual std::string CurrencyPrefix() const { return "$"; }
-    /// A text of a table in the player's language; empty when there is none.
+    /// A text of a table in the player's language; empty for an economy without tables.
     virtual std::string Localise(const std::string& key, const std::string& table) const = 0;
 
     /// An upgrade of the whole world changed level.
