@@ -120,6 +120,14 @@ TEST_F(IdleGameManagerTest, NameBoardsShowTheAreasLocalisedNames) {
     }
 }
 
+// A regiment's graduation pay pops up with the prefix of the world being played.
+TEST_F(IdleGameManagerTest, TheWorldsEconomyShowsMoneyWithThePlayedWorldsPrefix) {
+    IdleGameManager& manager = StartGame();
+    EXPECT_EQ(manager.WorldEconomy().CurrencyPrefix(), "$");
+    const_cast<Template::MetaDataStorageIdleWorld&>(manager.GetWorld(manager.World())).currencyPrefix = "£";
+    EXPECT_EQ(manager.WorldEconomy().CurrencyPrefix(), "£");
+}
+
 // The manager reaches the scene's pool of pop-ups, and the camera pan once there is one.
 TEST_F(IdleGameManagerTest, TheManagerFindsTheScenesPoolAndCameraPan) {
     IdleGameManager& manager = StartGame();

@@ -47,6 +47,7 @@ public:
     double GraduationEarnMultiplier() const override;
     void AddCurrency(double value) override;
     void SetAreaIdOrder(std::vector<AreaId> order) override { manager.AreaIdOrder = std::move(order); }
+    std::string CurrencyPrefix() const override { return manager.GetWorldCurrencyPrefix(manager.World()); }
     std::string Localise(const std::string& key, const std::string& table) const override;
 
     /// Runs paid since start, by area.
