@@ -158,6 +158,27 @@ AssetMapping::ValueSets AssetMapping::ReverseQueryGroup(std::string_view assetGr
     return result;
 }
 
+namespace {
+
+std::optional<std::set<std::string>> SetOf(const AssetMapping::ValueSets& sets, std::string_view parameter) {
+    const std::set<std::string>* values = sets.Find(parameter);
+    return values ? std::optional(*values) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::set<std::string>> AssetMapping::ReverseQuery(
+    std::string_view parameter, std::string_view asset, bool includeAlias,
+    const OrderedMap<std::string, std::string>* filter) const {
+    return SetOf(ReverseQuery(asset, includeAlias, filter), parameter);
+}
+
+std::optional<std::set<std::string>> AssetMapping::ReverseQueryGroup(
+    std::string_view parameter, std::string_view assetGroup, bool includeAlias,
+    const OrderedMap<std::string, std::string>* filter) const {
+    return SetOf(ReverseQueryGroup(assetGroup, includeAlias, filter), parameter);
+}
+
 const AssetMapping& AssetMappingStorage::GetAssetMapping() {
     if (cachedAssetMapping) return *cachedAssetMapping;
     const ResourceFile* file = asset.empty() ? nullptr : App().GetResources().FindFile(asset, ".json");

@@ -125,6 +125,13 @@ public:
     /// The same for the assets that are the children of a parameter of that name.
     ValueSets ReverseQueryGroup(std::string_view assetGroup, bool includeAlias,
                                 const OrderedMap<std::string, std::string>* filter) const;
+    /// The values of one parameter that lead to the asset, or none when no value of it does.
+    std::optional<std::set<std::string>> ReverseQuery(std::string_view parameter, std::string_view asset,
+                                                      bool includeAlias,
+                                                      const OrderedMap<std::string, std::string>* filter) const;
+    std::optional<std::set<std::string>> ReverseQueryGroup(std::string_view parameter, std::string_view assetGroup,
+                                                           bool includeAlias,
+                                                           const OrderedMap<std::string, std::string>* filter) const;
 
 private:
     static bool Reverse(const Parameter& parameter, std::string_view search, bool searchGroup, bool includeAlias,

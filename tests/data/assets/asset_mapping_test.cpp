@@ -71,6 +71,13 @@ TEST_F(AssetMappingTest, TellsWhichValuesLeadToAnAsset) {
     OrderedMap<std::string, std::string> light;
     light.Add("theme", "light");
     EXPECT_TRUE(mapping.ReverseQuery("a_small", false, &light).empty());
+
+    EXPECT_THAT(mapping.ReverseQuery("theme", "a_small", true, nullptr),
+                testing::Optional(testing::ElementsAre("dark", "night")));
+    EXPECT_EQ(mapping.ReverseQuery("theme", "a_small", false, &light), std::nullopt);
+    EXPECT_THAT(mapping.ReverseQueryGroup("theme", "size", false, nullptr),
+                testing::Optional(testing::ElementsAre("dark")));
+    EXPECT_EQ(mapping.ReverseQueryGroup("size", "colour", false, nullptr), std::nullopt);
 }
 
 TEST_F(AssetMappingTest, KeepsItsTreeAsJsonThatNamesOnlyItsOwnKinds) {
