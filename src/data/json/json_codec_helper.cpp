@@ -164,9 +164,13 @@ private:
         for (const Member* property : Helper::TypeExtensions::GetSerialisableProperties(type))
             chosen.push_back(property);
         if (includePrivate) {
+            const bool optIn = type.markers.Find<SerialiseOptInAttribute>() != nullptr;
             for (const Member& member : type.members) {
                 const bool listed = std::find(chosen.begin(), chosen.end(), &member) != chosen.end();
-                if (!listed && !member.markers.Find<SerialiseIgnoreAttribute>()) chosen.push_back(&member);
+                // An opt-in class writes only what it marks, whatever the call's reach.
+                const bool left = member.markers.Find<SerialiseIgnoreAttribute>() ||
+                                  (optIn && !member.markers.Find<SerialiseIncludeAttribute>());
+                if (!listed && !left) chosen.push_back(&member);
             }
         }
         std::vector<JsonMember> members;
@@ -175,10 +179,10 @@ private:
             JsonMember entry{member, member->name, member->markers.Find<SerialiseEnumerationAsStringAttribute>()};
             if (const auto* named = member->markers.Find<SerialiseNameAttribute>()) entry.name = named->Name;
             if (entry.asName) {
-                if (!entry.asName->Name.empty()) entry.name = entry.asName->Name;
                 if (!IsEnumeration(*member->type)) {
                     throw InvalidOperationError("Cannot convert: " + entry.name + ": with StringEnumerationConverter");
                 }
+                if (!entry.asName->Name.empty()) entry.name = entry.asName->Name;
             }
             // A data asset's own name is the engine's business.
             if (asset && (entry.name == "name" || entry.name == "hideFlags")) continue;

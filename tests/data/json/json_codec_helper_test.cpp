@@ -34,14 +34,22 @@ struct Chosen {
     static void Describe(TypeBuilder<Chosen>& type) {
         type.Marked(SerialiseOptInAttribute())
             .Field("plain", &Chosen::plain)
-            .Field("kept", &Chosen::kept, NonPublic(), SerialiseIncludeAttribute());
+            .Field("kept", &Chosen::kept, NonPublic(), SerialiseIncludeAttribute())
+            .Field("unmarked", &Chosen::unmarked, NonPublic());
     }
-    int plain = 1, kept = 2;
+    int plain = 1, kept = 2, unmarked = 3;
 };
 
 struct Wrong {
     static void Describe(TypeBuilder<Wrong>& type) {
         type.Field("count", &Wrong::count, SerialiseEnumerationAsStringAttribute());
+    }
+    int count = 0;
+};
+
+struct WrongRenamed {
+    static void Describe(TypeBuilder<WrongRenamed>& type) {
+        type.Field("count", &WrongRenamed::count, SerialiseEnumerationAsStringAttribute("total"));
     }
     int count = 0;
 };
@@ -74,6 +82,7 @@ TEST_F(JsonCodecTest, WritesTheMembersThatTheMarkersChoose) {
     EXPECT_EQ(JsonCodecHelper::SerialiseObject(visible, true),
               R"({"shown":1,"id":"x","colour":"deepblue","plainColour":1,"hidden":2,"secret":"s"})");
     EXPECT_EQ(JsonCodecHelper::SerialiseObject(Chosen()), R"({"kept":2})");
+    EXPECT_EQ(JsonCodecHelper::SerialiseObject(Chosen(), true), R"({"kept":2})");
 
     const auto read = JsonCodecHelper::DeserialiseObject<Visible>(
         R"({"shown":5,"hidden":6,"ignored":7,"id":"y","identifier":"z","colour":"DEEPBLUE","plainColour":0})");
@@ -84,6 +93,8 @@ TEST_F(JsonCodecTest, WritesTheMembersThatTheMarkersChoose) {
     EXPECT_EQ(read.colour, Colourway::DeepBlue);
     EXPECT_EQ(read.plainColour, Colourway::Red);
     EXPECT_THAT([] { JsonCodecHelper::SerialiseObject(Wrong()); },
+                Fails<InvalidOperationError>("Cannot convert: count: with StringEnumerationConverter"));
+    EXPECT_THAT([] { JsonCodecHelper::SerialiseObject(WrongRenamed()); },
                 Fails<InvalidOperationError>("Cannot convert: count: with StringEnumerationConverter"));
 }
 
