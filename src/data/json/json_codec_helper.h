@@ -50,6 +50,14 @@ public:
     virtual ~IJsonHelperObject() = default;
     virtual std::string SerialiseObject(Instance object, bool includePrivateVariables, JsonTypeHandling typeHandling,
                                         bool indented) = 0;
+    template <class T>
+    T DeserialiseObject(std::string_view json, bool includePrivateVariables, JsonTypeHandling typeHandling) {
+        T value{};
+        DeserialiseValue(json, ValueTypeOf<T>(), &value, includePrivateVariables, typeHandling);
+        return value;
+    }
+    virtual void DeserialiseValue(std::string_view json, const ValueType& type, void* value,
+                                  bool includePrivateVariables, JsonTypeHandling typeHandling) = 0;
 };
 
 class JsonCodecHelperObject final : public IJsonHelperObject {
@@ -57,6 +65,10 @@ public:
     std::string SerialiseObject(Instance object, bool includePrivateVariables, JsonTypeHandling typeHandling,
                                 bool indented) override {
         return JsonCodecHelper::SerialiseObject(object, includePrivateVariables, typeHandling, indented);
+    }
+    void DeserialiseValue(std::string_view json, const ValueType& type, void* value, bool includePrivateVariables,
+                          JsonTypeHandling typeHandling) override {
+        JsonCodecHelper::DeserialiseValue(json, type, value, includePrivateVariables, typeHandling);
     }
 };
 

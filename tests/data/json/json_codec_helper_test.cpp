@@ -117,6 +117,11 @@ TEST_F(JsonCodecTest, NamesClassesOnlyWhenAskedAndBuildsOnlyDerivedOnes) {
     EXPECT_EQ(typeid(*again.shapes.front()), typeid(Circle));
     EXPECT_EQ(again.shapes.front()->size, 4);
     EXPECT_EQ(typeid(*JsonCodecHelper::DeserialiseObject<Drawing>(tagged).shapes.front()), typeid(Shape));
+    Json::JsonCodecHelperObject helper;
+    Json::IJsonHelperObject& handedAround = helper;
+    const auto handed = handedAround.DeserialiseObject<Drawing>(tagged, false, JsonTypeHandling::Auto);
+    ASSERT_EQ(handed.shapes.size(), 2u);
+    EXPECT_EQ(typeid(*handed.shapes.front()), typeid(Circle));
 
     // Text from outside names no class of its choosing.
     for (const std::string& named : {TypeOf<Visible>().fullName, std::string("std.string"), TypeOf<Wrong>().fullName}) {
