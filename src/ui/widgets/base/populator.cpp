@@ -19,9 +19,13 @@ void UiPopulator::OnDisabled() {
 }
 
 void UiPopulator::OnDestroyed() {
-    if (wasSetup && UseObservers()) UnregisterObservers();
+    // Only what a successful set-up acquired is released: one never set up may share its node, or its target, with
+    // one that was, and must leave what that one holds there.
+    if (wasSetup) {
+        if (UseObservers()) UnregisterObservers();
+        Shutdown();
+    }
     observations.clear();
-    Shutdown();
     ExtendedSerialisationBehaviour::OnDestroyed();
 }
 

@@ -118,7 +118,7 @@ protected:
 
     /// Checks the authored references and builds the element values; false when the populator cannot work.
     virtual bool Setup() = 0;
-    /// Releases what `Setup` acquired.
+    /// Releases what `Setup` acquired; called at destruction, and only after a successful set-up.
     virtual void Shutdown() {}
     /// The frame pass; those that need more add the late pass.
     virtual void RegisterForUpdate() { RegisterForUpdate(UpdateType::Frame); }

@@ -30,10 +30,14 @@ public:
     }
     void Refresh() override { journal.push_back(shown.Value() ? "refresh on" : "refresh off"); }
     void OnAnimate() override { journal.push_back("animate"); }
+    void Shutdown() override {
+        if (shutdowns) ++*shutdowns;
+    }
 
     ElementValue<BooleanValue> shown;
     std::vector<std::string> journal;
     int setups = 0;
+    int* shutdowns = nullptr;
 };
 
 class PopulatorTest : public ::Testing::EngineTest {
@@ -145,6 +149,32 @@ TEST_F(PopulatorTest, APopulatorThatCannotBeSetUpStaysOffForGood) {
     EXPECT_FALSE(probe.WasSetup());
     EXPECT_TRUE(probe.journal.empty());
     EXPECT_EQ(probe.setups, 1);
+}
+
+TEST_F(PopulatorTest, OnlyAPopulatorThatWasSetUpIsShutDown) {
+    struct Case {
+        const char* name;
+        bool withNode, active;
+        int shutdowns;
+    };
+    const Case cases[] = {
+        {"set up", true, true, 1},
+        {"its set-up failed", false, true, 0},
+        {"its object was never active", true, false, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SceneObject& object = Build("name: Probe");
+        auto& probe = Add<UiProbePopulator>(object);
+        int shutdowns = 0;
+        probe.shutdowns = &shutdowns;
+        if (test.withNode) probe.node = node.get();
+        object.SetActive(test.active);
+        Step();
+        Destroy(object);
+        Step();
+        EXPECT_EQ(shutdowns, test.shutdowns);
+    }
 }
 
 TEST_F(PopulatorTest, RegisterTakesOnlyANodeOfItsKind) {
