@@ -20,7 +20,7 @@ namespace {
 Playtest::Driver& FullAcademy() {
     static std::ostringstream answers;
     static const std::unique_ptr<Playtest::Driver> driver = [] {
-        const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+        const std::filesystem::path project = std::filesystem::path(KELVANE_PROJECT_FOLDER);
         Playtest::Options options;
         options.launch.contentFolder = project / "content";
         options.launch.experiment = "Control 1";

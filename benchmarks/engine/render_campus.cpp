@@ -14,7 +14,7 @@ using namespace Engine;
 /// KELVANE_CAMPUS_PICTURE names a PNG to write of the last frame.
 void DrawCampus(benchmark::State& state) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path project = std::filesystem::path(KELVANE_PROJECT_FOLDER);
     auto clock = std::make_shared<VirtualClock>();
     Application app({.contentFolders = {project / "content", project / "samples"}, .clock = clock, .seed = 1});
     RegisterTypes();

@@ -31,7 +31,7 @@ double Milliseconds(Work&& work) {
 /// simulation figures. A counter "NAME_glyphMs" beside each says how much of its opening went on drawing glyphs not
 /// seen before.
 void OpenEveryMenu(benchmark::State& state) {
-    const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path project = std::filesystem::path(KELVANE_PROJECT_FOLDER);
     Playtest::Options options;
     options.launch.contentFolder = project / "content";
     options.launch.experiment = "Control 1";

@@ -21,7 +21,7 @@ public:
 /// What the academy asks of the economy for every area when it lays out its buildings and menus: costs, rates,
 /// times, capacities, values and the yield, over the shipped economy with every area open.
 void EconomyQueries(benchmark::State& state) {
-    const std::filesystem::path project = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path project = std::filesystem::path(KELVANE_PROJECT_FOLDER);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "kelvane_economy_benchmark";
     std::filesystem::remove_all(data);
     auto clock = std::make_shared<VirtualClock>();
@@ -37,7 +37,8 @@ void EconomyQueries(benchmark::State& state) {
         auto& storage = *scene->Roots().front()->GetComponent<MetaDataStorageIdle>();
         auto& manager = SceneObject::Create("Economy", *scene).AddComponent<BenchmarkIdleManager>();
         manager.SetupData(storage);
-        manager.SetCurrency(1e12);
+        // Enough for every area of the shipped economy, however its prices are tuned.
+        manager.SetCurrency(1e30);
         for (int index = 0; manager.GetAreaIdByIndex(index) != AreaId::Area_Null; ++index) {
             const std::string_view area = AreaName(manager.GetAreaIdByIndex(index));
             if (!manager.GetAreaUnlocked(area)) manager.UnlockArea(area);
