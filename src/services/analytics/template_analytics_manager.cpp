@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/helpers/device_helper.h"
 #include "engine/core/text.h"
 #include "engine/platform/preferences.h"
 #include "framework/hierarchy/initialiser.h"
@@ -104,14 +105,10 @@ void TemplateAnalyticsManager::AddSafeExperiementData(EventData& eventData) cons
 }
 
 void TemplateAnalyticsManager::LogFirstLaunch() {
-    // The desktop reports no model, battery or physical size.
     EventData data;
-    data.Add("Platform", std::string("Linux"));
-    data.Add("Model", std::string("Desktop"));
-    data.Add("BatteryStatus", std::string("Unknown"));
-    data.Add("BatteryLevel", -1.f);
-    data.Add("ScreenSize", 0.f);
-    data.Add("Tablet", false);
+    for (const auto& [key, value] : Kelvane::Helper::DeviceHelper::Data()) {
+        data.Add(key, std::visit([](const auto& held) { return EventValue(held); }, value));
+    }
     Log("First_Launch", std::move(data));
 }
 

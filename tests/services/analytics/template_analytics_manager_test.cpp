@@ -1,5 +1,6 @@
 #include "services/analytics/template_analytics_manager.h"
 
+#include "engine/platform/device_info.h"
 #include "services/notifications/local_notification_manager.h"
 #include "services/services_test.h"
 
@@ -12,14 +13,16 @@ using Template::TemplateAnalyticsManager;
 class TemplateAnalyticsManagerTest : public ServicesTest {};
 
 TEST_F(TemplateAnalyticsManagerTest, AFreshInstallLogsItsFirstLaunchThenCountsSessions) {
+    App().Provide<Engine::DeviceInfo>(
+        std::make_shared<Engine::DeviceInfo>("Pixel", Engine::BatteryStatus::Charging, 0.5f));
     auto& analytics = StartWith<TemplateAnalyticsManager>();
 
     const std::vector<std::string> events = TakeEvents();
     ASSERT_GE(events.size(), 4u);
     EXPECT_THAT(std::vector(events.begin(), events.begin() + 4),
                 testing::ElementsAre("setup 60", "player device-1", "activate",
-                                     "First_Launch Platform=Linux Model=Desktop BatteryStatus=Unknown "
-                                     "BatteryLevel=-1f ScreenSize=0f Tablet=false Session_Count=0"));
+                                     "First_Launch Platform=Android Model=Pixel BatteryStatus=Charging "
+                                     "BatteryLevel=0.5f ScreenSize=6.884085f Tablet=true Session_Count=0"));
     EXPECT_EQ(analytics.SessionCount(), 1);
     EXPECT_TRUE(analytics.FirstSession());
     EXPECT_EQ(analytics.DaysSinceFirstLaunch(), 0);
