@@ -90,6 +90,20 @@ TEST(Splines, HermiteSpansAndExtrapolation) {
     EXPECT_THROW(HermiteSpline3({{Vector3(0), Vector3(0), 0}}).CalculateValue(0.5f), OutOfRangeError);
 }
 
+TEST(Splines, GivenNodesSpanTheTimeInsteadOfTheFoundPair) {
+    const HermiteSpline3::Node a{Vector3(0), Vector3(1, 0, 0), 0}, b{Vector3(10, 0, 0), Vector3(3, 0, 0), 0.5f},
+        c{Vector3(20, 0, 0), Vector3(5, 0, 0), 1};
+    const HermiteSpline3 spline({a, b, c});
+    EXPECT_EQ(spline.CalculateValue(0.5f), Vector3(10, 0, 0)) << "the found pair ends at the time asked";
+    EXPECT_EQ(HermiteSpline3::CalculateValue(0.5f, a, c), Vector3(9.5f, 0, 0));
+    EXPECT_EQ(spline.CalculateGradient(0.75f), Vector3(4, 0, 0));
+    EXPECT_EQ(HermiteSpline3::CalculateGradient(0.75f, a, b), Vector3(3, 0, 0)) << "past the pair, clamped";
+    Vector3 value, gradient;
+    HermiteSpline3::CalculateValueAndGradient(0.5f, a, c, value, gradient);
+    EXPECT_EQ(value, Vector3(9.5f, 0, 0));
+    EXPECT_EQ(gradient, Vector3(3, 0, 0));
+}
+
 TEST(Splines, MotionUnderConstantAcceleration) {
     EXPECT_EQ(NewtonianMotion::CalculateInitialVelocity(10.f, 2.f, 2.f), 3);
     EXPECT_EQ(NewtonianMotion::CalculateFinalPosition(Vector3(1), Vector3(5, 0, 0), Vector3(0), 0), Vector3(1))

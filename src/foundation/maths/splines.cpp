@@ -68,10 +68,25 @@ Vector3 HermiteSpline3::CalculateGradient(float t) const {
 void HermiteSpline3::CalculateValueAndGradient(float t, Vector3& value, Vector3& gradient) const {
     const Node *node1 = nullptr, *node2 = nullptr;
     FindNodesForNormalisedTime(t, node1, node2);
-    const float local = CalculateRenormalisedTime(t, *node1, *node2);
-    value = SplineHelper::Hermite::CalculateValue(node1->value, node1->gradient, node2->value, node2->gradient, local);
+    CalculateValueAndGradient(t, *node1, *node2, value, gradient);
+}
+
+Vector3 HermiteSpline3::CalculateValue(float t, const Node& node1, const Node& node2) {
+    return SplineHelper::Hermite::CalculateValue(node1.value, node1.gradient, node2.value, node2.gradient,
+                                                 CalculateRenormalisedTime(t, node1, node2));
+}
+
+Vector3 HermiteSpline3::CalculateGradient(float t, const Node& node1, const Node& node2) {
+    return SplineHelper::Hermite::CalculateGradient(node1.value, node1.gradient, node2.value, node2.gradient,
+                                                    CalculateRenormalisedTime(t, node1, node2));
+}
+
+void HermiteSpline3::CalculateValueAndGradient(float t, const Node& node1, const Node& node2, Vector3& value,
+                                               Vector3& gradient) {
+    const float local = CalculateRenormalisedTime(t, node1, node2);
+    value = SplineHelper::Hermite::CalculateValue(node1.value, node1.gradient, node2.value, node2.gradient, local);
     gradient =
-        SplineHelper::Hermite::CalculateGradient(node1->value, node1->gradient, node2->value, node2->gradient, local);
+        SplineHelper::Hermite::CalculateGradient(node1.value, node1.gradient, node2.value, node2.gradient, local);
 }
 
 float NewtonianMotion::CalculateTime(float initialVelocity, float distance, float acceleration) {

@@ -43,6 +43,11 @@ public:
     Vector3 CalculateValue(float t) const;
     Vector3 CalculateGradient(float t) const;
     void CalculateValueAndGradient(float t, Vector3& value, Vector3& gradient) const;
+    /// The same between two given nodes, `t` renormalised into their span.
+    static Vector3 CalculateValue(float t, const Node& node1, const Node& node2);
+    static Vector3 CalculateGradient(float t, const Node& node1, const Node& node2);
+    static void CalculateValueAndGradient(float t, const Node& node1, const Node& node2, Vector3& value,
+                                          Vector3& gradient);
 
 private:
     std::vector<Node> nodesSortedByTime;
