@@ -128,6 +128,13 @@ public:
     void OnInitialisationComplete() override { TheJournal().Write("other ready"); }
 };
 
+/// A controller that carries a proxy, ready when the test says so.
+class Proxied final : public BaseNotificationControllerOf<std::string> {
+public:
+    static void Describe(TypeBuilder<Proxied>& type) { type.Base<BaseNotificationController>(); }
+    void OnInitialisationComplete() override { TheJournal().Write("ready with " + Proxy()); }
+};
+
 class Controllers : public FrameworkTest {
 protected:
     Controllers() { TheJournal().Take(); }
@@ -148,6 +155,20 @@ TEST_F(Controllers, ReadinessIsAnnouncedOnceInTheNextFrame) {
     withdrawn->SetInitialised(false);
     Step(2);
     EXPECT_TRUE(TheJournal().Take().empty());
+}
+
+TEST_F(Controllers, AProxyControllerIsMadeWithItsProxy) {
+    EXPECT_THAT([&] { Proxied::Create<Proxied>(initialiser); },
+                Fails<InvalidOperationError>("Call Create(initialiser, proxy) instead."));
+    auto proxied = Proxied::Create<Proxied>(initialiser, "proxy");
+    EXPECT_THAT([&] { proxied->Setup(initialiser); },
+                Fails<InvalidOperationError>("Incorrect version of Setup() called."));
+    proxied->SetInitialised(true);
+    Step(2);
+    EXPECT_THAT(TheJournal().Take(), ElementsAre("ready with proxy"));
+    proxied->Dispose();
+    EXPECT_EQ(proxied->Proxy(), "");
+    EXPECT_FALSE(proxied->IsInitialised());
 }
 
 TEST_F(Controllers, AGroupAnnouncesAFramePassAfterItsLastController) {

@@ -97,6 +97,11 @@ private:
     std::unique_ptr<ControllerInitialisationWrapper<BaseNotificationController>> wrapper;
 };
 
+/// The same, made and set up with a proxy (`Create(initialiser, proxy)`, `Setup(initialiser, proxy)`); the
+/// one-argument forms throw.
+template <class TProxy>
+using BaseNotificationControllerOf = BaseNotificationObjectOf<TProxy, BaseNotificationController>;
+
 /// Controllers of different classes that announce, once all of them are ready, one frame pass after the last.
 class ControllerGroup final : public EngineDataAsset {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <concepts>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -112,9 +113,10 @@ private:
     Ref<NotificationManagement::NotificationManager> notificationManager;
 };
 
-/// The same with a proxy; the one-argument forms throw.
-template <class TProxy>
-class BaseNotificationObjectOf : public BaseNotificationObject {
+/// The same with a proxy; the one-argument forms throw. `Base` is the object class that gains the proxy, such as a
+/// controller.
+template <class TProxy, std::derived_from<BaseNotificationObject> Base = BaseNotificationObject>
+class BaseNotificationObjectOf : public Base {
 public:
     template <class M>
     static std::shared_ptr<M> Create(IInitialiser&) {
@@ -131,12 +133,12 @@ public:
 
     void Setup(IInitialiser&) override { throw InvalidOperationError("Incorrect version of Setup() called."); }
     virtual void Setup(IInitialiser& initialiser, TProxy value) {
-        BaseNotificationObject::Setup(initialiser);
+        Base::Setup(initialiser);
         proxy = std::move(value);
     }
     void Dispose() override {
         proxy = TProxy();
-        BaseNotificationObject::Dispose();
+        Base::Dispose();
     }
 
 private:
