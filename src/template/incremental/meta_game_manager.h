@@ -141,6 +141,16 @@ public:
     void RequestBannerAd(const std::string& placementTag) { RequestAd(AdType::Banner, placementTag); }
     void RequestAllAds(bool requestBanner);
     void HideBannerAd(bool hide);
+    /// The placement tag of a placement key: the mini-game tags none of its adverts.
+    static std::string placementTagForAd(int /*tagKey*/) { return {}; }
+    /// The mini-game puts no advert on screen through these: none can be shown, none is displayed and no banner is
+    /// hidden, whatever the network has loaded.
+    bool CanShowAdvert(AdType /*advertType*/, const std::string& /*placementTag*/) const { return false; }
+    void DisplayAd(AdType /*adType*/, const IAdvertPlatform::Action& /*adFullyWatched*/,
+                   const IAdvertPlatform::Action& /*userCancelled*/,
+                   const IAdvertPlatform::ErrorAction& /*completionError*/,
+                   const IAdvertPlatform::RewardAction& /*rewardGiven*/, const std::string& /*placementTag*/) {}
+    void HideBannerAdvert() {}
     /// The mini-game shows no rewarded advert of its own: the failed action runs at once.
     void ShowRewardedAdvert(const std::function<void()>& watchedAction, const std::function<void()>& failedAction,
                             const std::string& placementTag);

@@ -296,6 +296,29 @@ TEST_F(MetaGameManagerTest, TheStoreOpensOnceLoadedGivesNoAdvertRewardAndClosesA
     EXPECT_EQ(meta->GetStorePanel(), nullptr);
 }
 
+TEST_F(MetaGameManagerTest, ItsOwnAdvertCallsShowNothingEvenWithEveryAdvertLoaded) {
+    Start();
+    auto network = std::make_shared<Kelvane::Testing::ScriptedNetwork>();
+    network->loaded = {AdType::Banner, AdType::Interstitial, AdType::VideoReward};
+    meta->SetAdvertPlatform(network);
+    int heard = 0;
+    const auto count = [&] { ++heard; };
+    for (const AdType type : {AdType::Banner, AdType::Interstitial, AdType::VideoReward}) {
+        EXPECT_FALSE(meta->CanShowAdvert(type, "")) << Engine::EnumName(type);
+        meta->DisplayAd(
+            type, count, count, [&](const std::string&) { ++heard; }, [&](const std::string&, double) { ++heard; }, "");
+    }
+    meta->HideBannerAdvert();
+    Step(2);
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(network->display.first);
+    EXPECT_TRUE(network->hides.empty());
+    for (const int key : {MetaGameManager::interstitialPlacementKey, MetaGameManager::rewardedFreeUpgradePlacementKey,
+                          MetaGameManager::rewardedCoinMultiplierPlacementKey}) {
+        EXPECT_EQ(MetaGameManager::placementTagForAd(key), "") << key;
+    }
+}
+
 TEST_F(MetaGameManagerTest, TheStoresCallerHearsTheEndOfALoadThatOpensNothing) {
     Start();
     AddFile("uiscene_store.yaml", "objects: []\n");
