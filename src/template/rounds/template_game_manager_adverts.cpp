@@ -125,7 +125,8 @@ void TemplateGameManager::ShowEditorOrNetworkAdvert(AdType type, AdvertServedRea
             if (self) self->AnalyticsManager().LogAdvertRewardGiven(type, reward, amount);
         },
         placement);
-    if (accepted) AnalyticsManager().LogAdvertStarted(type, reason, placement);
+    // The network hears the reason as the placement; the start is logged without one.
+    if (accepted) AnalyticsManager().LogAdvertStarted(type, reason, "");
 }
 
 Routine TemplateGameManager::DisplayEditorAdvert(AdType type, Action watched, Action cancelled) {

@@ -53,8 +53,10 @@ public:
     void RequestAd(AdType type, Action complete, ErrorAction failed) override {
         requests[type] = {std::move(complete), std::move(failed)};
     }
-    void DisplayAd(AdType, Action watched, Action cancelled, ErrorAction, RewardAction, const std::string&) override {
+    void DisplayAd(AdType, Action watched, Action cancelled, ErrorAction, RewardAction,
+                   const std::string& placement) override {
         display = {std::move(watched), std::move(cancelled)};
+        displayedPlacement = placement;
     }
     void HideAd(AdType type, bool hidden) override { hides.push_back({type, hidden}); }
     void CloseAd(AdType) override {}
@@ -76,6 +78,7 @@ public:
     std::map<AdType, std::pair<Action, ErrorAction>> requests;
     std::set<AdType> loaded;
     std::pair<Action, Action> display;
+    std::string displayedPlacement;
     std::vector<std::pair<AdType, bool>> hides;
     bool ageConfirmed = false, consentGiven = false;
     std::set<std::string> capped;

@@ -8,6 +8,8 @@
 #include "engine/platform/uri.h"
 #include "engine/platform/url_opener.h"
 #include "engine/scene/settings.h"
+#include "services/adverts/scripted_network.h"
+#include "services/adverts/template_advert_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "support/recording_opener.h"
 #include "template/rounds/placeholder_game_managers.h"
@@ -220,6 +222,33 @@ TEST_F(TemplateGameManagerTest, InterstitialsWaitForTheBlockTimeThenTheIntervalO
     EXPECT_FALSE(game->InterstitialApplicable());
     game->SetGameCountSinceAdvert(5);
     EXPECT_TRUE(game->InterstitialApplicable());
+}
+
+TEST_F(TemplateGameManagerTest, ANetworkAdvertIsShownAtItsReasonsPlacementAndItsStartIsLoggedWithoutOne) {
+    std::shared_ptr<Kelvane::Testing::ScriptedNetwork> network;
+    app->Provide<Template::AdvertNetwork>(std::make_shared<Template::AdvertNetwork>(Template::AdvertNetwork{[&] {
+        network = std::make_shared<Kelvane::Testing::ScriptedNetwork>();
+        return network;
+    }}));
+    Start(false);
+    ASSERT_TRUE(network && network->initialised);
+    network->initialised(true);
+    Step();
+    game->AdvertManager().UpdateConsent(true, true);
+    network->loaded.insert(Template::AdType::VideoReward);
+    TakeEvents();
+
+    int finished = 0;
+    game->ShowRewardedAdvert(
+        Template::AdvertServedReason::Continue, [&] { ++finished; }, nullptr);
+    ASSERT_TRUE(network->display.first);
+    EXPECT_EQ(network->displayedPlacement, "Continue");
+    const std::vector<std::string> started = TakeEvents();
+    EXPECT_THAT(started, Contains(HasSubstr("_started")));
+    EXPECT_THAT(started, testing::Not(Contains(HasSubstr("placement="))));
+    Kelvane::Testing::ScriptedNetwork::FromAnotherThread(network->display.first);
+    Step();
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(TemplateGameManagerTest, PausesNestAndAResumeWithoutAPauseIsIgnored) {
