@@ -225,6 +225,10 @@ std::optional<std::string> TemplateGameManager::SelectedEnvironmentId() const {
     return selected ? std::optional(selected->Id()) : std::nullopt;
 }
 
+void TemplateGameManager::SetCrossPromotionManager(TemplateCrossPromotionManager* manager) {
+    crossPromotionManager = manager;
+}
+
 TemplateGameManager::MenuState TemplateGameManager::RecordState() const {
     return HighScore() > previousHighScore ? MenuState::NewRecord : MenuState::NoRecord;
 }

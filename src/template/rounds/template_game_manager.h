@@ -149,8 +149,11 @@ public:
     const std::string& LevelName() const { return levelName; }
     void SetLevelName(std::string value) { levelName = std::move(value); }
     float GameStartTime() const { return gameStartTime; }
+    void SetGameStartTime(float value) { gameStartTime = value; }
     float InterstitialShownTime() const { return interstitialShownTime; }
+    void SetInterstitialShownTime(float value) { interstitialShownTime = value; }
     float RewardedShownTime() const { return rewardedShownTime; }
+    void SetRewardedShownTime(float value) { rewardedShownTime = value; }
     float AdvertShownTime() const { return std::max(interstitialShownTime, rewardedShownTime); }
     static float SecondsSinceStartup();
     float SessionLength() const { return SecondsSinceStartup() - sessionStartTime - sleepDuration; }
@@ -162,6 +165,7 @@ public:
     /// Throws `InvalidOperationError` while paused.
     void SetGameState(State value);
     DebugVideoMode DebugVideoModeValue() const { return debugVideoMode; }
+    void SetDebugVideoModeValue(DebugVideoMode value) { debugVideoMode = value; }
     bool EnableDebugVideoMode() const { return debugVideoMode != DebugVideoMode::Inactive; }
     void SetEnableDebugVideoMode(bool value);
     void ContinueDebugVideoMode();
@@ -195,6 +199,7 @@ public:
     /// The selected environment, when the store sells environments one of which can be selected.
     std::optional<std::string> SelectedEnvironmentId() const;
     TemplateCrossPromotionManager* CrossPromotionManager() const { return crossPromotionManager.Get(); }
+    void SetCrossPromotionManager(TemplateCrossPromotionManager* manager);
     TemplateUiManager& UiManager() const;
     Kelvane::KeyboardManager& GetKeyboardManager() const;
     const GameSettingsConfiguration& GameSettings() const;

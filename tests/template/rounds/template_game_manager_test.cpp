@@ -251,6 +251,29 @@ TEST_F(TemplateGameManagerTest, ANetworkAdvertIsShownAtItsReasonsPlacementAndIts
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(TemplateGameManagerTest, TheIntervalRunsFromTheLaterOfTheTwoAdvertTimesAndTheBlockFromTheRoundsStart) {
+    Start();
+    SetVariable("advert_block_time", "60");
+    SetVariable("first_session_advert_block_time", "0");
+    SetVariable("advert_interval", "120");
+    SetVariable("initial_advert_after_game_count", "0");
+    SetVariable("advert_after_game_count", "0");
+    Wait(200);
+    const float now = TemplateGameManager::SecondsSinceStartup();
+    game->SetGameStartTime(now - 61);
+    EXPECT_TRUE(game->InterstitialApplicable());
+    game->SetRewardedShownTime(now - 100);
+    EXPECT_FALSE(game->InterstitialApplicable());
+    game->SetRewardedShownTime(now - 130);
+    game->SetInterstitialShownTime(now - 10);
+    EXPECT_EQ(game->AdvertShownTime(), now - 10);
+    EXPECT_FALSE(game->InterstitialApplicable());
+    game->SetInterstitialShownTime(now - 121);
+    EXPECT_TRUE(game->InterstitialApplicable());
+    game->SetGameStartTime(now - 59);
+    EXPECT_FALSE(game->InterstitialApplicable());
+}
+
 TEST_F(TemplateGameManagerTest, PausesNestAndAResumeWithoutAPauseIsIgnored) {
     Start();
     game->PauseGame(false);
