@@ -175,6 +175,18 @@ Routine SceneManager::WaitForSceneLoad(Ref<SceneManager> manager, std::shared_pt
     manager->EnterLoadingAssets(landed->Name());
 }
 
+void SceneManager::OnSceneLoaded(Engine::Scene& scene) {
+    if (IsManagedSceneLoad(scene.Name())) return;
+    StartRoutine(WaitForLoadAssets(this, &scene));
+}
+
+Routine SceneManager::WaitForLoadAssets(Ref<SceneManager> manager, Ref<Engine::Scene> scene) {
+    manager->currentScene = scene;
+    // The scene's initialiser gives the load step when it acquires its managers.
+    while (!manager->loadAssets) co_await NextFrame{};
+    manager->EnterLoadingAssets(manager->currentScene->Name());
+}
+
 std::shared_ptr<IScene> SceneManager::CreateScene(std::string name, bool persistent,
                                                   std::span<SceneObject* const> transferObjectList) {
     Engine::Scene& created = App().GetScenes().Create(name);

@@ -54,6 +54,9 @@ public:
                                         std::span<SceneObject* const> transferObjectList = {});
     /// Throws `InvalidCastError` for a scene that is not one of this manager's.
     void SetActiveScene(IScene& scene);
+    /// For the engine's scene-loaded event, which nothing subscribes it to: a scene that the manager did not load
+    /// becomes the present one, and its asset phase starts once its initialiser has given the load step.
+    void OnSceneLoaded(Engine::Scene& scene);
     /// Whether the manager ever started a load of that name.
     bool IsManagedSceneLoad(std::string_view sceneName) const override { return loadingSceneMap.Contains(sceneName); }
     bool Busy() const { return currentState != State::Idle; }
@@ -74,6 +77,7 @@ private:
     static Routine BeginLoad(std::shared_ptr<AdditiveSceneLoader> loader);
     static Routine WaitForSceneLoad(Ref<SceneManager> manager, std::shared_ptr<Scene> handle,
                                     std::shared_ptr<SceneLoad> load, Ref<Engine::Scene> previous);
+    static Routine WaitForLoadAssets(Ref<SceneManager> manager, Ref<Engine::Scene> scene);
     void Start(std::shared_ptr<AdditiveSceneLoader> loader);
     void LoadNextScene();
     void ProcessUnloadSceneList();

@@ -128,6 +128,22 @@ TEST_F(SceneManagerTest, ASceneChangeToNothingFailsAndLeavesTheManagerIdle) {
                 Fails<ArgumentError>("Cannot load into a scene from within itself (start)"));
 }
 
+TEST_F(SceneManagerTest, RunsTheAssetPhaseOfASceneThatItDidNotLoad) {
+    const auto own = Load("a");
+    Step(2);
+    TheJournal().Take();
+    scenes->OnSceneLoaded(*own->EngineScene());  // Its own load: nothing to do.
+    auto& next = StartSceneWithAssets("next", "");
+    Step(3);
+    EXPECT_EQ(scenes->CurrentState(), SceneManager::State::Activated);
+    EXPECT_THAT(TheJournal().Take(), ElementsAre());
+    scenes->OnSceneLoaded(next.GetObject().GetScene());
+    EXPECT_EQ(scenes->CurrentState(), SceneManager::State::LoadingAssets);
+    Step(3);
+    EXPECT_FALSE(scenes->Busy());
+    EXPECT_THAT(TheJournal().Take(), ElementsAre("scene initialisation complete"));
+}
+
 TEST_F(SceneManagerTest, MakesScenesAndSwitchesTheActiveOne) {
     SceneObject& moved = SceneObject::Create("Moved");
     const auto made = scenes->CreateScene("made", false, std::array{&moved});
