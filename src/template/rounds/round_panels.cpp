@@ -1,4 +1,9 @@
-#include "template/rounds/round_panels.h"
+#include "template/rounds/bonus_panel.h"
+#include "template/rounds/continue_panel.h"
+#include "template/rounds/cross_promotion_panel.h"
+#include "template/rounds/in_game_panel.h"
+#include "template/rounds/main_menu_panel.h"
+#include "template/rounds/tips_panel.h"
 
 #include <limits>
 

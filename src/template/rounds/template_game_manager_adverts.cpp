@@ -4,8 +4,8 @@
 #include "services/analytics/template_analytics_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "template/game_managers/basic_template_game_manager.h"
+#include "template/rounds/bonus_panel.h"
 #include "template/rounds/placeholder_game_managers.h"
-#include "template/rounds/round_panels.h"
 #include "template/rounds/template_game_manager.h"
 
 namespace Template {

@@ -16,7 +16,6 @@
 #include "services/experiments/template_experiment_manager.h"
 #include "services/notifications/local_notification_manager.h"
 #include "template/data/template_data_manager.h"
-#include "template/rounds/round_panels.h"
 #include "template/rounds/template_game_manager.h"
 #include "template/startup/base_template_initialiser.h"
 

@@ -4,11 +4,13 @@
 #include "engine/platform/input.h"
 #include "engine/scene/settings.h"
 
+#include "template/rounds/cross_promotion_panel.h"
 #include "template/rounds/daily_prompts.h"
+#include "template/rounds/main_menu_panel.h"
 #include "template/rounds/placeholder_game_managers.h"
-#include "template/rounds/round_panels.h"
 #include "template/rounds/sample_game_manager.h"
 #include "template/rounds/store_panel.h"
+#include "template/rounds/tips_panel.h"
 #include "template/template_test.h"
 
 namespace {

@@ -12,9 +12,12 @@
 #include "services/adverts/template_advert_manager.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "support/recording_opener.h"
+#include "template/rounds/continue_panel.h"
+#include "template/rounds/cross_promotion_panel.h"
+#include "template/rounds/main_menu_panel.h"
 #include "template/rounds/placeholder_game_managers.h"
-#include "template/rounds/round_panels.h"
 #include "template/rounds/sample_game_manager.h"
+#include "template/rounds/tips_panel.h"
 #include "template/template_test.h"
 
 namespace {

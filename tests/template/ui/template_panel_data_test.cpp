@@ -1,6 +1,7 @@
 #include "template/ui/template_panel_data.h"
 
-#include "template/rounds/round_panels.h"
+#include "template/rounds/continue_panel.h"
+#include "template/rounds/main_menu_panel.h"
 #include "template/template_test.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 
