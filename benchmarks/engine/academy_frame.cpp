@@ -10,7 +10,7 @@
 #include "engine/platform/graphics_context.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scenes.h"
-#include "game/world/academy.h"
+#include "game/world/character.h"
 #include "playtest/driver.h"
 
 namespace {

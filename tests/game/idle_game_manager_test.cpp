@@ -16,7 +16,12 @@
 #include "game/manager/idle_game_manager.h"
 #include "game/menus/pool_manager.h"
 #include "game/register_types.h"
-#include "game/world/academy.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/bus.h"
+#include "game/world/character.h"
+#include "game/world/civilian.h"
+#include "game/world/sign.h"
 #include "game/world/vip_character.h"
 
 namespace Testing {

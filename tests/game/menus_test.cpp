@@ -25,8 +25,11 @@
 #include "game/menus/pool_manager.h"
 #include "game/menus/time_boost.h"
 #include "game/menus/upgrade_cell.h"
-#include "game/world/academy.h"
+#include "game/world/building.h"
+#include "game/world/bus_stop.h"
+#include "game/world/character.h"
 #include "game/world/drag_camera.h"
+#include "game/world/entrance.h"
 #include "ui/model/ui_manager.h"
 
 namespace Testing {

@@ -3,8 +3,16 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
+#include "game/world/activity.h"
+#include "game/world/animation_trigger_activity.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/character.h"
+#include "game/world/character_spawner.h"
 #include "game/world/progress_meter.h"
+#include "game/world/queue.h"
 #include "game/world/stations.h"
+#include "game/world/vehicle_activity.h"
 #include "support/engine_test.h"
 
 namespace Testing {

@@ -2,6 +2,10 @@
 
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
+#include "game/world/activity.h"
+#include "game/world/bus.h"
+#include "game/world/character.h"
+#include "game/world/character_spawner.h"
 #include "game/world/vip_character.h"
 #include "support/engine_test.h"
 

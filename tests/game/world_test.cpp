@@ -11,8 +11,16 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/character.h"
+#include "game/world/entrance.h"
+#include "game/world/queue.h"
+#include "game/world/regiment.h"
+#include "game/world/regiment_controller.h"
 #include "game/world/stations.h"
+#include "game/world/vehicle_activity.h"
 #include "support/engine_test.h"
 
 namespace Testing {

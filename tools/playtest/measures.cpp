@@ -12,7 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/walker.h"
 #include "engine/scene/scenes.h"
-#include "game/world/academy.h"
+#include "game/world/character.h"
 #include "playtest/driver.h"
 
 namespace Playtest {

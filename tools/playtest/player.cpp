@@ -4,7 +4,10 @@
 
 #include "engine/core/random.h"
 #include "game/manager/idle_game_manager.h"
-#include "game/world/academy.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/bus_stop.h"
+#include "game/world/entrance.h"
 #include "playtest/driver.h"
 
 namespace Playtest {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "game/world/academy.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
 #include "game/world/world_economy.h"
 #include "idle/idle_template_game_manager.h"
 #include "template/startup/idle_template_initialiser.h"

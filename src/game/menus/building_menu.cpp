@@ -12,6 +12,8 @@
 #include "engine/scene/application.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/menus/upgrade_cell.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
 #include "ui/model/ui_manager.h"
 
 namespace Game {

@@ -8,6 +8,8 @@
 #include "engine/core/format.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/menus/upgrade_cell.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/entrance.h"
 #include "ui/model/ui_manager.h"
 
 namespace Game {

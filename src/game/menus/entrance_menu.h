@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/menus/idle_template_generic_menu.h"
+#include "game/world/building.h"
 
 namespace Engine {
 class Animator;

@@ -19,6 +19,8 @@
 #include "game/menus/find_final_component.h"
 #include "game/menus/pool_manager.h"
 #include "game/menus/upgrade_cell.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/bus_stop.h"
 #include "ui/model/input/haptic_feedback.h"
 #include "ui/model/storage/ui_data_storage_asset.h"
 #include "ui/model/ui_manager.h"

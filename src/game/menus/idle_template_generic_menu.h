@@ -7,7 +7,7 @@
 #include "engine/scene/component.h"
 #include "foundation/engine_names.h"
 #include "game/menus/menu_themes.h"
-#include "game/world/academy.h"
+#include "game/world/buildings_controller.h"
 #include "idle/idle_identifiers.h"
 #include "ui/model/nodes/prefab_nodes.h"
 

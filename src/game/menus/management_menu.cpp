@@ -4,6 +4,7 @@
 #include "engine/core/format.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/menus/upgrade_cell.h"
+#include "game/world/buildings_controller.h"
 #include "ui/model/ui_manager.h"
 
 namespace Game {

@@ -5,6 +5,7 @@
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
 #include "game/menus/idle_template_generic_menu.h"
+#include "game/world/entrance.h"
 
 namespace Game {
 

@@ -1,7 +1,12 @@
 #include <algorithm>
 
 #include "engine/scene/application.h"
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/animation_trigger_activity.h"
+#include "game/world/building.h"
+#include "game/world/character.h"
+#include "game/world/queue.h"
+#include "game/world/vehicle_activity.h"
 
 namespace Game {
 

@@ -10,7 +10,18 @@
 #include "engine/render/camera.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/bus_stop.h"
+#include "game/world/character.h"
+#include "game/world/character_spawner.h"
+#include "game/world/civilian.h"
+#include "game/world/entrance.h"
+#include "game/world/idle_controller.h"
+#include "game/world/queue.h"
+#include "game/world/sign.h"
+#include "game/world/world_exit_controller.h"
 
 namespace Game {
 

@@ -3,8 +3,16 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
-#include "game/world/academy.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/bus.h"
+#include "game/world/bus_stop.h"
+#include "game/world/character.h"
+#include "game/world/character_spawner.h"
+#include "game/world/entrance.h"
+#include "game/world/idle_controller.h"
 #include "game/world/progress_meter.h"
+#include "game/world/queue.h"
+#include "game/world/world_exit_controller.h"
 
 namespace Game {
 

@@ -3,8 +3,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/building.h"
+#include "game/world/buildings_controller.h"
+#include "game/world/character.h"
+#include "game/world/civilian.h"
+#include "game/world/entrance.h"
 #include "game/world/progress_meter.h"
+#include "game/world/queue.h"
+#include "game/world/world_exit_controller.h"
 #include "ui/model/ui_manager.h"
 
 namespace Game {

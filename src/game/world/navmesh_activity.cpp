@@ -1,4 +1,6 @@
 #include "engine/scene/application.h"
+#include "game/world/activity.h"
+#include "game/world/character.h"
 #include "game/world/stations.h"
 
 namespace Game {

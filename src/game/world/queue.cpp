@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "engine/scene/application.h"
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/character.h"
+#include "game/world/queue.h"
 
 namespace Game {
 

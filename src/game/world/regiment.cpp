@@ -1,7 +1,11 @@
 #include <algorithm>
 
 #include "engine/scene/application.h"
-#include "game/world/academy.h"
+#include "game/world/character.h"
+#include "game/world/idle_controller.h"
+#include "game/world/regiment.h"
+#include "game/world/regiment_controller.h"
+#include "game/world/world_exit_controller.h"
 
 namespace Game {
 

@@ -1,4 +1,6 @@
 #include "engine/scene/application.h"
+#include "game/world/animation_trigger_activity.h"
+#include "game/world/character.h"
 #include "game/world/stations.h"
 
 namespace Game {

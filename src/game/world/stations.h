@@ -6,7 +6,9 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/trail.h"
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/animation_trigger_activity.h"
+#include "game/world/character.h"
 
 // The stations that do more than play one trigger: shooting with a weapon in hand, riding an animated installation,
 // and walking about an area; and the weapons they hand out.

@@ -2,6 +2,9 @@
 
 #include "engine/scene/application.h"
 #include "engine/scene/scenes.h"
+#include "game/world/activity.h"
+#include "game/world/building.h"
+#include "game/world/character.h"
 
 namespace Game {
 

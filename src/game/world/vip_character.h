@@ -1,6 +1,8 @@
 #pragma once
 
-#include "game/world/academy.h"
+#include "game/world/activity.h"
+#include "game/world/building.h"
+#include "game/world/character.h"
 #include "game/world/drag_camera.h"
 
 namespace Game {

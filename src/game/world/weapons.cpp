@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/application.h"
+#include "game/world/character.h"
 #include "game/world/stations.h"
 
 namespace Game {

@@ -4,7 +4,8 @@
 
 #include "engine/scene/scenes.h"
 #include "game/manager/idle_game_manager.h"
-#include "game/world/academy.h"
+#include "game/world/idle_controller.h"
+#include "game/world/world_exit_controller.h"
 
 namespace Game {
 

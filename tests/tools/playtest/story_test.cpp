@@ -6,7 +6,7 @@
 
 #include "engine/render/camera.h"
 #include "game/manager/idle_game_manager.h"
-#include "game/world/academy.h"
+#include "game/world/building.h"
 #include "playtest/driver.h"
 #include "playtest/ui_listing.h"
 #include "support/engine_test.h"
