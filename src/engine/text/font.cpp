@@ -6,6 +6,9 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -33,7 +36,42 @@ struct Font::Face {
 
     FT_Face face = nullptr;
     hb_font_t* shaper = nullptr;
+    float figureAdvance = 0;
+    std::array<std::uint32_t, 10> figureGlyphs{};
+    std::array<float, 10> figureShifts{};
+
+    /// Spaces the ten figures alike, or leaves them all alone when the font lacks one.
+    void MeasureFigures();
 };
+
+void Font::Face::MeasureFigures() {
+    struct Ink {
+        float advance, left, width;
+    };
+    std::array<Ink, 10> inks{};
+    for (int digit = 0; digit < 10; ++digit) {
+        const std::uint32_t glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>('0' + digit));
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING) != 0) return;
+        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+        inks[digit] = {static_cast<float>(metrics.horiAdvance) / 64, static_cast<float>(metrics.horiBearingX) / 64,
+                       static_cast<float>(metrics.width) / 64};
+        figureGlyphs[digit] = glyph;
+    }
+    const bool tabular =
+        std::all_of(inks.begin(), inks.end(), [&](const Ink& ink) { return ink.advance == inks[0].advance; });
+    if (tabular) {
+        figureAdvance = inks[0].advance;
+        return;
+    }
+    const Ink& zero = inks[0];
+    const float bearings = std::max(zero.left, 0.f) + std::max(zero.advance - zero.left - zero.width, 0.f);
+    float widest = 0;
+    for (const Ink& ink : inks) widest = std::max(widest, ink.width);
+    figureAdvance = widest + bearings;
+    for (int digit = 0; digit < 10; ++digit) {
+        figureShifts[digit] = (figureAdvance - inks[digit].width) / 2 - inks[digit].left;
+    }
+}
 
 void Font::Describe(TypeBuilder<Font>& type) {
     type.Base<DataAsset>().Field("file", &Font::file).Field("fallbacks", &Font::fallbacks).Primary("file");
@@ -82,6 +120,7 @@ Font::Face* Font::Load() const {
     loaded->shaper = hb_ft_font_create_referenced(loaded->face);
     // Unhinted outlines scale evenly to every size, which is what distance fields need.
     hb_ft_font_set_load_flags(loaded->shaper, FT_LOAD_NO_HINTING);
+    loaded->MeasureFigures();
     face = std::move(loaded);
     loadedPath = path;
     return face.get();
@@ -146,6 +185,19 @@ float Font::StrikeoutPosition() const {
         return FromUnits(loaded->face, table->yStrikeoutPosition) - StrikeoutThickness() / 2;
     }
     return Ascender() * 0.3f;
+}
+
+float Font::FigureAdvance() const {
+    const Face* loaded = Load();
+    return loaded ? loaded->figureAdvance : 0;
+}
+
+std::optional<float> Font::FigureShift(std::uint32_t glyph) const {
+    const Face* loaded = Load();
+    if (!loaded || loaded->figureAdvance <= 0 || glyph == 0) return std::nullopt;
+    const auto found = std::find(loaded->figureGlyphs.begin(), loaded->figureGlyphs.end(), glyph);
+    if (found == loaded->figureGlyphs.end()) return std::nullopt;
+    return loaded->figureShifts[static_cast<std::size_t>(found - loaded->figureGlyphs.begin())];
 }
 
 std::uint32_t Font::GlyphIndex(char32_t codePoint) const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     float UnderlineThickness() const;
     float StrikeoutPosition() const;
     float StrikeoutThickness() const;
+
+    /// Figures "0" to "9" share one advance, in pixels at `baseSize`, so that numbers read evenly and one that counts
+    /// keeps its width: the font's own where its figures share one already, else the widest figure's ink with the
+    /// side bearings of the zero. 0 for a font without all ten.
+    float FigureAdvance() const;
+    /// For one of the ten figures' glyphs, how far its ink moves right (left when negative) to sit in the middle of
+    /// `FigureAdvance`; nothing for any other glyph.
+    std::optional<float> FigureShift(std::uint32_t glyph) const;
 
     /// The font's glyph for a character, or 0 when it has none.
     std::uint32_t GlyphIndex(char32_t codePoint) const;

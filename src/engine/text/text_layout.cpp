@@ -50,10 +50,16 @@ void ShapeParagraph(std::string_view text, int begin, int end, const Font& font,
             const char32_t c = CodePointAt(text, character);
             const char32_t next = i + 1 < count ? CodePointAt(text, static_cast<int>(infos[i + 1].cluster)) : 0;
             const bool space = IsSpace(c);
-            paragraph.glyphs.push_back({runFont, infos[i].codepoint,
-                                        static_cast<float>(positions[i].x_advance) / 64 + (space ? 0 : extra),
-                                        Vector2(positions[i].x_offset, positions[i].y_offset) / 64.f, character, space,
-                                        space || IsIdeograph(c) || IsIdeograph(next)});
+            float advance = static_cast<float>(positions[i].x_advance) / 64;
+            Vector2 offset = Vector2(positions[i].x_offset, positions[i].y_offset) / 64.f;
+            // Figures take one common step, with their ink in its middle, whatever the font's own spacing.
+            if (const std::optional<float> shift =
+                    c >= '0' && c <= '9' ? runFont->FigureShift(infos[i].codepoint) : std::nullopt) {
+                advance = runFont->FigureAdvance();
+                offset.x += *shift;
+            }
+            paragraph.glyphs.push_back({runFont, infos[i].codepoint, advance + (space ? 0 : extra), offset, character,
+                                        space, space || IsIdeograph(c) || IsIdeograph(next)});
         }
     };
 

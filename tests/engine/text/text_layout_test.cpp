@@ -114,6 +114,33 @@ TEST_F(TextLayoutTest, FallsBackOnAnotherFontForCharactersTheFirstLacks) {
     EXPECT_EQ(narrow.lines.size(), 2u);
 }
 
+// The font's own figures differ in width and side bearings ("1" is narrow, "4" wide with wide bearings), so that
+// "$3144" reads "$314 4" and a counting balance shifts as its digits change.
+TEST_F(TextLayoutTest, FiguresShareOneAdvanceWithTheirInkCentred) {
+    const TextSettings settings = Settings(Font::baseSize, {});
+    const float advance = font->FigureAdvance();
+    ASSERT_GT(advance, 0);
+    for (const std::string text : {"$3144", "0123456789"}) {
+        SCOPED_TRACE(text);
+        const TextLayout layout = LayOutText(text, settings, atlas);
+        std::vector<float> centres;
+        for (const PlacedGlyph& glyph : layout.glyphs) {
+            const char c = text[static_cast<std::size_t>(glyph.character)];
+            if (c >= '0' && c <= '9') centres.push_back((glyph.min.x + glyph.max.x) / 2);
+        }
+        ASSERT_GE(centres.size(), 2u);
+        // Neighbouring figures are one advance apart, ink centre to ink centre, within the atlas's whole pixels.
+        for (std::size_t i = 1; i < centres.size(); ++i) {
+            EXPECT_NEAR(centres[i] - centres[i - 1], advance, 1) << i;
+        }
+    }
+    // Any number of as many figures takes the same width, so a counting balance keeps still.
+    EXPECT_FLOAT_EQ(MeasureText("1111", settings).x, MeasureText("4444", settings).x);
+    EXPECT_FLOAT_EQ(MeasureText("$3144", settings).x, MeasureText("$9808", settings).x);
+    // Letters keep the font's spacing.
+    EXPECT_LT(MeasureText("ll", settings).x, 2 * advance);
+}
+
 TEST_F(TextLayoutTest, AutoSizeChoosesTheLargestSizeThatFits) {
     const std::string text = "Hire the best instructors";
     TextSettings settings = Settings(32, {260, 90});
