@@ -210,6 +210,29 @@ TEST_F(IdleGameManagerTest, QuickTapsOnLayer14OpenTheMenuOfWhatTheyHit) {
     press(plainAt, 0, {});
     EXPECT_THAT(opened, testing::IsEmpty());
 
+    // A quick pinch whose first finger is on the Dojo is no tap, however the second finger comes and goes.
+    struct TwoFingers {
+        int joins, lifts;  ///< Frames after the first finger went down; the first lifts after frame 4.
+    };
+    const Vector2 dojoScreen(camera.WorldToScreenPoint(dojoAt));
+    for (const TwoFingers c : {TwoFingers{0, 4}, TwoFingers{1, 4}, TwoFingers{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.joins << " " << c.lifts);
+        for (int frame = 0; frame <= 5; ++frame) {
+            const auto phase = [&](int down, int up) {
+                return frame == down ? TouchPhase::Began : frame == up + 1 ? TouchPhase::Ended : TouchPhase::Moved;
+            };
+            std::vector<Touch> touches{{0, dojoScreen - Vector2(float(frame), 0), {-1, 0}, phase(0, 4)}};
+            if (frame >= c.joins && frame <= c.lifts + 1) {
+                touches.push_back({1, dojoScreen + Vector2(100 + float(frame), 0), {1, 0}, phase(c.joins, c.lifts)});
+            }
+            App().Service<Input>().SetTouches(touches);
+            Step();
+        }
+        App().Service<Input>().SetTouches({});
+        Step();
+    }
+    EXPECT_THAT(opened, testing::IsEmpty());
+
     // A touch that comes down on the interface opens nothing, even over a target that a touch beside it would hit.
     SceneObject& sheet = SceneObject::Create("Management");
     sheet.SetPosition(dojo.GetObject().Position() + Vector3(0, 10, 0));

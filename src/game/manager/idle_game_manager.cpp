@@ -131,6 +131,11 @@ void IdleGameManager::EngineFrame() {
     Template::IdleTemplateGameManager::EngineFrame();
     const std::span<const Touch> touches = App().Service<Input>().Touches();
     if (touches.empty()) return;
+    // A second finger makes a pinch or a two-finger drag, never a tap, whichever finger lifts first.
+    if (touches.size() > 1) {
+        tapTime = 0;
+        return;
+    }
     const Touch& touch = touches.front();
     switch (touch.phase) {
         case TouchPhase::Began: {

@@ -84,7 +84,8 @@ public:
     bool SceneIsSetUp() const { return buildingsController != nullptr; }
 
     /// The base's per-frame work, then tap detection on the first finger: a press that began off the interface,
-    /// moved at most 6 pixels a frame and lifted within 0.3 seconds taps the world where it lifted.
+    /// moved at most 6 pixels a frame, lifted within 0.3 seconds and had no second finger beside it taps the world
+    /// where it lifted.
     void EngineFrame() override;
     /// Opens the menu of the building, or the list menu named after the object, tapped on layer 14 at that point.
     /// Nothing before set-up or without a hit.
