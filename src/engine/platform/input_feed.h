@@ -17,8 +17,9 @@ class TextEntry;
 /// `Cancelled`, and a key is held for at least one frame. Positions are screen pixels from the bottom left.
 ///
 /// A pinch is played as two made-up fingers on a horizontal line, moving apart (a factor above 1) or together, always
-/// symmetric about a fixed centre, so that it neither pans nor taps. A pinch that would not fit on the screen is played
-/// as several strokes, lifting the fingers in between, as a person would.
+/// symmetric about a fixed centre, so that it does not pan. A pinch that would not fit on the screen is played as
+/// several strokes, lifting the fingers in between, as a person would. A wheel's fingers stay down for at least
+/// `wheelHoldSeconds`, longer than a tap lasts, so that a notch, quick and barely moving, is never taken for one.
 class InputFeed {
 public:
     /// Any number names a pointer, such as the system's finger id; this one is the mouse.
@@ -26,6 +27,8 @@ public:
     /// How long one wheel notch takes to play, and how much it zooms.
     static constexpr float wheelSeconds = 0.15f;
     static constexpr float wheelFactor = 1.15f;
+    /// How long a wheel's fingers stay down at least, from the latest notch.
+    static constexpr float wheelHoldSeconds = 0.4f;
     /// How far one notch scrolls a list, a line of text, before the list's own `scrollSensitivity`.
     static constexpr float wheelPixels = 20;
 
@@ -38,7 +41,7 @@ public:
 
     /// Zooms by `factor` about `centre` within `seconds`. While one plays, another with the same centre carries it on
     /// from where it is, as wheel notches do. Throws `OutOfRangeError` unless the factor is positive.
-    void Pinch(Vector2 centre, float factor, float seconds);
+    void Pinch(Vector2 centre, float factor, float seconds) { Pinch(centre, factor, seconds, 0); }
     /// Notches of the wheel (positive away from the user) with the pointer there: a scroll where `scrollsAt` says that
     /// something scrolls, otherwise a pinch about the pointer that zooms in for positive notches.
     void Wheel(Vector2 pointer, float notches);
@@ -72,6 +75,7 @@ private:
     struct Stroke {
         Vector2 centre;
         float fromDistance, toDistance, seconds;
+        float holdSeconds = 0;  ///< The fingers stay down at least this long after it starts.
         double startTime = -1;  ///< Below 0 until it starts.
     };
     /// Keys and text wait for the frame, which knows whether a text entry takes them.
@@ -88,7 +92,8 @@ private:
     float Widest(Vector2 centre) const;
     int FreeFingerId() const;
     void PlayPinch(double realTime);
-    void QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds);
+    void Pinch(Vector2 centre, float factor, float seconds, float holdSeconds);
+    void QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds, float holdSeconds);
 
     std::vector<Finger> fingers;
     std::deque<Stroke> strokes;

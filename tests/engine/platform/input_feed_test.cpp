@@ -167,6 +167,30 @@ TEST_F(InputFeedTest, WheelNotchesCarryOnThePinchThatIsPlaying) {
     EXPECT_GT(last, first);
 }
 
+// A notch is quick and its fingers barely move, so lifting them as soon as it has played would look like a tap.
+TEST_F(InputFeedTest, AWheelKeepsItsFingersDownLongerThanATapFromItsLatestNotch) {
+    feed.Wheel({270, 480}, 1);
+    std::vector<std::vector<Touch>> frames = FramesUntilIdle();
+    ASSERT_GE(frames.size(), 2u);
+    const auto seconds = [](std::size_t frames) { return static_cast<float>(frames) / 60; };
+    EXPECT_GE(seconds(frames.size() - 1), InputFeed::wheelHoldSeconds - 1e-3f);
+    EXPECT_THAT(frames.back(), testing::Each(testing::Field(&Touch::phase, TouchPhase::Ended)));
+    const auto spread = [](const std::vector<Touch>& frame) {
+        return glm::distance(frame[0].position, frame[1].position);
+    };
+    EXPECT_NEAR(spread(frames.back()) / spread(frames.front()), InputFeed::wheelFactor, 1e-4f);
+
+    // A notch while the fingers rest carries on with them, and they rest as long again after it.
+    feed.Wheel({270, 480}, 1);
+    for (int frame = 0; frame < 18; ++frame) Frame();
+    feed.Wheel({270, 480}, -1);
+    frames = FramesUntilIdle();
+    for (const std::vector<Touch>& frame : frames) {
+        EXPECT_THAT(frame, testing::Each(testing::Field(&Touch::phase, testing::Ne(TouchPhase::Began))));
+    }
+    EXPECT_GE(seconds(frames.size()), InputFeed::wheelHoldSeconds - 1e-3f);
+}
+
 TEST_F(InputFeedTest, AnOpenTextEntryTakesTheTextAndKeys) {
     TextEntry keyboard;
     const std::shared_ptr<TextEntrySession> session = keyboard.Open("Ag");
