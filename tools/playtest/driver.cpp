@@ -46,9 +46,7 @@ namespace {
 
 // The pointer of scripted touches; a pinch has fingers of its own.
 constexpr std::int64_t scriptFinger = 0;
-// How long `pinch` takes.
-constexpr float pinchSeconds = 0.5f;
-// A pinch that has not ended after this long is stuck.
+// A pinch or a wheel whose fingers have not lifted after this long is stuck.
 constexpr double longestPinch = 30;
 // Seconds of frames that `ready` and `look` wait at most.
 constexpr double longestStart = 120;
@@ -125,11 +123,15 @@ const Driver::Command* Driver::FindCommand(std::string_view name) {
          }},
         {"drag", "drag X1 Y1 X2 Y2 S", 5, 5,
          [](Driver& d, Arguments a) { d.Touch(d.ScreenPoint(a[0], a[1]), d.ScreenPoint(a[2], a[3]), Seconds(a[4])); }},
-        {"pinch", "pinch FACTOR", 1, 1,
+        {"pinch", "pinch FACTOR [S]", 1, 2,
          [](Driver& d, Arguments a) {
              const double factor = Number(a[0], "the factor");
              if (factor <= 0) throw CommandError("the factor has to be above 0");
-             d.Pinch(static_cast<float>(factor));
+             d.Pinch(static_cast<float>(factor), a.size() == 2 ? static_cast<float>(Seconds(a[1])) : 0.5f);
+         }},
+        {"wheel", "wheel X Y NOTCHES", 3, 3,
+         [](Driver& d, Arguments a) {
+             d.Wheel(d.ScreenPoint(a[0], a[1]), static_cast<float>(Number(a[2], "the notches")));
          }},
         {"back", "back", 0, 0, [](Driver& d, Arguments) { d.Back(); }},
         {"look", "look PLACE", 1, 1, [](Driver& d, Arguments a) { d.Look(a[0]); }},
@@ -380,10 +382,19 @@ bool Driver::TapButtonIfShown(std::string_view name) {
     return true;
 }
 
-void Driver::Pinch(float factor) {
-    feed->Pinch(screenSize / 2.f, factor, pinchSeconds);
+void Driver::Pinch(float factor, float seconds) {
+    feed->Pinch(screenSize / 2.f, factor, seconds);
+    StepUntilIdle(seconds);
+}
+
+void Driver::Wheel(Vector2 at, float notches) {
+    feed->Wheel(at, notches);
+    StepUntilIdle(InputFeed::wheelSeconds * std::abs(notches));
+}
+
+void Driver::StepUntilIdle(double seconds) {
     for (int frame = 0; !feed->IsIdle() && !quit; ++frame) {
-        if (frame > Frames(longestPinch)) throw CommandError("the fingers never lifted");
+        if (frame > Frames(seconds + longestPinch)) throw CommandError("the fingers never lifted");
         Step();
     }
 }

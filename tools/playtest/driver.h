@@ -77,8 +77,10 @@ public:
     Engine::Vector2 ScreenSize() const { return screenSize; }
     /// A finger down at `from`, moving to `to` over that many seconds, then lifted.
     void Touch(Engine::Vector2 from, Engine::Vector2 to, double seconds);
-    /// Two fingers spreading (a factor above 1) or closing round the middle of the screen.
-    void Pinch(float factor);
+    /// Two fingers spreading (a factor above 1) or closing round the middle of the screen, over that many seconds.
+    void Pinch(float factor, float seconds = 0.5f);
+    /// Notches of the mouse wheel with the pointer there, as the window feeds them: positive ones zoom in.
+    void Wheel(Engine::Vector2 at, float notches);
     void Back();
     /// Pauses, lets that many seconds pass on the clocks, and resumes.
     void Away(double seconds);
@@ -97,6 +99,9 @@ private:
     /// From pixels of a screenshot, from the top left, to those of the screen, from the bottom left.
     Engine::Vector2 ScreenPoint(std::string_view x, std::string_view y) const;
     void Wait(double seconds, bool real);
+    /// Runs frames until every finger has lifted and the input fed has been shown, which should take about that many
+    /// seconds; `CommandError` when it takes much longer.
+    void StepUntilIdle(double seconds);
     void Ready();
     void Look(std::string_view place);
     /// Where a tap reaches a place: the middle of its tap collider on layer 14, else its foot.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/platform/input.h"
+#include "engine/platform/input_feed.h"
 #include "engine/scene/clock.h"
 #include "support/engine_test.h"
 #include "support/programs.h"
@@ -86,13 +87,32 @@ TEST_F(DriverTest, TouchesGoInFromTheTopLeftAsFingers) {
     EXPECT_EQ(driver->App().Time().FrameCount(), 15);
 }
 
-TEST_F(DriverTest, PinchAndBackAreRealInputToo) {
-    ASSERT_EQ(Run("pinch 2\nback\n"), 0);
-    ASSERT_GE(frames.size(), 3u);
+TEST_F(DriverTest, PinchWheelAndBackAreRealInputToo) {
+    ASSERT_EQ(Run("pinch 2\npinch 0.5 0.2\nwheel 300 480 -1\nback\n"), 0);
     const auto spread = [](const std::vector<Touch>& f) { return glm::distance(f[0].position, f[1].position); };
-    EXPECT_EQ(frames.front()[0].phase, TouchPhase::Began);
-    EXPECT_EQ(frames.back()[1].phase, TouchPhase::Ended);
-    EXPECT_NEAR(spread(frames.back()) / spread(frames.front()), 2, 1e-3);
+    // Each gesture, from its fingers going down to their lifting.
+    std::vector<std::vector<std::vector<Touch>>> gestures;
+    for (const std::vector<Touch>& frame : frames) {
+        ASSERT_EQ(frame.size(), 2u);
+        if (frame[0].phase == TouchPhase::Began) gestures.emplace_back();
+        ASSERT_FALSE(gestures.empty());
+        gestures.back().push_back(frame);
+    }
+    struct Expected {
+        float factor, seconds;
+    };
+    const Expected expected[] = {{2, 0.5f}, {0.5f, 0.2f}, {1 / InputFeed::wheelFactor, InputFeed::wheelHoldSeconds}};
+    ASSERT_EQ(gestures.size(), std::size(expected));
+    for (std::size_t i = 0; i < gestures.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& gesture = gestures[i];
+        EXPECT_EQ(gesture.back()[1].phase, TouchPhase::Ended);
+        EXPECT_NEAR(spread(gesture.back()) / spread(gesture.front()), expected[i].factor, 1e-3);
+        EXPECT_NEAR(static_cast<double>(gesture.size() - 1) / 60, expected[i].seconds, 1.5 / 60);
+    }
+    // The wheel zooms about the pointer.
+    EXPECT_NEAR(glm::distance((gestures[2][0][0].position + gestures[2][0][1].position) / 2.f, Vector2(300, 480)), 0,
+                1e-3f);
     EXPECT_THAT(backFrames, ElementsAre(driver->App().Time().FrameCount() - 1));
 }
 
@@ -119,6 +139,7 @@ TEST_F(DriverTest, ACommandThatCannotBeCarriedOutStopsTheRun) {
                           Case{"wait -1", "wait: seconds cannot be negative"},
                           Case{"wait 1 later", "wait: the second word can only be 'real'"},
                           Case{"pinch 0", "pinch: the factor has to be above 0"},
+                          Case{"wheel 10 20", "wheel: expected wheel X Y NOTCHES"},
                           Case{"shot /no/such/folder/a.png", "shot: cannot write /no/such/folder/a.png"}}) {
         SCOPED_TRACE(c.line);
         out.str("");
