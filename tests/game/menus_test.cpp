@@ -8,6 +8,7 @@
 #include "engine/canvas/controls.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/recycling_list.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/ui_particles.h"
 #include "engine/core/format.h"
@@ -167,6 +168,45 @@ TEST_F(MenusTest, ABuildingMenuShowsItsKindsAndBuysThroughTheEconomy) {
     Open<BuildingMenu>(*building);
     ASSERT_EQ(menu.Cells().size(), 4u);
     EXPECT_EQ(menu.Cells()[1], before[3]);
+}
+
+// A menu is made once and shown again at each opening: a list scrolled, or still gliding, when its menu closed opens
+// at the top and stays there.
+TEST_F(MenusTest, EveryMenuOpensWithItsListAtTheTopAtRest) {
+    IdleGameManager& manager = Start();
+    struct Case {
+        SceneObject* menu;
+        std::string_view panel;
+    };
+    for (const Case& c : {Case{building, "Area_Dojo"}, Case{building, "BusStop"}, Case{gates, "Entrance"},
+                          Case{management, "Management"}}) {
+        SCOPED_TRACE(c.panel);
+        const std::optional<AreaId> area = FindArea(c.panel);
+        area ? manager.OpenPanel(*area) : manager.OpenPanel(c.panel);
+        // The first opening initialises the menu.
+        for (int opening = 0; opening < 2; ++opening) {
+            Close(*c.menu);
+            c.menu->SetActive(true);
+            Step(30);
+        }
+        ScrollView& list = Require(c.menu->GetComponentInChildren<ScrollView>(true));
+        const auto top = [&] { return Require(list.Content()).ScreenRect().Max().y; };
+        const float first = top();
+        list.SetVelocity({0, 3000});
+        Step(5);
+        ASSERT_GT(top(), first + 10);
+        Close(*c.menu);
+
+        // The area list brings its first row past its top padding, a few pixels, as at every opening.
+        c.menu->SetActive(true);
+        Step();
+        EXPECT_NEAR(top(), first, 3);
+        EXPECT_EQ(list.Velocity(), Vector2(0));
+        Step(30);
+        EXPECT_NEAR(top(), first, 0.5f);
+        Close(*c.menu);
+        Step();
+    }
 }
 
 // Opened with neither a building nor a known class, as the menu buttons or an unknown collider would, the menu

@@ -7,6 +7,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/ui_particles.h"
@@ -89,6 +90,13 @@ void IdleTemplateGenericMenu::CacheTexts() {
 }
 
 void IdleTemplateGenericMenu::OnEnabled() {
+    // The menu is made once and shown again at each opening: its lists start at the top, still, not where they
+    // were left.
+    for (ScrollView* list : GetComponentsInChildren<ScrollView>(true)) {
+        list->StopMovement();
+        if (list->vertical) list->SetNormalisedPosition(1, 1);
+        if (list->horizontal) list->SetNormalisedPosition(0, 0);
+    }
     refresh.Stop();
     refresh = StartRoutine(RefreshLoop());
 }

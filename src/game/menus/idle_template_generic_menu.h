@@ -46,7 +46,7 @@ public:
     void OnInitialise() override;
     bool Initialised() const { return initialised; }
     void OnWake() override;
-    /// Each opening: starts the refresh every second.
+    /// Each opening: puts its lists at the top, at rest, and starts the refresh every second.
     void OnEnabled() override;
     void OnDisabled() override;
     /// The back key closes the menu, as its close button would, while a touch there would reach that button.
