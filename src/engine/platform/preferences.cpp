@@ -108,6 +108,11 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+/// The reasons an open can give in a folder that cannot take a new file, where nothing can be saved either.
+bool CannotWriteThere(int reason) {
+    return reason == EACCES || reason == EPERM || reason == EROFS || reason == ENOSPC || reason == EDQUOT;
+}
+
 }  // namespace
 
 struct Preferences::Store {
@@ -195,16 +200,21 @@ struct Preferences::Store {
     bool Lock(bool atStart) {
         if (lockFile >= 0) return true;
         const fs::path path = options.folder / "preferences.lock";
-        const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        // Where the lock file cannot even be made, nothing can be saved there either, which is reported then.
-        if (file < 0) return true;
-        if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
+        int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0 && CannotWriteThere(errno)) {
+            // A lock that is there can be taken through a read-only open too.
+            file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            // Where none is there and none can be made, nothing can be saved either: that is reported when the file
+            // is opened, and the lock is taken before anything is written.
+            if (file < 0 && errno == ENOENT) return true;
+        }
+        if (file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) == 0) {
             lockFile = file;
             return true;
         }
-        const int reason = errno;
-        ::close(file);
-        if (reason != EWOULDBLOCK) return true;
+        // Whatever keeps the lock from being taken, be it another copy or a lock that is no file, two copies could
+        // otherwise run on the folder and overwrite each other's progress.
+        if (file >= 0) ::close(file);
         const std::string message =
             fmt::format("Another copy of the game is already running with the data folder {}. Close it first.",
                         options.folder.string());

@@ -35,7 +35,7 @@ public:
     static constexpr std::string_view fileName = "preferences.db";
 
     /// Over `App().DataFolder()`, committing in `Phase::Save` and when the application is `Suspended`. Throws
-    /// `InvalidOperationError` when another running program already uses that folder.
+    /// `InvalidOperationError` when another running program already uses that folder, or its lock cannot be taken.
     Preferences();
     /// On its own: only `Save`, `CommitIfDue` and the destructor commit.
     explicit Preferences(Options options);

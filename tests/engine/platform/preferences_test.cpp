@@ -201,6 +201,11 @@ TEST_F(PreferencesTest, RefusesASecondProgramOnTheSameFolder) {
     EXPECT_THAT([&] { Open(); }, Fails<InvalidOperationError>("Another copy of the game is already running"));
     first.reset();
     EXPECT_NO_THROW(Open());
+
+    // A lock that cannot be taken at all keeps a second copy out no less.
+    fs::remove(folder.Path() / "preferences.lock");
+    fs::create_directory(folder.Path() / "preferences.lock");
+    EXPECT_THAT([&] { Open(); }, Fails<InvalidOperationError>("Another copy of the game is already running"));
 }
 
 // A writer is killed at random moments, most of them inside a commit of forty values that always change together.
