@@ -108,9 +108,52 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+std::optional<std::uintmax_t> SizeOf(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(path, error);
+    return error ? std::nullopt : std::optional(bytes);
+}
+
 /// The reasons an open can give in a folder that cannot take a new file, where nothing can be saved either.
 bool CannotWriteThere(int reason) {
     return reason == EACCES || reason == EPERM || reason == EROFS || reason == ENOSPC || reason == EDQUOT;
+}
+
+/// Throws unless the file is whole and holds the table of values as this program makes it, or, when `empty` may be,
+/// nothing yet. Other tables beside it are left alone.
+void CheckFile(sqlite3* db, bool empty) {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.Step()) Fail(db, SQLITE_CORRUPT);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
+    if (!verdict || std::string_view(verdict) != "ok") {
+        throw SqliteFailure{SQLITE_CORRUPT, verdict ? verdict : "the integrity check failed"};
+    }
+    const auto notOurs = [](std::string_view why) {
+        throw SqliteFailure{SQLITE_NOTADB, fmt::format("it is not a table of saved progress: {}", why)};
+    };
+    Statement objects(db, "SELECT count(*), sum(lower(name) = 'preferences' AND type = 'table') FROM sqlite_master");
+    objects.Step();
+    if (sqlite3_column_int(objects.handle, 0) == 0 && empty) return;
+    if (sqlite3_column_int(objects.handle, 1) != 1) notOurs("it has no table preferences");
+    // cid, name, type, notnull, dflt_value, pk
+    Statement columns(db, "PRAGMA table_info(preferences)");
+    const auto text = [&](int column) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(columns.handle, column));
+        return std::string(value ? value : "");
+    };
+    const auto lower = [](std::string value) {
+        for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return value;
+    };
+    int count = 0;
+    for (; columns.Step(); ++count) {
+        const std::string name = lower(text(1)), type = lower(text(2));
+        const int notNull = sqlite3_column_int(columns.handle, 3), key = sqlite3_column_int(columns.handle, 5);
+        const bool expected = count == 0 ? name == "key" && type == "text" && key == 1
+                                         : count == 1 && name == "value" && type.empty() && key == 0;
+        if (!expected || notNull) notOurs(fmt::format("its column {} is not as this game makes it", text(1)));
+    }
+    if (count != 2) notOurs("it does not have the columns key and value");
 }
 
 }  // namespace
@@ -164,12 +207,18 @@ struct Preferences::Store {
             return;
         }
         Lock(true);
+        // SQLite would make a missing file anew, and the good copy would then be refreshed with nothing.
+        if (!fs::exists(File(), error) && !error && SizeOf(GoodCopy()).value_or(0) > 0) {
+            Recover(false);
+            return;
+        }
         if (Emptied()) {
-            Recover();
+            Recover(true);
             return;
         }
         try {
-            Connect(startBusyMilliseconds);
+            // Beside a good copy, a file that holds nothing is not one this program wrote either.
+            Connect(startBusyMilliseconds, SizeOf(GoodCopy()).value_or(0) == 0);
             Load();
         } catch (const SqliteFailure& failure) {
             Disconnect();
@@ -179,7 +228,7 @@ struct Preferences::Store {
                 Report(Classify(failure.code), failure.message);
                 return;
             }
-            Recover();
+            Recover(true);
             return;
         }
         RefreshGoodCopy();
@@ -188,12 +237,7 @@ struct Preferences::Store {
     /// SQLite opens an empty file as a new, empty database, and would then refresh the good copy with it. A file this
     /// program wrote is never empty unless its log holds the pages; so beside a good copy, an empty one was truncated.
     bool Emptied() const {
-        const auto size = [](const fs::path& path) {
-            std::error_code error;
-            const std::uintmax_t bytes = fs::file_size(path, error);
-            return error ? std::optional<std::uintmax_t>() : bytes;
-        };
-        return size(File()) == 0 && size(WithSuffix(File(), "-wal")).value_or(0) == 0 && size(GoodCopy());
+        return SizeOf(File()) == 0 && SizeOf(WithSuffix(File(), "-wal")).value_or(0) == 0 && SizeOf(GoodCopy());
     }
 
     /// Takes the folder for this program alone. Throws at the start when another holds it; later it only says so.
@@ -223,7 +267,9 @@ struct Preferences::Store {
         return false;
     }
 
-    void Connect(int busyMilliseconds) {
+    /// Opens the file for writing, made if absent. `empty` allows a file that holds nothing yet; any other that does
+    /// not hold the table is reported as damaged.
+    void Connect(int busyMilliseconds, bool empty = true) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         const int code =
             sqlite3_open_v2(File().c_str(), &db, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
@@ -235,15 +281,11 @@ struct Preferences::Store {
         try {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_busy_timeout(db, busyMilliseconds);
+            // Checked before anything is written, so that a file set aside is kept as it was found.
+            CheckFile(db, empty);
             // Write-ahead logging makes a commit a single append that needs no sync, and a killed writer harmless.
             Execute(db, "PRAGMA journal_mode = WAL");
             Execute(db, "PRAGMA synchronous = NORMAL");
-            Statement check(db, "PRAGMA quick_check");
-            if (!check.Step()) Fail(db, SQLITE_CORRUPT);
-            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
-            if (!verdict || std::string_view(verdict) != "ok") {
-                throw SqliteFailure{SQLITE_CORRUPT, verdict ? verdict : "the integrity check failed"};
-            }
             Execute(db, "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY, value)");
             constexpr std::string_view upsertSql = "INSERT OR REPLACE INTO preferences(key, value) VALUES(?1, ?2)";
             constexpr std::string_view removeSql = "DELETE FROM preferences WHERE key = ?1";
@@ -321,11 +363,12 @@ struct Preferences::Store {
 
     // Damage --------------------------------------------------------------------------------------------------------
 
-    /// Sets the damaged file aside, then goes on from the good copy if there is one.
-    void Recover() {
+    /// Sets the damaged file aside, or finds the file missing, and goes on from the good copy if there is one.
+    void Recover(bool damaged) {
         const fs::path aside = SetAside();
+        const bool cleared = !aside.empty() || (!damaged && !fs::exists(WithSuffix(File(), "-wal")));
         bool restored = false;
-        if (!aside.empty() && RestoreGoodCopy()) {
+        if (cleared && RestoreGoodCopy()) {
             try {
                 Connect(startBusyMilliseconds);
                 Load();
@@ -337,31 +380,38 @@ struct Preferences::Store {
                 RemoveDatabase();
             }
         }
-        TellDamage(aside, restored);
-        if (aside.empty()) return;
-        if (!restored) {
-            try {
-                Connect(startBusyMilliseconds);
-            } catch (const SqliteFailure& failure) {
-                Report(Classify(failure.code), failure.message);
-            }
+        TellDamage(damaged, aside, restored);
+        if (!cleared || restored) return;
+        try {
+            Connect(startBusyMilliseconds);
+        } catch (const SqliteFailure& failure) {
+            Report(Classify(failure.code), failure.message);
         }
     }
 
-    /// Moves the file, with its log, to a name of its own. Empty when it could not be moved.
+    /// Moves the file, with its log, to a name of its own; where the file is missing, its log alone, which would
+    /// otherwise be read into the copy that takes the file's place. Empty when nothing was moved.
     fs::path SetAside() {
-        const fs::path file = File();
+        const fs::path file = File(), log = WithSuffix(file, "-wal");
+        std::error_code error;
+        const bool logOnly = !fs::exists(file, error) && !error;
+        if (logOnly && SizeOf(log).value_or(0) == 0) {
+            // An empty log holds nothing to keep.
+            for (std::string_view suffix : {"-wal", "-shm"}) fs::remove(WithSuffix(file, suffix), error);
+            return {};
+        }
         for (int attempt = 1; attempt < 1000; ++attempt) {
             const fs::path aside =
                 WithSuffix(file, attempt == 1 ? std::string(".damaged") : fmt::format(".damaged-{}", attempt));
-            if (fs::exists(WithSuffix(aside, "-wal"))) continue;
-            if (!RenameNew(file, aside)) {
-                if (fs::exists(aside)) continue;
+            const fs::path asideLog = WithSuffix(aside, "-wal");
+            // A name is taken by a file or a log set aside before, which are kept in pairs.
+            if (fs::exists(asideLog) || (logOnly && fs::exists(aside))) continue;
+            if (!RenameNew(logOnly ? log : file, logOnly ? asideLog : aside)) {
+                if (fs::exists(logOnly ? asideLog : aside)) continue;
                 return {};
             }
-            if (fs::exists(WithSuffix(file, "-wal"))) RenameNew(WithSuffix(file, "-wal"), WithSuffix(aside, "-wal"));
-            std::error_code ignored;
-            fs::remove(WithSuffix(file, "-shm"), ignored);
+            if (!logOnly && fs::exists(log)) RenameNew(log, asideLog);
+            fs::remove(WithSuffix(file, "-shm"), error);
             SyncPath(options.folder);
             return aside;
         }
@@ -389,12 +439,18 @@ struct Preferences::Store {
         return true;
     }
 
-    void TellDamage(const fs::path& aside, bool restored) {
-        if (aside.empty()) {
-            damageNotice =
-                fmt::format("Your saved progress in {} is damaged and could not be moved aside, so it cannot be saved.",
-                            File().string());
-        } else if (restored) {
+    void TellDamage(bool damaged, const fs::path& aside, bool fromCopy) {
+        if (!damaged) {
+            damageNotice = fmt::format(
+                "Your saved progress {} was missing, so the game {}.{}", File().string(),
+                fromCopy ? "goes on from its last good copy" : "starts afresh: its last good copy cannot be read",
+                aside.empty() ? "" : fmt::format(" Its log was kept as {}-wal.", aside.string()));
+        } else if (aside.empty()) {
+            damageNotice = fmt::format(
+                "Your saved progress in {} is damaged and could not be moved aside, so it cannot be saved "
+                "for now.{}",
+                File().string(), fromCopy ? " The game goes on from its last good copy." : "");
+        } else if (fromCopy) {
             damageNotice = fmt::format(
                 "Your saved progress was damaged, so the game goes on from its last good copy. The damaged file was "
                 "kept as {}.",

@@ -18,8 +18,9 @@ namespace Engine {
 /// one transaction at the end of the frame, at most once a second; `Save`, and the pause and quit of the application,
 /// commit at once and sync to disk. A killed game therefore loses a second at most, and never half a frame.
 ///
-/// The store keeps the progress through what can go wrong with the file. A damaged file is set aside, never
-/// overwritten, and the values come from the last good copy, which is refreshed at each start and at the end. When
+/// The store keeps the progress through what can go wrong with the file. A damaged file, or one that is not this
+/// table, is set aside, never overwritten, and the values come from the last good copy, which is refreshed at each
+/// start and at the end; so do they when the file is missing. When
 /// the disk is full, read-only or the file is locked, the changes stay in memory and are committed as soon as that
 /// succeeds again. Each such trouble is logged once, as an error, and `Problem` words it for the player.
 class Preferences {

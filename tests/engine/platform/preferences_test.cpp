@@ -110,11 +110,13 @@ protected:
         return std::make_unique<Preferences>(Preferences::Options{folder.Path(), std::move(vfs)});
     }
 
+    fs::path GoodCopy() const { return folder.Path() / "preferences.db.backup"; }
+
     /// The table read by a connection of its own, as another program would; empty when it cannot be read.
-    std::map<std::string, StoredValue> ReadFile() const {
+    std::map<std::string, StoredValue> ReadFile(const fs::path& file = {}) const {
         std::map<std::string, StoredValue> rows;
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2((file.empty() ? File() : file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* select = nullptr;
             sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT), typeof(value) FROM preferences", -1, &select,
                                nullptr);
@@ -133,6 +135,12 @@ protected:
 
     static void WriteBytes(const fs::path& path, std::string_view bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    static fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+        fs::path result = path;
+        result += suffix;
+        return result;
     }
 
     static std::string ReadBytes(const fs::path& path) {
@@ -301,6 +309,69 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndTheGoodCopyTakesOver) {
     }
     EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-5"), damages[0]);
     EXPECT_EQ(ReadBytes(folder.Path() / "preferences.db.damaged-6"), "");
+}
+
+// A valid database that is not this game's table is damage too, and a missing file is no reason to start afresh: the
+// good copy is there. The file found is kept as it was, byte for byte.
+TEST_F(PreferencesTest, AFileThatIsMissingOrNotOursGivesWayToTheGoodCopy) {
+    {
+        auto store = Open();
+        store->SetInt("level", 7);
+        store->SetString("name", "Kit");
+    }
+    // What a writer killed before its last commit was copied in leaves behind: a log of pages that are not the copy's.
+    std::string log;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 9", nullptr, nullptr, nullptr), SQLITE_OK);
+        log = ReadBytes(WithSuffix(File(), "-wal"));
+        sqlite3_close(db);
+    }
+    ASSERT_FALSE(log.empty());
+    struct Case {
+        std::string_view name, sql;
+        bool logLeft = false;
+    };
+    const Case cases[] = {
+        {"missing", ""},
+        {"missing, its log left", "", true},
+        {"another table", "CREATE TABLE other(x)"},
+        {"a column more", "CREATE TABLE preferences(key TEXT, value, extra NOT NULL)"},
+        {"other columns", "CREATE TABLE preferences(a, b)"},
+        {"no primary key", "CREATE TABLE preferences(key TEXT, value)"},
+        {"a view", "CREATE TABLE t(key TEXT PRIMARY KEY, value); CREATE VIEW preferences AS SELECT * FROM t"},
+        {"nothing at all", "PRAGMA user_version = 3"},
+    };
+    int setAside = 0;
+    for (const Case& found : cases) {
+        SCOPED_TRACE(found.name);
+        fs::remove(File());
+        std::string foreign;
+        if (found.logLeft) {
+            WriteBytes(WithSuffix(File(), "-wal"), log);
+            foreign = log;
+        } else if (!found.sql.empty()) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, std::string(found.sql).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            foreign = ReadBytes(File());
+        }
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("level"), 7);
+        EXPECT_EQ(store->GetString("name"), "Kit");
+        const std::string_view told = found.sql.empty() ? "was missing, so the game goes on from its last good copy"
+                                                        : "was damaged, so the game goes on from its last good copy";
+        EXPECT_THAT(store->Problem(), testing::HasSubstr(told));
+        EXPECT_EQ(TakeErrors(told), 1);
+        if (!foreign.empty()) {
+            const std::string name = ++setAside == 1 ? ".damaged" : fmt::format(".damaged-{}", setAside);
+            EXPECT_TRUE(ReadBytes(WithSuffix(File(), name + (found.logLeft ? "-wal" : ""))) == foreign) << name;
+        }
+        store.reset();
+        EXPECT_EQ(ReadFile(GoodCopy())["level"].text, "7");
+    }
 }
 
 // A disk that cannot take the changes: one message, the game goes on from memory, and saving resumes by itself.
