@@ -51,6 +51,8 @@ Trouble Classify(int code) {
 }
 
 [[noreturn]] void Fail(sqlite3* db, int code) {
+    // SQLite reports some writes that found no room, such as the growth of its shared memory, as plain I/O errors.
+    if ((code & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC) code = SQLITE_FULL;
     throw SqliteFailure{code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
@@ -117,6 +119,19 @@ std::optional<std::uintmax_t> SizeOf(const fs::path& path) {
 /// The reasons an open can give in a folder that cannot take a new file, where nothing can be saved either.
 bool CannotWriteThere(int reason) {
     return reason == EACCES || reason == EPERM || reason == EROFS || reason == ENOSPC || reason == EDQUOT;
+}
+
+/// The path as a SQLite URI, which lets an open carry parameters.
+std::string FileUri(const fs::path& path, std::string_view parameters) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return fmt::format("{}?{}", uri, parameters);
 }
 
 /// Throws unless the file is whole and holds the table of values as this program makes it, or, when `empty` may be,
@@ -224,8 +239,7 @@ struct Preferences::Store {
             Disconnect();
             values.clear();
             if (Classify(failure.code) != Trouble::Damaged) {
-                LoadReadOnly();
-                Report(Classify(failure.code), failure.message);
+                ReadWithoutWriting(Classify(failure.code), failure.message);
                 return;
             }
             Recover(true);
@@ -345,43 +359,77 @@ struct Preferences::Store {
         }
     }
 
-    /// What can be read of a file that cannot be opened for writing, so that the game does not start from nothing.
-    void LoadReadOnly() {
-        if (!fs::exists(File())) return;
-        sqlite3* reader = nullptr;
-        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(File().c_str(), &reader, flags, options.vfs.empty() ? nullptr : options.vfs.c_str()) ==
-            SQLITE_OK) {
-            try {
-                Load(reader);
-            } catch (const SqliteFailure&) {
-                values.clear();
-            }
+    /// Goes on from what can be read of a file that cannot be opened for writing, and says why it cannot be saved.
+    /// Values that did not start from the file are never written over it: when it cannot be read, the game goes on
+    /// from the good copy or afresh, and saves nothing until it starts again.
+    void ReadWithoutWriting(Trouble trouble, std::string_view detail) {
+        std::error_code error;
+        if ((!fs::exists(File(), error) && !error) || ReadWhole(File())) {
+            Report(trouble, detail);
+            return;
         }
-        sqlite3_close_v2(reader);
+        const bool fromCopy = SizeOf(GoodCopy()).value_or(0) > 0 && ReadWhole(GoodCopy());
+        unread = true;
+        savingProblem = fmt::format(
+            "Your saved progress in {} cannot be read ({}), so the game {} and saves nothing until it starts again. "
+            "The file is kept as it is.",
+            File().string(), detail, fromCopy ? "goes on from its last good copy" : "starts afresh");
+        Log::Error(savingProblem);
+    }
+
+    /// Loads the values of a file without writing to it or beside it. False, with no values, unless it read them all.
+    bool ReadWhole(const fs::path& path) {
+        const auto attempt = [&](const std::string& name, int flags) {
+            sqlite3* reader = nullptr;
+            bool read = sqlite3_open_v2(name.c_str(), &reader, flags | SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                        options.vfs.empty() ? nullptr : options.vfs.c_str()) == SQLITE_OK;
+            try {
+                if (read) {
+                    CheckFile(reader, false);
+                    Load(reader);
+                }
+            } catch (const SqliteFailure&) {
+                read = false;
+            }
+            sqlite3_close_v2(reader);
+            if (!read) values.clear();
+            return read;
+        };
+        if (attempt(path.string(), 0)) return true;
+        // A file in write-ahead mode needs its shared memory, which a folder that cannot be written cannot hold. Read
+        // as unchanging, it is read without; that misses only what its log holds, and so is whole when the log is
+        // empty.
+        return SizeOf(WithSuffix(path, "-wal")).value_or(0) == 0 &&
+               attempt(FileUri(path, "immutable=1"), SQLITE_OPEN_URI);
     }
 
     // Damage --------------------------------------------------------------------------------------------------------
 
-    /// Sets the damaged file aside, or finds the file missing, and goes on from the good copy if there is one.
+    /// Sets the damaged file aside, or finds the file missing, and goes on from the good copy if there is one: in the
+    /// file's place, or read where it is when it cannot be put there.
     void Recover(bool damaged) {
         const fs::path aside = SetAside();
         const bool cleared = !aside.empty() || (!damaged && !fs::exists(WithSuffix(File(), "-wal")));
-        bool restored = false;
+        bool restored = false, fromCopy = false;
         if (cleared && RestoreGoodCopy()) {
             try {
                 Connect(startBusyMilliseconds);
                 Load();
-                restored = true;
-            } catch (const SqliteFailure&) {
-                // The copy is bad too. It stays as the good copy's file; the restored one is only a duplicate.
+                restored = fromCopy = true;
+            } catch (const SqliteFailure& failure) {
+                // It stays as the good copy's file; the restored one is only a duplicate.
                 Disconnect();
                 values.clear();
                 RemoveDatabase();
+                if (Classify(failure.code) != Trouble::Damaged) fromCopy = ReadWhole(GoodCopy());
             }
+        } else if (SizeOf(GoodCopy()).value_or(0) > 0) {
+            fromCopy = ReadWhole(GoodCopy());
         }
-        TellDamage(damaged, aside, restored);
+        TellDamage(damaged, aside, fromCopy);
         if (!cleared || restored) return;
+        // Whatever file is made now holds none of the values yet.
+        for (const auto& entry : values) MarkChanged(entry.first);
         try {
             Connect(startBusyMilliseconds);
         } catch (const SqliteFailure& failure) {
@@ -494,6 +542,7 @@ struct Preferences::Store {
             return true;
         }
         if (!Pending() && !(synced && unsynced)) return true;
+        if (unread) return false;
         try {
             Attempt(synced);
         } catch (const SqliteFailure& failure) {
@@ -624,6 +673,8 @@ struct Preferences::Store {
     HashMap<std::string, Value> values;
     std::unordered_set<std::string, Hash<std::string>, std::equal_to<>> changed;
     bool clearAll = false;
+    /// The file could not be read at the start, so the values in memory did not start from it: nothing is written.
+    bool unread = false;
     /// Committed without a sync since the last synced one.
     bool unsynced = false;
     std::optional<Duration> lastAttempt;

@@ -20,9 +20,11 @@ namespace Engine {
 ///
 /// The store keeps the progress through what can go wrong with the file. A damaged file, or one that is not this
 /// table, is set aside, never overwritten, and the values come from the last good copy, which is refreshed at each
-/// start and at the end; so do they when the file is missing. When
-/// the disk is full, read-only or the file is locked, the changes stay in memory and are committed as soon as that
-/// succeeds again. Each such trouble is logged once, as an error, and `Problem` words it for the player.
+/// start and at the end; so do they when the file is missing. When the disk is full, read-only or the file is locked,
+/// the changes stay in memory and are committed as soon as that succeeds again; at the start the values are read
+/// without writing. A file that cannot be read at all is never written over: the values then come from the good copy,
+/// or start afresh, and are not saved in that run. Each such trouble is logged once, as an error, and `Problem` words
+/// it for the player.
 class Preferences {
 public:
     struct Options {

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using Testing::Fails;
 using Testing::TakeErrors;
 
-/// A SQLite file-system layer over the usual one whose writes fail with a chosen code, as on a full or read-only disk.
+/// A SQLite file-system layer over the usual one whose writes or opens fail with a chosen code, as on a full or
+/// read-only disk.
 class FaultyDisk {
 public:
     static constexpr const char* name = "faulty";
@@ -40,10 +41,18 @@ public:
         }();
         EXPECT_TRUE(registered);
     }
-    ~FaultyDisk() { failure = SQLITE_OK; }
+    ~FaultyDisk() {
+        failure = sharedMemoryFailure = SQLITE_OK;
+        unreadable.clear();
+    }
 
     /// What every write answers from now on; `SQLITE_OK` lets them through.
     void FailWrites(int code) { failure = code; }
+    /// What making the shared memory of a log answers from now on, as where the folder cannot take a new file or the
+    /// disk is full. A file in write-ahead mode can then be opened but not read, even for reading only.
+    void FailSharedMemory(int code) { sharedMemoryFailure = code; }
+    /// Makes every open of the files with this name fail, as for a file that cannot be read; empty lets them through.
+    void FailOpensOf(std::string fileName) { unreadable = std::move(fileName); }
 
 private:
     struct File {
@@ -57,12 +66,15 @@ private:
         auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
         auto* faulty = reinterpret_cast<File*>(file);
         faulty->real = reinterpret_cast<sqlite3_file*>(faulty + 1);
+        faulty->base.pMethods = nullptr;
+        if (path && !unreadable.empty() && fs::path(path).filename() == unreadable) return SQLITE_CANTOPEN;
         const int code = real->xOpen(real, path, faulty->real, flags, outFlags);
         faulty->base.pMethods = faulty->real->pMethods ? &methods : nullptr;
         return code;
     }
 
-    static inline std::atomic<int> failure = SQLITE_OK;
+    static inline std::atomic<int> failure = SQLITE_OK, sharedMemoryFailure = SQLITE_OK;
+    static inline std::string unreadable;
     static inline const sqlite3_io_methods methods = {
         2,
         [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
@@ -83,7 +95,8 @@ private:
         [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
         [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
         [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-            return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+            const int code = sharedMemoryFailure;
+            return code != SQLITE_OK ? code : Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
         },
         [](sqlite3_file* f, int offset, int count, int flags) {
             return Real(f)->pMethods->xShmLock(Real(f), offset, count, flags);
@@ -372,6 +385,79 @@ TEST_F(PreferencesTest, AFileThatIsMissingOrNotOursGivesWayToTheGoodCopy) {
         store.reset();
         EXPECT_EQ(ReadFile(GoodCopy())["level"].text, "7");
     }
+}
+
+// A folder that cannot take the file's shared memory at the start, as when it is read-only or the disk is full: the
+// game goes on from the file, read without it, and saves over it only what started from it.
+TEST_F(PreferencesTest, GoesOnFromAFileThatCannotBeWrittenAtTheStart) {
+    {
+        auto store = Open();
+        store->SetInt("level", 7);
+        store->SetString("name", "Kit");
+    }
+    struct Case {
+        int code;
+        std::string_view message;
+    };
+    const Case cases[] = {{SQLITE_CANTOPEN, "cannot be written"}, {SQLITE_FULL, "the disk is full"}};
+    FaultyDisk disk;
+    int level = 7;
+    for (const Case& trouble : cases) {
+        SCOPED_TRACE(trouble.message);
+        disk.FailSharedMemory(trouble.code);
+        auto store = Open(FaultyDisk::name);
+        EXPECT_EQ(store->GetInt("level"), level);
+        EXPECT_EQ(store->GetString("name"), "Kit");
+        EXPECT_THAT(store->Problem(), testing::HasSubstr(trouble.message));
+        EXPECT_EQ(TakeErrors(trouble.message), 1);
+        store->SetInt("level", ++level);
+        EXPECT_FALSE(store->Save());
+
+        disk.FailSharedMemory(SQLITE_OK);
+        EXPECT_TRUE(store->Save());
+        store.reset();
+        const std::map<std::string, StoredValue> expected = {{"level", {std::to_string(level), "integer"}},
+                                                             {"name", {"Kit", "text"}}};
+        EXPECT_EQ(ReadFile(), expected);
+        EXPECT_EQ(ReadFile(GoodCopy()), expected);
+    }
+}
+
+// A file that cannot be read at all: the game goes on from the good copy, or afresh, and never writes over it, even
+// once it could.
+TEST_F(PreferencesTest, NeverWritesOverAFileItCouldNotRead) {
+    Open()->SetInt("level", 7);
+    {
+        // The file holds more than its good copy, as after a run that was killed.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 8", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string file = ReadBytes(File());
+    FaultyDisk disk;
+    for (const bool withCopy : {true, false}) {
+        SCOPED_TRACE(withCopy ? "with a good copy" : "without one");
+        if (!withCopy) fs::remove(GoodCopy());
+        const std::string copy = ReadBytes(GoodCopy());
+        disk.FailOpensOf("preferences.db");
+        auto store = Open(FaultyDisk::name);
+        EXPECT_EQ(store->GetInt("level"), withCopy ? 7 : 0);
+        const std::string_view told = withCopy ? "cannot be read (unable to open database file), so the game goes on "
+                                                 "from its last good copy and saves nothing until it starts again"
+                                               : "so the game starts afresh and saves nothing";
+        EXPECT_THAT(store->Problem(), testing::HasSubstr(told));
+        EXPECT_EQ(TakeErrors(told), 1);
+        store->SetInt("level", 1);
+        EXPECT_FALSE(store->Save());
+        disk.FailOpensOf({});
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(store->HasPendingChanges());
+        store.reset();
+        EXPECT_TRUE(ReadBytes(File()) == file);
+        EXPECT_TRUE(ReadBytes(GoodCopy()) == copy);
+    }
+    EXPECT_EQ(Open()->GetInt("level"), 8);
 }
 
 // A disk that cannot take the changes: one message, the game goes on from memory, and saving resumes by itself.
