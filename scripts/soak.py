@@ -5,9 +5,9 @@
   kills    the game killed at random moments, during loading, purchases and dialogues; each time the save must be a
            whole database that the game starts from, the state of one frame at most a second before the kill, with
            no purchase saved without its price
-  saves    a truncated, noisy, read-only or full-disk save, every stored key set to bad values, the clock moved by
-           years: the game starts, says what it did, and keeps what can be kept; damaged glyph files change nothing
-           that is shown
+  saves    a truncated, noisy, missing, foreign, read-only or full-disk save, a lock that cannot be taken, every
+           stored key set to bad values, the clock moved by years: the game starts, or refuses to, says what it did,
+           and keeps what can be kept; damaged glyph files change nothing that is shown
   fuzz     thousands of mutated inputs for each parser of outside data (the fuzz tool), then games started on
            mutated content files and launch links: a clear error, never a crash or a hang
   threads  the file manager, the REST client, the execution queue and the walkable surface's bake under
@@ -280,31 +280,66 @@ class Save:
                self.folder)
         self.values = stored(self.folder)
 
-    def copy(self):
+    def copy(self, closed=False):
+        """A copy of the folder; `closed`, as the game leaves it when it ends, without the database's empty log and
+        shared memory, which a reader of the file leaves behind."""
         data = Path(tempfile.mkdtemp(prefix="soak-case-"))
         shutil.copytree(self.folder, data, dirs_exist_ok=True)
+        if closed and (data / "preferences.db-wal").exists() and not (data / "preferences.db-wal").stat().st_size:
+            for suffix in ("-wal", "-shm"):
+                (data / f"preferences.db{suffix}").unlink(missing_ok=True)
         return data
 
-    def resume(self, data, epoch=None, user=None, play_on=True):
-        """Starts the game on the folder: it must come up, answer, earn, and end cleanly."""
-        script = "ready\nstate\n" + ("autoplay 60\nstate\n" if play_on else "")
+    def resume(self, data, epoch=None, user=None, play_on=True, during=None):
+        """Starts the game on the folder: it must come up, answer, earn, and end cleanly. `during` is called once the
+        game has shown its first state, while it waits three seconds of real time before it plays on."""
+        script = "ready\nstate\n" + ("wait 3 real\n" if during else "") + ("autoplay 60\nstate\n" if play_on else "")
         epoch = epoch or self.state["time"] + 200
         command = [str(self.program), "--data-dir", str(data), "--seed", "1", "--epoch", str(epoch),
                    "--experiment", self.experiment, "-"]
         env = dict(os.environ, LSAN_OPTIONS=f"suppressions={root / 'scripts' / 'leaks.supp'}:print_suppressions=0")
-        run = subprocess.run((user or []) + command, input=script, capture_output=True, text=True, timeout=1800,
-                             env=env)
-        states = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
-        expect(run.returncode == 0 and len(states) == (2 if play_on else 1),
-               f"exit {run.returncode} with {len(states)} states", script, run.stderr, data)
+        with tempfile.TemporaryFile("w+", errors="replace") as log:
+            process = subprocess.Popen((user or []) + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=log, text=True, errors="replace", env=env)
+            process.stdin.write(script)
+            process.stdin.close()
+            states = []
+            for line in process.stdout:
+                if line.startswith("{"):
+                    states.append(json.loads(line))
+                    if len(states) == 1 and during:
+                        during()
+            status = process.wait(timeout=1800)
+            log.seek(0)
+            err = log.read()
+        expect(status == 0 and len(states) == (2 if play_on else 1), f"exit {status} with {len(states)} states", script,
+               err, data)
         if play_on:
             paid = sum(states[1]["payments"].values()) > sum(states[0]["payments"].values())
-            expect(paid, "no payment after the start", script, run.stderr, data)
-        return states[0], run.stderr
+            expect(paid, "no payment after the start", script, err, data)
+        return states[0], err
 
-    def kept(self, state, err, data, what):
-        expect(state["areas"] == self.state["areas"] and state["level"] == self.state["level"],
-               f"{what}: progress lost: areas {state['areas']}, level {state['level']}", "", err, data)
+    def kept(self, state, err, data, what, grown=False):
+        """The progress of the save is there, exactly, or, after a run that played on, at least."""
+        if grown:
+            whole = set(self.state["areas"]) <= set(state["areas"]) and state["level"] >= self.state["level"]
+        else:
+            whole = state["areas"] == self.state["areas"] and state["level"] == self.state["level"]
+        expect(whole, f"{what}: progress lost: areas {state['areas']}, level {state['level']}", "", err, data)
+
+    def kept_played(self, data, what):
+        """What a run saved in the folder carries the progress on, in the file and in its good copy alike."""
+        state, err = self.resume(data, play_on=False)
+        self.kept(state, err, data, f"{what}, then started again", grown=True)
+        copy = Path(tempfile.mkdtemp(prefix="soak-case-"))
+        shutil.copytree(data, copy, dirs_exist_ok=True)
+        try:
+            for suffix in ("", "-wal", "-shm"):
+                (copy / f"preferences.db{suffix}").unlink(missing_ok=True)
+            state, err = self.resume(copy, play_on=False)
+            self.kept(state, err, copy, f"{what}, then started from the good copy", grown=True)
+        finally:
+            shutil.rmtree(copy)
 
 
 def damaged_files(save):
@@ -422,6 +457,106 @@ def unwritable(save):
         subprocess.run(["umount", str(mount)])
 
 
+def missing_file(save):
+    """A missing file beside its good copy: the game goes on from the good copy."""
+    data = save.copy()
+    (data / "preferences.db").unlink()
+    state, err = save.resume(data)
+    save.kept(state, err, data, "missing file")
+    expect("was missing" in err, "missing file: nothing said", "", err, data)
+    save.kept_played(data, "missing file")
+    print("saves: missing file: ok, went on from the good copy", flush=True)
+    shutil.rmtree(data)
+
+
+def foreign_files(save):
+    """Valid databases that are not the game's table: the game sets them aside as they are and goes on from the good
+    copy."""
+    schemas = {"another table": "CREATE TABLE other(x)",
+               "a column more": "CREATE TABLE preferences(key TEXT, value, extra NOT NULL)",
+               "other columns": "CREATE TABLE preferences(a, b)",
+               "a view": "CREATE TABLE t(key TEXT PRIMARY KEY, value); CREATE VIEW preferences AS SELECT * FROM t"}
+    for name, sql in schemas.items():
+        data = save.copy()
+        (data / "preferences.db").unlink()
+        with sqlite3.connect(data / "preferences.db") as db:
+            db.executescript(sql)
+        db.close()
+        found = (data / "preferences.db").read_bytes()
+        state, err = save.resume(data)
+        save.kept(state, err, data, f"foreign file, {name}")
+        expect("was damaged" in err, f"foreign file, {name}: nothing said", "", err, data)
+        expect((data / "preferences.db.damaged").read_bytes() == found, f"foreign file, {name}: not kept as found",
+               "", err, data)
+        print(f"saves: foreign file, {name}: ok, set aside", flush=True)
+        shutil.rmtree(data)
+
+
+def read_only_start(save):
+    """A folder that cannot be written when the game starts, and can be during the run: the game goes on from the file
+    and saves only that, never a fresh game over it."""
+    data = save.copy(closed=True)
+    subprocess.run(["chown", "-R", "65534:65534", str(data)], capture_output=True)
+    data.chmod(0o555)
+    # Only an ordinary user is kept out of a read-only folder.
+    dropped = subprocess.run(nobody + ["true"], capture_output=True).returncode == 0
+    if not dropped or subprocess.run(nobody + ["touch", str(data / "probe")], capture_output=True).returncode == 0:
+        print("saves: read-only folder at the start: skipped, the privileges to make a folder read-only to the game "
+              "cannot be dropped here", flush=True)
+    else:
+        state, err = save.resume(data, user=nobody, during=lambda: data.chmod(0o755))
+        save.kept(state, err, data, "read-only folder at the start")
+        expect("cannot be written" in err and "being saved again" in err,
+               "read-only folder at the start: nothing said, or nothing saved", "", err, data)
+        save.kept_played(data, "read-only folder at the start")
+        print("saves: read-only folder at the start: ok, went on from the file and saved once it could", flush=True)
+    data.chmod(0o755)
+    shutil.rmtree(data)
+
+
+def full_start(save):
+    """A disk that is full when the game starts, and has room again during the run: as for a read-only folder."""
+    mount = Path(tempfile.mkdtemp(prefix="soak-full-"))
+    # Room for the save and what the game writes beside it, no more.
+    size = sum(file.stat().st_size for file in save.folder.rglob("*") if file.is_file()) + (2 << 20)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", str(mount)], check=True)
+    try:
+        data = mount / "data"
+        closed = save.copy(closed=True)
+        shutil.copytree(closed, data)
+        shutil.rmtree(closed)
+        with open(mount / "filler", "wb", buffering=0) as filler:
+            try:
+                while True:
+                    filler.write(b"\0" * 4096)
+            except OSError:
+                pass
+        state, err = save.resume(data, during=lambda: (mount / "filler").unlink())
+        save.kept(state, err, data, "full disk at the start")
+        expect("disk is full" in err and "being saved again" in err,
+               "full disk at the start: nothing said, or nothing saved", "", err, data)
+        save.kept_played(data, "full disk at the start")
+        print("saves: full disk at the start: ok, went on from the file and saved once there was room", flush=True)
+    finally:
+        subprocess.run(["umount", str(mount)])
+        mount.rmdir()
+
+
+def lock_folder(save):
+    """A lock that cannot be taken, being a folder: the game refuses to start, as a second copy does, and the file is
+    untouched."""
+    data = save.copy()
+    (data / "preferences.lock").unlink(missing_ok=True)
+    (data / "preferences.lock").mkdir()
+    found = (data / "preferences.db").read_bytes()
+    status, states, err = play(save.program, data, "ready\nstate\n", save.experiment)
+    expect(status == 1 and not states and "Another copy of the game is already running" in err,
+           f"lock that is a folder: exit {status} with {len(states)} states", "", err, data)
+    expect((data / "preferences.db").read_bytes() == found, "lock that is a folder: the file changed", "", err, data)
+    print("saves: lock that is a folder: ok, refused to start", flush=True)
+    shutil.rmtree(data)
+
+
 def bad_values_check(save, jobs, per_key=3):
     """Every stored key set to bad values, all at once for each kind of damage and one by one."""
     rng = random.Random(11)
@@ -486,7 +621,8 @@ def saves(program, jobs):
     print(f"saves: made a save with {len(save.values)} keys, areas {save.state['areas']}", flush=True)
     # Each kind of trouble is tried even when another failed, so that one run shows them all.
     failures = []
-    for check in (damaged_files, damaged_glyphs, unwritable, clock, lambda save: bad_values_check(save, jobs)):
+    for check in (damaged_files, missing_file, foreign_files, read_only_start, full_start, lock_folder,
+                  damaged_glyphs, unwritable, clock, lambda save: bad_values_check(save, jobs)):
         try:
             check(save)
         except Failure as failure:
