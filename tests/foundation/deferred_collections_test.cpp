@@ -160,6 +160,26 @@ TEST(DeferredDictionary, ChangesWhileHeld) {
     EXPECT_EQ(dictionary.Count(), 3);
 }
 
+struct Holder final {
+    virtual ~Holder() = default;
+};
+
+TEST(DeferredDictionary, ErrorsNameKeysOfEveryKind) {
+    DeferredDictionary<std::type_index, int> byType;
+    byType.Add(typeid(DeferredList<int>), 1);
+    EXPECT_THAT([&] { byType.Add(typeid(DeferredList<int>), 2); },
+                Fails<ArgumentError>("The key 'Kelvane.DeferredList' already exists in this dictionary."));
+    EXPECT_THAT([&] { byType.At(typeid(DeferredDictionary<int, int>)); },
+                Fails<KeyNotFoundError>("Cannot find key Kelvane.DeferredDictionary"));
+
+    Holder holder;
+    DeferredDictionary<Holder*, int> byObject;
+    byObject.Add(&holder, 1);
+    EXPECT_THAT([&] { byObject.Add(&holder, 2); },
+                Fails<ArgumentError>("The key '[Holder]' already exists in this dictionary."));
+    EXPECT_THAT([&] { byObject.At(nullptr); }, Fails<KeyNotFoundError>("Cannot find key null"));
+}
+
 TEST(DeferredDictionary, ViewsShowTheLogicalContent) {
     DeferredDictionary<std::string, int> dictionary;
     dictionary.Add("a", 1);

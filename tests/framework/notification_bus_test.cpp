@@ -115,7 +115,7 @@ TEST_F(NotificationBus, AThrowingListenerLeavesTheBusConsistent) {
 TEST_F(NotificationBus, Registrations) {
     auto& listener = AddListener("once");
     EXPECT_THAT([&] { bus.Listen<Ping>(&listener, [](Ping&) {}); },
-                Fails<ArgumentError>("already exists in this dictionary."));
+                Fails<ArgumentError>("The key '[Listener]' already exists in this dictionary."));
     EXPECT_THAT([&] { bus.Listen<Ping>(nullptr, [](Ping&) {}); },
                 Fails<ArgumentError>("Specified notificationListener cannot be null"));
     bus.StopListener<Pong>(&listener);

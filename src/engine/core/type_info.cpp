@@ -24,11 +24,14 @@ Registry& TheRegistry() {
     return registry;
 }
 
-std::string Demangle(const std::type_info& type) {
+std::string Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                    std::free);
-    return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
+}
+
+std::string Demangle(const std::type_info& type) {
+    return Demangle(type.name());
 }
 
 /// "Engine::Outer::Inner<int>" becomes "Engine.Outer.Inner".
@@ -137,6 +140,10 @@ void Member::Write(Instance owner, Visitor visit) const {
 
 std::string FullNameOf(const std::type_info& type) {
     return DottedName(Demangle(type));
+}
+
+std::string FullNameOf(std::type_index type) {
+    return DottedName(Demangle(type.name()));
 }
 
 std::string NameOf(const std::type_info& type) {

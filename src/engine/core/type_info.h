@@ -140,6 +140,7 @@ const TypeInfo* FindShorthand(std::string_view shorthand);
 
 /// "Namespace.Class" and "Class" for any class, described or not.
 std::string FullNameOf(const std::type_info& type);
+std::string FullNameOf(std::type_index type);
 std::string NameOf(const std::type_info& type);
 
 /// Calls a method from the object's table; false when it has none that fits.

@@ -4,11 +4,15 @@
 #include <deque>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/format.h"
+#include "engine/core/type_info.h"
 #include "foundation/engine_names.h"
+#include "foundation/reflection/type_helper.h"
 
 namespace Kelvane {
 
@@ -45,21 +49,27 @@ namespace Detail {
 /// Hands the exception being handled, which a destructor may not pass on, to the log.
 void ReportReleaseFailure() noexcept;
 
-/// "the key's text form" in the messages of the deferred collections.
+/// "the key's text form" in the messages of the deferred collections: text as it stands, a number in the invariant
+/// form, a class as its full name, and an object by its own `ToString` or else the framework's debug string.
 template <class Key>
 std::string TextOf(const Key& key) {
     if constexpr (std::is_convertible_v<const Key&, std::string_view>) {
         return std::string(std::string_view(key));
     } else if constexpr (std::is_arithmetic_v<Key>) {
         return FormatNumber(key);
+    } else if constexpr (std::is_same_v<Key, std::type_index>) {
+        return FullNameOf(key);
     } else if constexpr (requires { key.ToString(); }) {
         return key.ToString();
     } else if constexpr (requires { key->ToString(); }) {
         return key ? key->ToString() : std::string("null");
-    } else if constexpr (requires { key.name(); }) {
-        return key.name();
+    } else if constexpr (requires {
+                             *key;
+                             key == nullptr;
+                         }) {
+        return key ? Helper::TypeHelper::GetDebugString(*key) : std::string("null");
     } else {
-        return "?";
+        return Helper::TypeHelper::GetDebugString(key);
     }
 }
 
