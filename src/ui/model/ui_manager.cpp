@@ -9,6 +9,7 @@
 #include "data/assets/asset_manager.h"
 #include "data/files/cache_manager.h"
 #include "data/localisation/locale.h"
+#include "data/scenes/scene_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -237,6 +238,9 @@ void UiManager::OpenPanel(const std::string& name, Scene& scene, bool persistLoa
     panel->occluderList = root->occluders;
     panel->panelRoot = root;
     panel->persistent = persistLoadedScene;
+    if (auto* handle = dynamic_cast<SceneManager::Scene*>(managed)) {
+        panel->sceneHandle = std::shared_ptr<IScene>(handle->shared_from_this(), handle);
+    }
     RegisterManagedObject<UiManager>(panel);
     panels.Add(name, panel);
     panel->BlockInput(true);
@@ -465,12 +469,13 @@ void UiManager::Panel::DelayedActionBlocked(float delay, std::function<void()> a
 }
 
 void UiManager::Panel::SceneSetActive(bool active) {
-    Scene* own = scene.Get();
-    if (!own) return;
-    for (SceneObject* root : std::vector(own->Roots().begin(), own->Roots().end())) root->SetActive(active);
+    // The handle remembers which roots were off, so that activating the scene again leaves those off.
+    if (const std::shared_ptr<IScene> handle = sceneHandle.lock(); handle && scene) handle->SetActive(active);
 }
 
 void UiManager::Panel::UnloadScene() {
+    // Through the handle, which the scene manager then lets go of.
+    if (const std::shared_ptr<IScene> handle = sceneHandle.lock()) return handle->Unload(true);
     if (Scene* own = scene.Get()) App().GetScenes().Unload(*own);
 }
 

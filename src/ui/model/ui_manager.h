@@ -296,6 +296,8 @@ private:
                                               std::string_view identifier);
 
     Ref<Scene> scene;
+    /// The scene manager's handle on the scene, through which it is switched and unloaded.
+    std::weak_ptr<IScene> sceneHandle;
     Ref<UiDataStorage> data;
     std::vector<Ref<UiDataStorage>> secondaryDataList;
     std::vector<Ref<GraphicRaycaster>> legacyRaycasterList;

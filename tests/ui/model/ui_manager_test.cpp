@@ -72,6 +72,28 @@ TEST_F(UiManagerTest, ClosingShutsTheNodesDownWhileSharedOnesLiveOn) {
     EXPECT_EQ(recorder.lines.back(), "closed ui/shop");
 }
 
+TEST_F(UiManagerTest, ClosingLetsGoOfTheSceneHandleAndReactivationKeepsRootsAsTheyWere) {
+    SceneManager& scenes = Require(Require(manager->GetInitialiser()).TryGetManager<SceneManager>());
+    const auto handles = [&] { return scenes.GetManagedObjects<SceneManager::Scene>().size(); };
+    const std::size_t before = handles();
+    for (int round = 0; round < 1000; ++round) manager->Close(Open());
+    Step();
+    EXPECT_EQ(handles(), before);
+
+    ShopPanel& panel = Open();
+    Scene& scene = Require(panel.GetScene());
+    SceneObject& root = *scene.Roots()[0];
+    SceneObject& off = SceneObject::Create("Off", scene);
+    off.SetActive(false);
+    manager->SetActive(panel, false);
+    EXPECT_FALSE(root.ActiveSelf());
+    manager->SetActive(panel, true);
+    EXPECT_TRUE(root.ActiveSelf());
+    EXPECT_FALSE(off.ActiveSelf()) << "a root that was off before stays off";
+    manager->Close(panel);
+    EXPECT_EQ(handles(), before);
+}
+
 TEST_F(UiManagerTest, AFaultyPanelIsRefusedAndLeavesNothingBehind) {
     AddFile("ui/bare.yaml", "name: Bare\ncomponents: { UiDataStorage: ui/shop_nodes }\n");
     AddFile("ui/deaf.yaml", "name: Deaf\ncomponents: { UiPanel: { dataStorage: . }, UiDataStorage: ui/shop_nodes }\n");
