@@ -3,10 +3,10 @@
 namespace Kelvane::Social {
 
 void KelvaneScorePlatformLocalUser::LoadFriends(std::function<void(bool)> callback) {
-    const std::weak_ptr<SocialPlatform> platform = GetSocialPlatform();
-    engineDerivedLocalUser->LoadFriends([this, platform, callback](bool result) {
-        // The platform owns its local user, so its life stands for this one's.
-        if (result && platform.lock()) cachedFriends = CastAndGetFriends(engineDerivedLocalUser->Friends());
+    const std::weak_ptr<KelvaneScorePlatformLocalUser> self = weak_from_this();
+    engineDerivedLocalUser->LoadFriends([self, callback](bool result) {
+        const std::shared_ptr<KelvaneScorePlatformLocalUser> user = self.lock();
+        if (result && user) user->cachedFriends = user->CastAndGetFriends(user->engineDerivedLocalUser->Friends());
         if (callback) callback(result);
     });
 }

@@ -28,8 +28,12 @@ private:
     std::shared_ptr<Score::UserProfile> engineDerivedUserProfile;
 };
 
-/// The device's player on its game service. A concrete one says how the service's friends become profiles.
-class KelvaneScorePlatformLocalUser : public KelvaneScorePlatformUserProfile, public IKelvaneLocalUser {
+/// The device's player on its game service. A concrete one says how the service's friends become profiles. It is held
+/// by a `shared_ptr`; a friends load in flight does not keep it alive, and one that ends after it has gone caches
+/// nothing.
+class KelvaneScorePlatformLocalUser : public KelvaneScorePlatformUserProfile,
+                                      public IKelvaneLocalUser,
+                                      public std::enable_shared_from_this<KelvaneScorePlatformLocalUser> {
 public:
     KelvaneScorePlatformLocalUser(const std::shared_ptr<SocialPlatform>& platform,
                                   std::shared_ptr<Score::LocalUser> engineLocalUser,

@@ -106,6 +106,8 @@ public:
     }
     bool HasScoreImplementation() const override { return true; }
     bool CanPubliclyPost() const override { return false; }
+    /// A new player on the same service, as after signing in again.
+    void ReplaceUser() { localUser = std::make_shared<TestLocalUser>(shared_from_this(), engine->user, engine->user); }
 
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
 
@@ -158,6 +160,32 @@ TEST_F(SocialScorePlatformTest, AFailedFriendsLoadKeepsThoseLoadedBefore) {
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
     ASSERT_TRUE(user.GetFriends());
     EXPECT_EQ(user.GetFriends()->size(), 2u);  // Read at the successful load, when the service had two.
+}
+
+TEST_F(SocialScorePlatformTest, AFriendsLoadOutlivesThePlatformOrTheUser) {
+    auto platform = SocialPlatform::Create<TestScorePlatform>();
+    const std::shared_ptr<FakeEngine> engine = platform->engine;
+    engine->user->friends = {std::make_shared<FakeProfile>("f1")};
+    std::vector<bool> heard;
+    const auto hear = [&](bool loaded) { heard.push_back(loaded); };
+
+    const std::shared_ptr<IKelvaneLocalUser> kept = platform->LocalUser();
+    kept->LoadFriends(hear);
+    platform.reset();
+    engine->user->pending(true);
+    ASSERT_TRUE(kept->GetFriends()) << "the user it was loaded for still caches them";
+    EXPECT_EQ(kept->GetFriends()->at(0)->Id(), "f1");
+
+    platform = SocialPlatform::Create<TestScorePlatform>();
+    platform->engine = engine;
+    platform->InitialiseSocialPlatform();
+    std::weak_ptr<IKelvaneLocalUser> gone = platform->LocalUser();
+    platform->LocalUser()->LoadFriends(hear);
+    platform->ReplaceUser();
+    ASSERT_TRUE(gone.expired());
+    engine->user->pending(true);
+    EXPECT_EQ(heard, (std::vector<bool>{true, true})) << "the caller hears the reply for a user that has gone";
+    EXPECT_FALSE(platform->LocalUser()->GetFriends());
 }
 
 TEST_F(SocialScorePlatformTest, TheHighScoreComesFromTheLeaderboardOfThatId) {
