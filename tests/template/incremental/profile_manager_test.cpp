@@ -55,11 +55,21 @@ TEST_F(ProfileManagerTest, AFreshInstallStartsAtLevelOneAndTheTargetsAndBonusesG
 }
 
 TEST_F(ProfileManagerTest, ALevelUpNeedsTheWholeTargetAndTakesOneLevelAtATime) {
+    struct Row {
+        int level, score;
+        bool levelsUp;
+    };
     ProfileManager profile = Make();
-    EXPECT_FALSE(profile.CheckLevelUp(499));
-    EXPECT_TRUE(profile.CheckLevelUp(5000));
-    EXPECT_EQ(profile.CurrentLevel(), 2);
-    EXPECT_EQ(PlayerPreferences::GetInt("Incremental_currentLevel"), 2);
+    for (const Row& row :
+         {Row{1, 499, false}, Row{1, 500, true}, Row{1, 501, true}, Row{2, 999, false}, Row{2, 1000, true},
+          Row{3, 1999, false}, Row{3, 2000, true}, Row{3, 50000, true}, Row{4, -3000, false}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << row.level << ", score " << row.score);
+        profile.SetCurrentLevel(row.level);
+        EXPECT_EQ(profile.CheckLevelUp(row.score), row.levelsUp);
+        const int expected = row.level + (row.levelsUp ? 1 : 0);
+        EXPECT_EQ(profile.CurrentLevel(), expected);
+        EXPECT_EQ(PlayerPreferences::GetInt("Incremental_currentLevel"), expected);
+    }
 }
 
 TEST_F(ProfileManagerTest, EveryChangeIsStoredAndReadBackByTheNextProfile) {
