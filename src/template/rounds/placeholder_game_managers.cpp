@@ -9,6 +9,16 @@ void StandaloneTemplateInitialiser::OnInitialise() {
     gameManager = &AcquireManager<Game::StandaloneGameManager>();
 }
 
+Game::StandaloneGameManager& StandaloneTemplateInitialiser::GameManager() const {
+    return Require(gameManager.Get());
+}
+
+StandaloneTemplateInitialiser& StandaloneTemplateGameManager::TemplateInitialiser() const {
+    auto* startup = dynamic_cast<StandaloneTemplateInitialiser*>(&BasicTemplateGameManager::TemplateInitialiser());
+    if (!startup) throw InvalidCastError("Specified cast is not valid.");
+    return *startup;
+}
+
 }  // namespace Template
 
 namespace Game {

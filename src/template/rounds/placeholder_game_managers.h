@@ -23,21 +23,32 @@ class NotificationStoreChange final : public BaseNotification {};
 
 class StandaloneTemplateGameManager;
 
+}  // namespace Template
+
+namespace Game {
+class StandaloneGameManager;
+}
+
+namespace Template {
+
 /// The smallest start-up: the template's, and one advert-serving game manager.
 class StandaloneTemplateInitialiser : public BaseTemplateInitialiser {
 public:
     static void Describe(TypeBuilder<StandaloneTemplateInitialiser>& type) { type.Base<BaseTemplateInitialiser>(); }
     void OnInitialise() override;
-    StandaloneTemplateGameManager& GameManager() const { return Require(gameManager.Get()); }
+    /// Throws until `OnInitialise` has acquired it.
+    Game::StandaloneGameManager& GameManager() const;
 
 private:
-    Ref<StandaloneTemplateGameManager> gameManager;
+    Ref<Game::StandaloneGameManager> gameManager;
 };
 
 class StandaloneTemplateGameManager : public BasicTemplateGameManager {
 public:
     static void Describe(TypeBuilder<StandaloneTemplateGameManager>& type) { type.Base<BasicTemplateGameManager>(); }
     std::string GameManagerKey() const override { return "StandaloneGameManager"; }
+    /// Throws `InvalidCastError` under a start-up of another kind.
+    StandaloneTemplateInitialiser& TemplateInitialiser() const;
 };
 
 }  // namespace Template
