@@ -395,10 +395,14 @@ TEST_F(IdleManagerTest, FinishedWorkPaysValueExperienceAndTheClassBonus) {
     manager.Upgrade(IdleUpgrade::SoldierClassValue, "scout");
     manager.ProcessProduct(AreaId::Area_Dojo, "scout", 2, nullptr, 0);
     EXPECT_EQ(manager.Currency(), 1000 - 30 + 2 * 4.5);
-    manager.ProcessProduct(AreaId::Area_Dojo, "ghost", 1, nullptr, 0);  // No such class: no bonus.
-    EXPECT_THAT(paid, ElementsAre(std::pair(3, 3.0), std::pair(2, 4.5), std::pair(1, 3.0)));
+    manager.ProcessProduct(AreaId::Area_Dojo, "ghost", 1, nullptr, 0);  // At its first value level: no bonus.
+    // A class that the economy no longer defines pays no bonus, whatever value level is still stored for it.
+    PlayerPreferences::SetInt(manager.GetUpgradeLevelKey(IdleUpgrade::SoldierClassValue, "nobody", 0, 0), 1);
+    manager.ProcessProduct(AreaId::Area_Dojo, "nobody", 1, nullptr, 0);
+    EXPECT_THAT(paid, ElementsAre(std::pair(3, 3.0), std::pair(2, 4.5), std::pair(1, 3.0), std::pair(1, 3.0)));
+    EXPECT_EQ(manager.Currency(), 1000 - 30 + 2 * 4.5 + 3 + 3);
     // The purchase sent the first three to analytics.
-    EXPECT_EQ(manager.AccumulatedProductCount(), 3);
+    EXPECT_EQ(manager.AccumulatedProductCount(), 4);
 }
 
 TEST_F(IdleManagerTest, TheQueriesOfAFrameAllocateNothing) {
