@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/core/text.h"
 #include "engine/platform/http.h"
 #include "engine/platform/uri.h"
@@ -11,10 +13,9 @@ namespace Kelvane::Networking {
 
 namespace {
 
-bool IsJsonContentType(std::string_view contentType) {
-    const std::string type = ToLowerAscii(Trim(contentType.substr(0, contentType.find(';'))));
-    return type == "application/json" || type == "text/json" || type == "text/x-json" || type == "text/javascript" ||
-           type.ends_with("+json");
+/// "Text/XML; charset=utf-8" is "text/xml".
+std::string MediaType(std::string_view contentType) {
+    return ToLowerAscii(Trim(contentType.substr(0, contentType.find(';'))));
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -112,8 +113,18 @@ void RestRequest::AddJsonBody(std::string json) {
     contentType = "application/json";
 }
 
-void RestRequest::AddBody(const nlohmann::json& value) {
-    AddJsonBody(value.dump());
+void RestRequest::AddBodyObject(const std::any& object) {
+    ISerialiser* serialiser = nullptr;
+    if (format == RequestFormat::Json) {
+        if (!jsonSerialiser) jsonSerialiser = std::make_shared<JsonDocumentSerialiser>();
+        serialiser = jsonSerialiser.get();
+    } else {
+        serialiser = xmlSerialiser.get();
+    }
+    if (!serialiser) throw InvalidOperationError("The request has no serialiser for " + std::string(EnumName(format)));
+    std::string text = serialiser->Serialise(object);
+    body = std::move(text);
+    contentType = serialiser->RequestContentType();
 }
 
 std::string RestRequest::Uri() const {
@@ -143,17 +154,17 @@ std::string RestRequest::Content() const {
 }
 
 void RestRequest::Send(ResponseAction responseAction, CancelAction cancelAction) {
-    Start(std::move(responseAction), std::move(cancelAction), false);
+    Start(std::move(responseAction), std::move(cancelAction), nullptr);
 }
 
 void RestRequest::SendJson(ResponseAction responseAction, CancelAction cancelAction) {
-    Start(std::move(responseAction), std::move(cancelAction), true);
+    Send<nlohmann::json>(std::move(responseAction), std::move(cancelAction));
 }
 
-void RestRequest::Start(ResponseAction responseAction, CancelAction cancelAction, bool json) {
+void RestRequest::Start(ResponseAction responseAction, CancelAction cancelAction, const std::type_info* type) {
     if (sent) throw InvalidOperationError("A request is sent once.");
     sent = true;
-    typed = json;
+    dataType = type;
     std::shared_ptr<RestClient> owner = client.lock();
     if (aborted || !owner || !owner->GetManager()) {
         Leave();
@@ -173,38 +184,44 @@ void RestRequest::Start(ResponseAction responseAction, CancelAction cancelAction
     // main thread; a queued reply is still delivered after the client has been released.
     std::shared_ptr<Execution::ExecutionQueue> queue = owner->GetManager()->GetExecutionManager().Queue();
     pendingCancel = cancelAction;
+    // The client's serialisers as they are now, for a reply that may arrive after it has been released.
+    ResponseSerialisers serialisers = dataType ? owner->responseSerialisers : ResponseSerialisers();
+    auto deliver = [self = shared_from_this(), responseAction,
+                    serialisers = std::move(serialisers)](const std::shared_ptr<RestResponse>& response) {
+        self->pendingCancel = nullptr;
+        // The request leaves its client also when the action throws.
+        struct Leaving {
+            RestRequest& request;
+            ~Leaving() { request.Leave(); }
+        } leaving{*self};
+        if (self->dataType && response->Status() == RestResponse::ResponseStatus::Completed) {
+            self->ReadData(*response, serialisers);
+        }
+        if (responseAction) responseAction(*response);
+    };
     transfer = App().Service<Engine::HttpClient>().Send(
-        std::move(request),
-        [self = shared_from_this(), queue, responseAction, json](const Engine::HttpResponse& reply) {
+        std::move(request), [queue, deliver = std::move(deliver)](const Engine::HttpResponse& reply) {
             auto response = std::make_shared<RestResponse>();
             response->reply = std::make_shared<Engine::HttpResponse>(reply);
-            if (json && reply.error.empty() && IsJsonContentType(response->ContentType())) {
-                const std::string_view text = Trim(reply.body);
-                if (!text.empty()) {
-                    auto parsed = nlohmann::json::parse(text, nullptr, false);
-                    if (parsed.is_discarded()) {
-                        response->exception = "The reply is not JSON.";
-                    } else if (!parsed.is_null()) {
-                        response->data = std::make_shared<nlohmann::json>(std::move(parsed));
-                    }
-                }
-            }
-            queue->Enqueue(
-                std::make_shared<Execution::ExecutionManager::ExecutableAction<>>([self, response, responseAction] {
-                    self->pendingCancel = nullptr;
-                    // The request leaves its client also when the action throws.
-                    struct Leaving {
-                        RestRequest& request;
-                        ~Leaving() { request.Leave(); }
-                    } leaving{*self};
-                    if (responseAction) responseAction(*response);
-                }));
+            queue->Enqueue(std::make_shared<Execution::ExecutionManager::ExecutableAction<>>(
+                [deliver, response] { deliver(response); }));
         });
+}
+
+void RestRequest::ReadData(RestResponse& response, const ResponseSerialisers& serialisers) const {
+    const std::shared_ptr<ISerialiser> serialiser = RestClient::FindSerialiser(serialisers, response.ContentType());
+    if (!serialiser) return;
+    try {
+        response.data = serialiser->Deserialise(response.Content(), *dataType);
+    } catch (const std::exception& error) {
+        response.exception = error.what();
+        if (response.exception.empty()) response.exception = "The reply could not be read.";
+    }
 }
 
 bool RestRequest::Cancel() {
     if (transfer) {
-        if (!transfer->Abort()) return !typed;
+        if (!transfer->Abort()) return dataType == nullptr;
         CancelAction cancel = std::exchange(pendingCancel, nullptr);
         std::shared_ptr<RestClient> owner = client.lock();
         auto self = shared_from_this();
@@ -232,6 +249,45 @@ void RestRequest::Leave() {
 }
 
 // Clients.
+
+RestClient::RestClient(std::string baseUrl) : baseUrl(std::move(baseUrl)) {
+    AddResponseSerialiser(std::make_shared<JsonDocumentSerialiser>());
+}
+
+void RestClient::AddResponseSerialiser(const std::shared_ptr<ISerialiser>& serialiser) {
+    for (const std::string& type : Require(serialiser.get()).ReponseContentTypeList()) {
+        const std::string key = ToLowerAscii(type);
+        const auto found = std::find_if(responseSerialisers.begin(), responseSerialisers.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (found != responseSerialisers.end()) {
+            found->second = serialiser;
+        } else {
+            responseSerialisers.emplace_back(key, serialiser);
+        }
+    }
+}
+
+std::shared_ptr<ISerialiser> RestClient::ResponseSerialiser(std::string_view contentType) const {
+    return FindSerialiser(responseSerialisers, contentType);
+}
+
+std::shared_ptr<ISerialiser> RestClient::FindSerialiser(const ResponseSerialisers& serialisers,
+                                                        std::string_view contentType) {
+    const std::string type = MediaType(contentType);
+    const auto match = [&](auto&& test) -> std::shared_ptr<ISerialiser> {
+        for (const auto& [key, serialiser] : serialisers) {
+            if (test(key)) return serialiser;
+        }
+        return nullptr;
+    };
+    if (auto exact = match([&](const std::string& key) { return key == type; })) return exact;
+    const auto plus = type.rfind('+');
+    if (plus != std::string::npos) {
+        const std::string suffix = "*" + type.substr(plus);
+        if (auto bySuffix = match([&](const std::string& key) { return key == suffix; })) return bySuffix;
+    }
+    return match([](const std::string& key) { return key == "*"; });
+}
 
 std::shared_ptr<RestRequest> RestClient::CreateRequest(std::string resource, RequestMethod method) {
     auto request = std::shared_ptr<RestRequest>(

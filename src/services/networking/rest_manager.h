@@ -2,14 +2,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/managed/managed_object.h"
 #include "framework/manager.h"
+#include "services/networking/rest_serialiser.h"
 
 namespace Engine {
 class HttpTransfer;
@@ -49,20 +52,24 @@ public:
     const std::vector<std::pair<std::string, std::string>>& Headers() const;
     /// The header "EC", compared exactly; none when absent.
     std::optional<std::string> ErrorCode() const override;
-    /// The body as JSON, for a reply of a JSON content type to a typed send; none otherwise, or when the body is empty
-    /// or "null".
-    const nlohmann::json* Data() const { return data.get(); }
+    /// The body as the serialiser of the reply's content type read it, for a typed send of a `T`. Null for a plain
+    /// send, for a content type with no serialiser, for a reply with no object in it, and for another `T`.
+    template <class T = nlohmann::json>
+    const T* Data() const {
+        return std::any_cast<T>(&data);
+    }
 
 private:
     friend class RestRequest;
     void RequireCompleted() const;
 
     std::shared_ptr<const Engine::HttpResponse> reply;
-    std::shared_ptr<nlohmann::json> data;
+    std::any data;
     std::string exception;
 };
 
 class RestClient;
+using ResponseSerialisers = std::vector<std::pair<std::string, std::shared_ptr<ISerialiser>>>;
 
 /// One request of a client, sent once. Its outcome arrives on the main thread through the execution queue, as the
 /// response action, or, once cancelled, as the cancel action; it then leaves its client.
@@ -80,8 +87,15 @@ public:
     /// The value, percent-encoded, takes the place of "{name}" in the resource.
     void AddUrlSegmentParameter(const std::string& name, const std::string& value);
     void AddJsonBody(std::string json);
-    void AddBody(const nlohmann::json& body);
+    /// The object as the serialiser of the request's format writes it, with that serialiser's content type. Throws
+    /// `InvalidOperationError` for a format that has no serialiser; JSON has the JSON document one until given another.
+    template <class T>
+    void AddBody(const T& object) {
+        AddBodyObject(std::make_any<T>(object));
+    }
     void SetFormat(RequestFormat value) { format = value; }
+    void SetJsonSerialiser(std::shared_ptr<IJsonSerialiser> serialiser) { jsonSerialiser = std::move(serialiser); }
+    void SetXmlSerialiser(std::shared_ptr<IXmlSerialiser> serialiser) { xmlSerialiser = std::move(serialiser); }
 
     /// The address it goes to: the client's, the resource with its segments, and the query.
     std::string Uri() const;
@@ -93,16 +107,25 @@ public:
     void SetTimeout(float seconds) { timeoutMilliseconds = static_cast<int>(seconds * 1000); }
 
     void Send(ResponseAction responseAction, CancelAction cancelAction);
-    /// The same, with the reply's body read as JSON when its content type is one.
+    /// The same, with the reply's body read into a `TData` by the client's serialiser for the reply's content type,
+    /// on the main thread; a serialiser that fails makes the response's `Status` `Exception`.
+    template <class TData>
+    void Send(ResponseAction responseAction, CancelAction cancelAction) {
+        Start(std::move(responseAction), std::move(cancelAction), &typeid(TData));
+    }
+    /// A typed send of a JSON document.
     void SendJson(ResponseAction responseAction, CancelAction cancelAction);
-    /// True when a transfer was aborted, or an unsent request marked cancelled. Once it has finished: true after
-    /// `Send`, false after `SendJson`.
+    /// True when a transfer was aborted, or an unsent request marked cancelled. Once it has finished: true after a
+    /// plain send, false after a typed one.
     bool Cancel();
 
 private:
     friend class RestClient;
     RestRequest(std::weak_ptr<RestClient> client, std::string resource, std::string method);
-    void Start(ResponseAction responseAction, CancelAction cancelAction, bool json);
+    void AddBodyObject(const std::any& object);
+    void Start(ResponseAction responseAction, CancelAction cancelAction, const std::type_info* dataType);
+    /// Reads a typed send's reply into its data, or records why it could not.
+    void ReadData(RestResponse& response, const ResponseSerialisers& serialisers) const;
     void Leave();
 
     std::weak_ptr<RestClient> client;
@@ -111,8 +134,12 @@ private:
     std::shared_ptr<Engine::HttpTransfer> transfer;
     CancelAction pendingCancel;
     RequestFormat format = RequestFormat::Json;
+    std::shared_ptr<IJsonSerialiser> jsonSerialiser;
+    std::shared_ptr<IXmlSerialiser> xmlSerialiser;
+    /// What a typed send reads the reply into; null for a plain one.
+    const std::type_info* dataType = nullptr;
     int timeoutMilliseconds = 0;
-    bool aborted = false, sent = false, typed = false;
+    bool aborted = false, sent = false;
 };
 
 /// Requests on one base address. Releasing it cancels what it still holds, without waiting for any server.
@@ -121,10 +148,16 @@ public:
     enum class RequestMethod { Get, Post, Put, Delete, Head, Options, Patch, Merge };
     BOOST_DESCRIBE_NESTED_ENUM(RequestMethod, Get, Post, Put, Delete, Head, Options, Patch, Merge)
 
-    explicit RestClient(std::string baseUrl) : baseUrl(std::move(baseUrl)) {}
+    /// Reads JSON replies as JSON documents until given another serialiser for their content types.
+    explicit RestClient(std::string baseUrl);
 
     std::shared_ptr<RestRequest> CreateRequest(RequestMethod method) { return CreateRequest("", method); }
     std::shared_ptr<RestRequest> CreateRequest(std::string resource, RequestMethod method);
+    /// The serialiser reads the replies of each of its content types from now on, in place of the one before.
+    void AddResponseSerialiser(const std::shared_ptr<ISerialiser>& serialiser);
+    /// The one for a reply's content type, parameters and letter case aside: that type's, else that of its "*+suffix",
+    /// else that of "*"; null when there is none.
+    std::shared_ptr<ISerialiser> ResponseSerialiser(std::string_view contentType) const;
     /// Seconds, kept in whole milliseconds.
     float Timeout() const { return static_cast<float>(timeoutMilliseconds) / 1000; }
     void SetTimeout(float seconds) { timeoutMilliseconds = static_cast<int>(seconds * 1000); }
@@ -136,9 +169,13 @@ public:
 
 private:
     friend class RestRequest;
+    static std::shared_ptr<ISerialiser> FindSerialiser(const ResponseSerialisers& serialisers,
+                                                       std::string_view contentType);
 
     std::string baseUrl;
     std::vector<std::shared_ptr<RestRequest>> requests;
+    /// By lower-case content type, in the order first registered.
+    ResponseSerialisers responseSerialisers;
     int timeoutMilliseconds = 0;
 };
 

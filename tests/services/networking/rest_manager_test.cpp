@@ -48,6 +48,11 @@ public:
         server.Get("/null", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("null", "application/json");
         });
+        // The body back, as the type the request names, or else as its own.
+        server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            const char* type = request.has_header("X-Reply-Type") ? "X-Reply-Type" : "Content-Type";
+            response.set_content(request.body, request.get_header_value(type));
+        });
         // Each connection ends with its reply, so that stopping waits for no idle one.
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
@@ -68,6 +73,35 @@ private:
     int port = 0;
 };
 
+struct Greeting {
+    std::string name;
+};
+
+/// Greetings written "<greeting>name</greeting>", the only XML it knows.
+class GreetingXml final : public Networking::IXmlSerialiser {
+public:
+    std::string Serialise(const std::any& object) override {
+        return "<greeting>" + std::any_cast<const Greeting&>(object).name + "</greeting>";
+    }
+    std::any Deserialise(std::string_view text, const std::type_info& type) override {
+        constexpr std::string_view open = "<greeting>", close = "</greeting>";
+        if (type != typeid(Greeting)) throw InvalidCastError("Greetings only");
+        if (!text.starts_with(open) || !text.ends_with(close)) throw FormatError("Not a greeting");
+        return Greeting{std::string(text.substr(open.size(), text.size() - open.size() - close.size()))};
+    }
+    const std::string& RootElement() const override { return texts[0]; }
+    void SetRootElement(std::string value) override { texts[0] = std::move(value); }
+    const std::string& Namespace() const override { return texts[1]; }
+    void SetNamespace(std::string value) override { texts[1] = std::move(value); }
+    const std::string& DateFormat() const override { return texts[2]; }
+    void SetDateFormat(std::string value) override { texts[2] = std::move(value); }
+    std::string RequestContentType() const override { return "application/xml"; }
+    std::vector<std::string> ReponseContentTypeList() const override { return {"application/xml", "text/xml"}; }
+
+private:
+    std::string texts[3];
+};
+
 class RestManagerTest : public ServicesTest {
 protected:
     RestManagerTest() {
@@ -75,10 +109,11 @@ protected:
         app->GetSettings().Set("caFile", certificate.string());
     }
 
-    /// The response to one request, sent as JSON, once it has arrived.
+    /// The response to one typed request, once it has arrived.
+    template <class TData = nlohmann::json>
     std::optional<RestResponse> Fetch(const std::shared_ptr<RestRequest>& request) {
         std::optional<RestResponse> received;
-        request->SendJson([&](const RestResponse& response) { received = response; }, nullptr);
+        request->Send<TData>([&](const RestResponse& response) { received = response; }, nullptr);
         EXPECT_TRUE(StepUntilReally([&] { return received.has_value(); }));
         return received;
     }
@@ -111,6 +146,61 @@ TEST_F(RestManagerTest, SendsEncodedSegmentsAndQueriesOverTlsAndReadsTheJsonRepl
     EXPECT_EQ((*response->Data())["header"], "academy");
     EXPECT_EQ(client->PendingRequests(), 0u);
     EXPECT_FALSE(request->Cancel());
+}
+
+TEST_F(RestManagerTest, BodiesAreWrittenAndRepliesReadByTheSerialisersOfTheirFormatAndContentType) {
+    PromotionServer server(certificate, key);
+    auto& rest = StartWith<RestManager>();
+    std::shared_ptr<RestClient> client = rest.CreateClient(server.Url());
+    const auto xml = std::make_shared<GreetingXml>();
+    const auto greet = [&](const std::string& body, const std::string& replyType = {}) {
+        auto request = client->CreateRequest("echo", Method::Post);
+        request->SetFormat(RestRequest::RequestFormat::XML);
+        request->SetXmlSerialiser(xml);
+        request->AddBody(Greeting{body});
+        if (!replyType.empty()) request->AddHeader("X-Reply-Type", replyType);
+        return Fetch<Greeting>(request);
+    };
+
+    std::optional<RestResponse> response = greet("Ada");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->Status(), Status::Completed) << "no serialiser for XML yet";
+    EXPECT_EQ(response->Content(), "<greeting>Ada</greeting>");
+    EXPECT_EQ(response->ContentType(), "application/xml");
+    EXPECT_EQ(response->Data<Greeting>(), nullptr);
+
+    client->AddResponseSerialiser(xml);
+    for (const char* type : {"", "Text/XML; charset=utf-8"}) {
+        SCOPED_TRACE(type);
+        response = greet("Bo", type);
+        ASSERT_TRUE(response && response->Data<Greeting>());
+        EXPECT_EQ(response->Data<Greeting>()->name, "Bo");
+        EXPECT_EQ(response->Data(), nullptr) << "not a JSON document";
+    }
+    response = greet("Cy", "application/problem+json");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->Status(), Status::Exception) << "read by the JSON one, which takes no greeting";
+    EXPECT_EQ(response->Data<Greeting>(), nullptr);
+
+    auto broken = client->CreateRequest("echo", Method::Post);
+    broken->AddJsonBody("<greet>");
+    broken->AddHeader("X-Reply-Type", "application/xml");
+    response = Fetch<Greeting>(broken);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->Status(), Status::Exception);
+    EXPECT_EQ(response->Exception(), "Not a greeting");
+
+    auto json = client->CreateRequest("echo", Method::Post);
+    json->AddBody(nlohmann::json{{"name", "Di"}});
+    json->AddHeader("X-Reply-Type", "application/vnd.academy+json");
+    response = Fetch(json);
+    ASSERT_TRUE(response && response->Data());
+    EXPECT_EQ((*response->Data())["name"], "Di") << "any type with the JSON suffix";
+
+    auto unwritten = client->CreateRequest("echo", Method::Post);
+    unwritten->SetFormat(RestRequest::RequestFormat::XML);
+    EXPECT_THAT([&] { unwritten->AddBody(Greeting{"Ed"}); },
+                ::Testing::Fails<InvalidOperationError>("no serialiser for XML"));
 }
 
 TEST_F(RestManagerTest, EveryFailureArrivesAsAResponseInALaterFrame) {
