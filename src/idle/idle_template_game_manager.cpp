@@ -4,6 +4,7 @@
 #include "data/preferences/preference_store_helper.h"
 #include "engine/audio/audio_system.h"
 #include "engine/scene/application.h"
+#include "foundation/time/monotonic_time.h"
 #include "idle/idle_economy_detail.h"
 #include "idle/idle_template_cross_promotion_manager.h"
 #include "template/startup/idle_template_initialiser.h"
@@ -102,8 +103,7 @@ void IdleTemplateGameManager::SetHapticEnabled(bool value) {
 }
 
 std::int32_t IdleTemplateGameManager::CurrentDay() {
-    const double seconds = std::trunc(ToSeconds(App().Clock().LocalNow().time_since_epoch()));
-    return SaturatedInt(static_cast<std::int64_t>(std::clamp(seconds, -2147483648.0, 2147483647.0))) / 86'400;
+    return TimeHelper::LocalDay();
 }
 
 std::int32_t IdleTemplateGameManager::FirstLaunchDay() const {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/maths.h"
+#include "engine/scene/application.h"
+
 namespace Kelvane {
 
 Duration SpanFromSeconds(double seconds) {
@@ -97,6 +100,10 @@ MonotonicTime TrustedTime::SynchronisedMonotonicNow() const {
 
 float TimeHelper::CappedUnscaledDeltaTime() {
     return std::min(Time().UnscaledDeltaTime(), maximumDeltaTime);
+}
+
+std::int32_t TimeHelper::LocalDay() {
+    return Truncate<std::int32_t>(ToSeconds(App().Clock().LocalNow().time_since_epoch())) / 86'400;
 }
 
 }  // namespace Kelvane

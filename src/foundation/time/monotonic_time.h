@@ -134,6 +134,9 @@ struct TimeHelper {
     static constexpr float maximumDeltaTime = 0.06666667f;
     /// The frame's unscaled length, at most a fifteenth of a second.
     static float CappedUnscaledDeltaTime();
+    /// The number of the device's local date: the seconds of its local wall clock since 1970-01-01 00:00, cut to 32
+    /// bits, over 86400. It changes at local midnight, and moves with the application's clock.
+    static std::int32_t LocalDay();
 };
 
 }  // namespace Kelvane

@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <ctime>
-
 #include "data/files/cache_manager.h"
 #include "engine/core/text.h"
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/settings.h"
+#include "foundation/time/monotonic_time.h"
 #include "framework/hierarchy/initialiser.h"
 #include "services/experiments/template_experiment_manager.h"
 #include "services/networking/rest_manager.h"
@@ -200,12 +199,7 @@ void CrossPromotionManager::SetCurrentIndex(int value) {
 }
 
 int CrossPromotionManager::CurrentDay() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    // The local wall clock read as if it were UTC.
-    const std::int64_t seconds = timegm(&local);
-    return static_cast<int>(static_cast<std::int32_t>(seconds) / 86400);
+    return TimeHelper::LocalDay();
 }
 
 bool CrossPromotionManager::Blocked() const {

@@ -1,16 +1,14 @@
 #include "template/rounds/daily_prompts.h"
 
 #include "data/preferences/player_preferences.h"
-#include "engine/core/date_time.h"
-#include "engine/core/maths.h"
-#include "engine/scene/application.h"
+#include "foundation/time/monotonic_time.h"
 
 namespace Template {
 
 using Kelvane::Utilities::PlayerPreferences;
 
 int DailyPrompts::RequestDay() {
-    return Truncate(ToSeconds(App().Clock().LocalNow().time_since_epoch())) / 86400;
+    return Kelvane::TimeHelper::LocalDay();
 }
 
 int DailyPrompts::ReviewLastSeenDay() const {

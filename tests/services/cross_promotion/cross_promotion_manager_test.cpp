@@ -26,6 +26,7 @@ public:
     bool Enabled() const override { return true; }
     using CrossPromotionManager::GetNext;
     using CrossPromotionManager::Hide;
+    using CrossPromotionManager::OnSessionStart;
     using CrossPromotionManager::Show;
 };
 
@@ -36,6 +37,7 @@ public:
         : server(certificate.c_str(), key.c_str()) {
         server.set_keep_alive_max_count(1);
         server.Get("/waterfall/test", [this](const httplib::Request&, httplib::Response& response) {
+            ++listFetches;
             const Json videos = Json::array({
                 {{"creative", 3},
                  {"url", Url() + "/videos/a.mp4"},
@@ -101,7 +103,7 @@ public:
     }
 
     std::atomic<bool> failPosts = false, stopping = false;
-    std::atomic<int> videoDownloads = 0;
+    std::atomic<int> videoDownloads = 0, listFetches = 0;
 
 private:
     httplib::SSLServer server;
@@ -173,6 +175,25 @@ TEST_F(CrossPromotionManagerTest, ListsTheServersVideosRotatesThroughTheValidOne
     promotion.Hide();
     EXPECT_THAT(announced, testing::ElementsAre("show A", "hide A", "hide"));
     EXPECT_FALSE(promotion.GetNext(video));
+}
+
+TEST_F(CrossPromotionManagerTest, TheListIsFetchedOnceALocalDayAndAgainAfterLocalMidnight) {
+    using namespace std::chrono;
+    clock->SetUtcOffset(duration_cast<Engine::Duration>(hours(-5)));
+    // 04:00 on the UTC clock, which has turned to day 20000, is 23:00 of day 19999 here.
+    clock->SetUtcNow(Engine::DateTime(duration_cast<Engine::Duration>(days(20000) + hours(4))));
+    PromotionServer server(certificate, key);
+    app->GetSettings().Set("serverUrl", server.Url());
+    TestCrossPromotion& promotion = Start();
+    ASSERT_TRUE(StepUntilReally([&] { return promotion.VideoList().size() == 5; }));
+    EXPECT_EQ(Store().GetInt(CrossPromotionManager::FetchDayKey), 19999);
+
+    promotion.OnSessionStart();
+    clock->SetUtcNow(clock->UtcNow() + duration_cast<Engine::Duration>(hours(1)));
+    EXPECT_EQ(CrossPromotionManager::CurrentDay(), 20000);
+    promotion.OnSessionStart();
+    ASSERT_TRUE(StepUntilReally([&] { return Store().GetInt(CrossPromotionManager::FetchDayKey) == 20000; }));
+    EXPECT_EQ(server.listFetches, 2) << "none for the second start on the same day";
 }
 
 TEST_F(CrossPromotionManagerTest, AFirstSessionInstallLinkIsReportedAndKeptUntilTheServerTakesIt) {
