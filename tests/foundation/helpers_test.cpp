@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/platform/system_locale.h"
 #include "foundation/helpers/bit_field.h"
 #include "foundation/helpers/collection_helpers.h"
 #include "foundation/helpers/flags.h"
@@ -126,13 +127,28 @@ TEST(TextHelpers, WordsQueriesAndNumbers) {
     EXPECT_FALSE(ObjectExtensions::IsNumber(std::any()));
 }
 
+class AngleText : public ::Testing::EngineTest {};
+
+TEST_F(AngleText, IsInDegreesWithOneDecimalInTheDevicesCulture) {
+    const struct {
+        const char *language, *country, *angle, *euler;
+    } cases[] = {
+        {"en", "US", "1,234.5\u00B0", "{10.0\u00B0, -20.0\u00B0, 30.0\u00B0}"},
+        {"de", "DE", "1.234,5\u00B0", "{10,0\u00B0, -20,0\u00B0, 30,0\u00B0}"},
+        {"xx", "", "1,234.5\u00B0", "{10.0\u00B0, -20.0\u00B0, 30.0\u00B0}"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.language);
+        app->Provide<SystemLocale>(std::make_shared<SystemLocale>(example.language, "", example.country));
+        EXPECT_EQ(Angle::FromDegrees(1234.5f).ToString(), example.angle);
+        EXPECT_EQ(EulerAngles(10, -20, 30, true).ToString(), example.euler);
+    }
+}
+
 TEST(Maths, Angles) {
     EXPECT_FLOAT_EQ(Angle::FromDegrees(90).ToRadians(), Angle::degrees90.ToRadians());
-    EXPECT_EQ(Angle::FromDegrees(90).ToString(), "90.0\u00B0");
-    EXPECT_EQ(Angle::FromDegrees(1234.5f).ToString(), "1,234.5\u00B0");
     EXPECT_EQ(Angle(0.5f).Clamp(Angle(1), Angle(0)), Angle(1)) << "below min gives min";
     EXPECT_EQ(Angle(2).Clamp(Angle(1), Angle(0)), Angle(0));
-    EXPECT_EQ(EulerAngles(10, 20, 30, true).ToString(), "{10.0\u00B0, 20.0\u00B0, 30.0\u00B0}");
 
     const Normal direction(Vector3(0.3f, 0.4f, 0.5f));
     EXPECT_EQ(Angle::CalculateAngleBetween(direction, direction).ToRadians(), 0) << "never NaN for equal directions";

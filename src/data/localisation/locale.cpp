@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "engine/core/text.h"
 #include "engine/platform/system_locale.h"
@@ -18,15 +17,15 @@ constexpr std::array<std::string_view, 28> euRegions = {"AT", "BE", "BG", "CY", 
 
 /// What `Locale` keeps, per application.
 struct LocaleCache {
-    LocaleCache() {
-        const Engine::SystemLocale& device = Engine::App().Service<Engine::SystemLocale>();
+    LocaleCache() : device(Engine::App().Service<Engine::SystemLocale>()) {
         language = Engine::ToLowerAscii(device.language);
         if (!device.script.empty()) language += "-" + Engine::ToLowerAscii(device.script);
         region = Engine::ToUpperAscii(device.country);
     }
 
+    /// As it was when first read.
+    Engine::SystemLocale device;
     std::string language, region;
-    std::optional<Engine::Culture> culture;
 };
 
 LocaleCache& Cache() {
@@ -61,13 +60,7 @@ bool Locale::IsGdprRegion(std::string_view region) {
 }
 
 const Engine::Culture& Locale::CultureInfo() {
-    LocaleCache& cache = Cache();
-    if (!cache.culture) {
-        const std::string code = LanguageCode();
-        cache.culture = Engine::Culture::FromLocale(Engine::SystemLocale::IsKnown(code) ? std::string_view(code)
-                                                                                        : DefaultLanguageCode);
-    }
-    return *cache.culture;
+    return Cache().device.CurrentCulture();
 }
 
 }  // namespace Kelvane

@@ -46,6 +46,15 @@ SystemLocale SystemLocale::Parse(std::string_view posixName) {
     return locale;
 }
 
+const Culture& SystemLocale::CurrentCulture() const {
+    if (culture) return *culture;
+    std::string code = ToLowerAscii(language);
+    if (!script.empty()) code += "-" + ToLowerAscii(script);
+    code += "-" + ToUpperAscii(country);
+    culture = Culture::FromLocale(IsKnown(code) ? std::string_view(code) : std::string_view("en-US"));
+    return *culture;
+}
+
 bool SystemLocale::IsKnown(std::string_view localeName) {
     std::string name(localeName);
     std::replace(name.begin(), name.end(), '-', '_');

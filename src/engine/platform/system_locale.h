@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/format.h"
 
 namespace Engine {
 
@@ -18,9 +21,16 @@ struct SystemLocale {
     /// Whether the culture data has a locale of that name ("zh-Hant-TW", "pt_BR"), or of its language and region.
     static bool IsKnown(std::string_view localeName);
 
+    /// How this locale writes numbers and dates: the culture of its language, script and country, or en-US's when the
+    /// culture data does not know them. Made on first use and kept.
+    const Culture& CurrentCulture() const;
+
     std::string language;  ///< ISO 639, lower case: "pt".
     std::string script;    ///< ISO 15924, title case, "Hant", or empty.
     std::string country;   ///< ISO 3166, upper case: "BR"; may be empty.
+
+private:
+    mutable std::optional<Culture> culture;
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/format.h"
 #include "engine/core/random.h"
+#include "engine/platform/system_locale.h"
+#include "engine/scene/application.h"
 
 namespace Kelvane {
 
@@ -39,7 +41,7 @@ Angle Angle::CalculateAngleBetween(Vector3 a, Vector2 b) {
 }
 
 std::string Angle::ToString() const {
-    return FormatNumber(ToDegrees(), "N1") + "\u00B0";
+    return FormatNumber(ToDegrees(), "N1", App().Service<SystemLocale>().CurrentCulture()) + "\u00B0";
 }
 
 const Normal Normal::up = Normal::FromNormalisedVector(Axis::up),

@@ -47,7 +47,7 @@ public:
     static Angle CalculateAngleBetween(const Normal& a, const Normal& b);
     static Angle CalculateAngleBetween(Vector3 a, Vector2 b);
 
-    /// Degrees with one decimal and a degree sign.
+    /// Degrees with one decimal, grouped, in the device's culture, and a degree sign.
     std::string ToString() const;
 
     friend constexpr auto operator<=>(Angle a, Angle b) { return a.radians <=> b.radians; }
