@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/function_ref.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 
@@ -21,43 +22,72 @@ std::string OwnTag(const std::string& tag) {
     return tag.substr(1);
 }
 
-ContentNode Convert(const YAML::Node& source, const File& file, int fallbackLine) {
-    ContentNode node;
-    node.file = file;
-    node.line = source.Mark().line >= 0 ? source.Mark().line + 1 : fallbackLine;
-    node.tag = OwnTag(source.Tag());
-    switch (source.Type()) {
-        case YAML::NodeType::Scalar:
-            node.kind = ContentNode::Kind::Scalar;
-            node.text = source.Scalar();
-            break;
-        case YAML::NodeType::Sequence:
-            node.kind = ContentNode::Kind::List;
-            for (const YAML::Node& item : source) node.items.push_back(Convert(item, file, node.line));
-            break;
-        case YAML::NodeType::Map:
-            node.kind = ContentNode::Kind::Map;
-            for (const auto& entry : source) {
-                const int keyLine = entry.first.Mark().line + 1;
-                if (!entry.first.IsScalar()) {
-                    throw ContentError(fmt::format("{}:{}: expected a key, found a list or a map", *file, keyLine));
-                }
-                ContentNode value = Convert(entry.second, file, keyLine);
-                if (value.IsNull() && value.tag.empty()) value.line = keyLine;
-                value.key = entry.first.Scalar();
-                if (ContentNode* earlier = node.Find(value.key)) {
-                    Log::Error(fmt::format("{}:{}: the key '{}' is given twice; the last one counts", *file, value.line,
-                                           value.key));
-                    *earlier = std::move(value);
-                    continue;
-                }
-                node.items.push_back(std::move(value));
+// An alias shares the node it names, so a document can contain itself, or repeat what repeats something else until
+// it no longer fits in memory. Both are mistakes in the file: the nesting and the values made are bounded.
+constexpr std::size_t deepestNesting = 200;
+constexpr std::size_t valuesPerByte = 16, leastValues = 1 << 16;
+
+class Conversion {
+public:
+    Conversion(File file, std::size_t textSize)
+        : file(std::move(file)), valuesLeft(std::max(textSize * valuesPerByte, leastValues)) {}
+
+    ContentNode Convert(const YAML::Node& source, int fallbackLine) {
+        ContentNode node;
+        node.file = file;
+        node.line = source.Mark().line >= 0 ? source.Mark().line + 1 : fallbackLine;
+        node.tag = OwnTag(source.Tag());
+        if (valuesLeft-- == 0) {
+            Fail(node.line, "expected aliases that repeat fewer values; these repeat ones that repeat others");
+        }
+        if (!source.IsSequence() && !source.IsMap()) {
+            if (source.IsScalar()) {
+                node.kind = ContentNode::Kind::Scalar;
+                node.text = source.Scalar();
             }
-            break;
-        default: break;
+            return node;
+        }
+        for (const YAML::Node& open : enclosing) {
+            // The alias carries the place of what it names; the place of the alias is the one it was given.
+            if (open.is(source)) Fail(fallbackLine, "expected an alias to something that does not contain the alias");
+        }
+        if (enclosing.size() == deepestNesting) {
+            Fail(node.line, fmt::format("expected lists and maps nested at most {} deep", deepestNesting));
+        }
+        enclosing.push_back(source);
+        const ScopeExit closed([this] { enclosing.pop_back(); });
+        if (source.IsSequence()) {
+            node.kind = ContentNode::Kind::List;
+            for (const YAML::Node& item : source) node.items.push_back(Convert(item, node.line));
+            return node;
+        }
+        node.kind = ContentNode::Kind::Map;
+        for (const auto& entry : source) {
+            const int keyLine = entry.first.Mark().line + 1;
+            if (!entry.first.IsScalar()) Fail(keyLine, "expected a key, found a list or a map");
+            ContentNode value = Convert(entry.second, keyLine);
+            if (value.IsNull() && value.tag.empty()) value.line = keyLine;
+            value.key = entry.first.Scalar();
+            if (ContentNode* earlier = node.Find(value.key)) {
+                Log::Error(fmt::format("{}:{}: the key '{}' is given twice; the last one counts", *file, value.line,
+                                       value.key));
+                *earlier = std::move(value);
+                continue;
+            }
+            node.items.push_back(std::move(value));
+        }
+        return node;
     }
-    return node;
-}
+
+private:
+    [[noreturn]] void Fail(int line, std::string_view message) const {
+        throw ContentError(fmt::format("{}:{}: {}", *file, line, message));
+    }
+
+    File file;
+    std::size_t valuesLeft;
+    std::vector<YAML::Node> enclosing;
+};
 
 std::string Describe(const ContentNode& node) {
     switch (node.kind) {
@@ -113,7 +143,7 @@ bool ReadCsvLine(std::string_view text, std::size_t& at, int& line, std::vector<
 ContentNode ContentNode::ParseYaml(const std::string& text, std::string fileName) {
     const auto file = std::make_shared<const std::string>(std::move(fileName));
     try {
-        return Convert(YAML::Load(text), file, 1);
+        return Conversion(file, text.size()).Convert(YAML::Load(text), 1);
     } catch (const YAML::Exception& error) {
         throw ContentError(fmt::format("{}:{}: {}", *file, error.mark.line + 1, error.msg));
     }

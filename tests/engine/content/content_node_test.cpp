@@ -48,6 +48,30 @@ TEST(ContentNodeTest, MistakesNameTheFileAndLine) {
                 Fails<ContentError>("g.yaml:1: expected a number that fits a float"));
 }
 
+TEST(ContentNodeTest, AliasesRepeatWhatTheyNameButNeverThemselvesOrWithoutEnd) {
+    const ContentNode shared = ContentNode::ParseYaml("base: &b { size: 2 }\ncopies: [*b, *b]\n", "a.yaml");
+    EXPECT_EQ(shared.At("copies").AsList().at(1).At("size").AsInteger(), 2);
+
+    std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
+    for (char name = 'b'; name <= 'h'; ++name) {
+        bomb += fmt::format("{}: &{} [{}]\n", name, name,
+                            fmt::join(std::vector(10, std::string{'*', char(name - 1)}), ", "));
+    }
+    const struct {
+        std::string text, error;
+    } mistakes[] = {
+        {"top: 1\nloop: &l { me: *l }\n", "m.yaml:2: expected an alias to something that does not contain"},
+        {"- &l [1, [2, *l]]\n", "m.yaml:1: expected an alias to something that does not contain"},
+        {"a: &a\n  - b: &b\n      c: *a\n", "m.yaml:3: expected an alias to something that does not contain"},
+        {bomb, "m.yaml:"},
+        {std::string(300, '[') + std::string(300, ']'), "m.yaml:1: expected lists and maps nested at most"},
+    };
+    for (const auto& [text, error] : mistakes) {
+        EXPECT_THAT([&] { ContentNode::ParseYaml(text, "m.yaml"); }, Fails<ContentError>(error)) << text.substr(0, 40);
+    }
+    EXPECT_THAT([&] { ContentNode::ParseYaml(bomb, "m.yaml"); }, Fails<ContentError>("repeat fewer values"));
+}
+
 TEST(ContentNodeTest, NumbersAndFlagsHaveTheirUsualForms) {
     const ContentNode document = ContentNode::ParseYaml(
         "[-9223372036854775808, 0x1F, +3, yes, Off, .inf, -2.5e3, 9223372036854775808]", "n.yaml");
