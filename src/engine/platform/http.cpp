@@ -20,9 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The file's bytes; empty when it cannot be read, a folder among them, whose read throws from inside the stream.
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::error_code failed;
+    if (!fs::is_regular_file(path, failed)) return {};
+    try {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 /// The error when the address is not one that may be requested, or empty.

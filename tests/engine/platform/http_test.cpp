@@ -134,6 +134,15 @@ TEST_F(HttpTest, ChecksCertificatesAndHostNames) {
         EXPECT_FALSE(unknown.Succeeded());
         EXPECT_THAT(unknown.error, testing::HasSubstr("certificate"));
     }
+    // Authorities that cannot be read add none: a missing file, and a folder, whose read throws inside the stream.
+    for (const fs::path& unreadable : {folder.Path() / "missing.pem", folder.Path()}) {
+        TestServer server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()));
+        HttpClient client(unreadable);
+        const HttpResponse response = Fetch(client, {.url = server.Url("https", "/hello")});
+        EXPECT_FALSE(response.Succeeded()) << unreadable;
+        EXPECT_THAT(response.error, testing::HasSubstr("certificate"));
+        EXPECT_EQ(Testing::TakeWarnings("could not be read"), 1) << unreadable;
+    }
     // Trusted, but for another host.
     TestServer server(std::make_unique<httplib::SSLServer>(otherCertificate.c_str(), otherKey.c_str()));
     HttpClient trusting(otherCertificate);
