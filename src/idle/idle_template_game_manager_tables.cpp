@@ -53,6 +53,11 @@ void IdleTemplateGameManager::SetupData(std::shared_ptr<DataManagement::DataStor
     const DataManagement::DataStorageAsset& storage = Require(asset);
     const auto single = DataManagement::DataStorage::ExactlyOne(Rows<MetaDataStorageIdleGlobals>(storage),
                                                                 "MetaDataStorageIdleGlobals");
+    // The player's level indexes these, from the first launch on.
+    if (Rows<MetaDataStorageIdleLevelUp>(storage).empty()) {
+        throw InvalidOperationError(
+            fmt::format("The economy {} has no MetaDataStorageIdleLevelUp rows: it needs a level", storage.Name()));
+    }
 
     AddUpgrade<MetaDataStorageIdleInputCapacity1>(storage, IdleUpgrade::InputCapacity1);
     AddUpgrade<MetaDataStorageIdleInputRate>(storage, IdleUpgrade::InputRate);

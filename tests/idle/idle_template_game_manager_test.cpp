@@ -102,6 +102,7 @@ TEST_F(IdleManagerTest, WithWorldIdsTheSuffixIsTheIdInEveryForm) {
 rows:
   globals: !MetaDataStorageIdleGlobals { useWorldId: true }
   world: !MetaDataStorageIdleWorld { id: Moon }
+  level: !MetaDataStorageIdleLevelUp { xp: 10 }
 )");
     TestIdleManager& manager = Start("tests/ids");
     EXPECT_EQ(manager.GetCurrencyKey(0), "IdleGameManager_SoftCurrencyMoon");
@@ -135,15 +136,24 @@ TEST_F(IdleManagerTest, SetsUpTablesAreasAndClassesInConfigurationOrder) {
     EXPECT_EQ(manager.AreaCount(), 1);
 }
 
-TEST_F(IdleManagerTest, ADuplicateAreaFailsTheSetUp) {
+TEST_F(IdleManagerTest, ADuplicateAreaOrNoLevelFailsTheSetUp) {
     AddFile("tests/twice.yaml", R"(!MetaDataStorageIdleAsset
 rows:
   globals: !MetaDataStorageIdleGlobals {}
   world: !MetaDataStorageIdleWorld {}
+  level: !MetaDataStorageIdleLevelUp { xp: 10 }
   a: !MetaDataStorageIdleAreasModifier { areaId: Area_Bar }
   b: !MetaDataStorageIdleAreasModifier { areaId: Area_Bar }
 )");
     EXPECT_THAT([&] { Start("tests/twice"); }, Fails<DuplicateKeyError>("Area_Bar"));
+    // The player's level indexes the levels from the first frame.
+    AddFile("tests/levelless.yaml", R"(!MetaDataStorageIdleAsset
+rows:
+  globals: !MetaDataStorageIdleGlobals {}
+  world: !MetaDataStorageIdleWorld {}
+)");
+    EXPECT_THAT([&] { Start("tests/levelless"); },
+                Fails<InvalidOperationError>("The economy levelless has no MetaDataStorageIdleLevelUp rows"));
 }
 
 TEST_F(IdleManagerTest, BalancesAreCachedStoredAndAnnouncedOnce) {
@@ -498,6 +508,7 @@ TEST_F(IdleManagerTest, AnAreaWithoutAPositiveProcessingTimeEarnsNothingAway) {
 rows:
   globals: !MetaDataStorageIdleGlobals { maximumManagedOfflineTime: 100 }
   world: !MetaDataStorageIdleWorld {}
+  level: !MetaDataStorageIdleLevelUp { xp: 10 }
   dojo: !MetaDataStorageIdleAreasModifier { areaId: Area_Dojo, cost: 0 }
   p0: !MetaDataStorageIdleProduct { value: 3 }
   r0: !MetaDataStorageIdleProcessingRate { multiplier: 1, time: 0 }

@@ -1,7 +1,9 @@
 #include "engine/content/content_node.h"
 
+#include <unicode/utf8.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -89,6 +91,21 @@ private:
     std::vector<YAML::Node> enclosing;
 };
 
+/// Refuses text that is not UTF-8, naming the line of the first byte that is not.
+void CheckUtf8(std::string_view text, const std::string& fileName) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    for (std::int32_t at = 0; at < length;) {
+        const std::int32_t start = at;
+        UChar32 character = 0;
+        U8_NEXT(bytes, at, length, character);
+        if (character >= 0) continue;
+        const auto line = 1 + std::count(text.begin(), text.begin() + start, '\n');
+        throw ContentError(
+            fmt::format("{}:{}: expected UTF-8 text, found the byte 0x{:02X}", fileName, line, bytes[start]));
+    }
+}
+
 std::string Describe(const ContentNode& node) {
     switch (node.kind) {
         case ContentNode::Kind::Null: return "nothing";
@@ -142,6 +159,7 @@ bool ReadCsvLine(std::string_view text, std::size_t& at, int& line, std::vector<
 
 ContentNode ContentNode::ParseYaml(const std::string& text, std::string fileName) {
     const auto file = std::make_shared<const std::string>(std::move(fileName));
+    CheckUtf8(text, *file);
     try {
         return Conversion(file, text.size()).Convert(YAML::Load(text), 1);
     } catch (const YAML::Exception& error) {
@@ -152,6 +170,7 @@ ContentNode ContentNode::ParseYaml(const std::string& text, std::string fileName
 ContentNode ContentNode::ParseCsv(std::string_view text, std::string fileName) {
     const auto file = std::make_shared<const std::string>(std::move(fileName));
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    CheckUtf8(text, *file);
 
     ContentNode table;
     table.kind = Kind::List;
@@ -176,9 +195,10 @@ ContentNode ContentNode::ParseCsv(std::string_view text, std::string fileName) {
             }
             continue;
         }
-        if (cells.size() > header.size()) {
+        // A row cut short is more likely a mistake than cells left empty on purpose, which keep their commas.
+        if (cells.size() != header.size()) {
             throw ContentError(
-                fmt::format("{}:{}: expected at most {} cells, found {}", *file, rowLine, header.size(), cells.size()));
+                fmt::format("{}:{}: expected {} cells, found {}", *file, rowLine, header.size(), cells.size()));
         }
         ContentNode row;
         row.kind = Kind::Map;

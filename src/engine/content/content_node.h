@@ -19,10 +19,11 @@ class ContentNode {
 public:
     enum class Kind { Null, Scalar, List, Map };
 
-    /// One YAML document. Throws `ContentError`.
+    /// One YAML document, in UTF-8. Throws `ContentError`, also for aliases that contain themselves or repeat
+    /// without bound.
     static ContentNode ParseYaml(const std::string& text, std::string fileName);
-    /// A list with a map for each line after the header. Empty cells are left out, a header "a.b" nests, and lines
-    /// that start with '#' are comments. Throws `ContentError`.
+    /// A list with a map for each line after the header, in UTF-8. Every line has a cell for each column; empty cells
+    /// are left out, a header "a.b" nests, and lines that start with '#' are comments. Throws `ContentError`.
     static ContentNode ParseCsv(std::string_view text, std::string fileName);
 
     bool IsNull() const { return kind == Kind::Null; }

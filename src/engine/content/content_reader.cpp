@@ -595,6 +595,7 @@ void ContentReader::DeclareSheet(const ContentNode& node, const std::string& nam
     const ResourceFile* table = resources.FindFile(file.AsText(), ".csv");
     if (!table) file.Fail(fmt::format("there is no table '{}'", file.text));
     const ContentNode lines = ContentNode::ParseCsv(table->ReadAll(), table->name + table->extension);
+    if (lines.items.empty()) lines.Fail("expected a row after the header");
     const ContentNode* key = node.Find("key");
     const bool keyIsField = key && type.FindMember(key->AsText());
     for (std::size_t index = 0; index < lines.items.size(); ++index) {

@@ -94,7 +94,7 @@ TEST(ContentNodeTest, CsvMakesAMapPerLineWithNestedHeadersAndNoEmptyCells) {
         "\n"
         "2,,3,\"two\n"
         "lines, and \"\"quotes\"\"\"\n"
-        "3,30\n",
+        "3,30,,\n",
         "tables/levels.csv");
     const auto& lines = table.AsList();
     ASSERT_EQ(lines.size(), 3u);
@@ -106,10 +106,20 @@ TEST(ContentNodeTest, CsvMakesAMapPerLineWithNestedHeadersAndNoEmptyCells) {
     EXPECT_EQ(lines[1].line, 5);
     EXPECT_EQ(lines[2].line, 7);
     EXPECT_EQ(lines[2].Find("note"), nullptr);
-    EXPECT_THAT([] { ContentNode::ParseCsv("a,b\n1,2,3\n", "t.csv"); },
-                Fails<ContentError>("t.csv:2: expected at most 2"));
-    EXPECT_THAT([] { ContentNode::ParseCsv("a\n\"open\n", "t.csv"); },
-                Fails<ContentError>("t.csv:2: expected a closing"));
+    const struct {
+        std::string_view text, error;
+    } mistakes[] = {
+        {"a,b\n1,2,3\n", "t.csv:2: expected 2 cells, found 3"},
+        {"a,b\n1,2\n# note\n3\n", "t.csv:4: expected 2 cells, found 1"},
+        {"a\n\"open\n", "t.csv:2: expected a closing"},
+        {"a,b\n1,\"\xE9t\xE9\"\n", "t.csv:2: expected UTF-8 text, found the byte 0xE9"},
+        {"a\n\xED\xA0\x80\n", "t.csv:2: expected UTF-8"},
+    };
+    for (const auto& [text, error] : mistakes) {
+        EXPECT_THAT([&] { ContentNode::ParseCsv(text, "t.csv"); }, Fails<ContentError>(std::string(error))) << text;
+    }
+    EXPECT_THAT([] { ContentNode::ParseYaml("a: 1\nb: caf\xC3\n", "y.yaml"); },
+                Fails<ContentError>("y.yaml:2: expected UTF-8 text"));
 }
 
 }  // namespace

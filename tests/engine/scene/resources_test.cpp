@@ -129,7 +129,9 @@ rows:
   d: !sheet { file: probe/none, type: LampRow }
   e: !include { file: probe/bad }
   c: !Row {}
+  f: !sheet { file: probe/empty, type: LampRow }
 )");
+    AddFile("probe/empty.csv", "watts\n# none yet\n");
     const auto bad = LoadResource<Catalogue>("probe/bad");
     ASSERT_TRUE(bad);
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:3: expected a text, found a list"), 1);
@@ -138,6 +140,7 @@ rows:
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:6: there is no class 'Lantern' (expected a kind of DataAsset)"), 1);
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:10: the key 'c' is given twice"), 1);
     EXPECT_EQ(Testing::TakeErrors("probe/bad.yaml:8: there is no table 'probe/none'"), 1);
+    EXPECT_EQ(Testing::TakeErrors("probe/empty.csv:1: expected a row after the header"), 1);
     EXPECT_EQ(Testing::TakeErrors(
                   "probe/bad.yaml:9: probe/bad.yaml includes itself, in the end (probe/bad.yaml -> probe/bad.yaml)"),
               1);
