@@ -5,12 +5,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "app/register_types.h"
 #include "app/version.h"
 #include "data/helpers/application_helper.h"
 #include "engine/canvas/event_system.h"
+#include "engine/content/content_node.h"
 #include "engine/core/errors.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/device.h"
@@ -150,17 +152,60 @@ std::filesystem::path DefaultDataFolder() {
     return std::filesystem::path(home) / ".local" / "share" / "kelvane-academy";
 }
 
+std::vector<std::filesystem::path> ContentFolders(const LaunchOptions& options) {
+    const std::filesystem::path content =
+        options.contentFolder.empty() ? ShippedContentFolder() : std::filesystem::absolute(options.contentFolder);
+    if (!std::filesystem::is_directory(content)) throw Engine::IoError("No content folder " + content.string());
+    std::vector<std::filesystem::path> folders{content};
+    if (std::filesystem::is_directory(content.parent_path() / "samples"))
+        folders.push_back(content.parent_path() / "samples");
+    return folders;
+}
+
+void CheckSettings(const LaunchOptions& options) {
+    // The defaults are those of the first folder with them, as the application finds its resources.
+    Engine::ContentNode defaults;
+    for (const std::filesystem::path& folder : ContentFolders(options)) {
+        std::ifstream file(folder / "settings.yaml", std::ios::binary);
+        if (!file) continue;
+        defaults =
+            Engine::ContentNode::ParseYaml(std::string(std::istreambuf_iterator<char>(file), {}), "settings.yaml");
+        break;
+    }
+    for (const auto& [key, value] : options.settings) {
+        const Engine::ContentNode* fallback = defaults.Find(key);
+        if (!fallback || !fallback->IsScalar()) throw Engine::OptionError("--setting: there is no setting " + key);
+        // The kind of the default, a number or a flag, is the kind the value has to be, read as the game reads it;
+        // an empty default is a text.
+        if (fallback->text.empty()) continue;
+        Engine::Settings kind, asked;
+        kind.Set(key, fallback->text);
+        asked.Set(key, value);
+        const auto checked = [&](auto read) {
+            try {
+                read(kind);
+            } catch (const Engine::FormatError&) {
+                return false;
+            }
+            try {
+                read(asked);
+            } catch (const Engine::FormatError& error) {
+                throw Engine::OptionError(fmt::format("--setting: {}", error.what()));
+            }
+            return true;
+        };
+        if (!checked([&](const Engine::Settings& settings) { settings.Number(key); })) {
+            checked([&](const Engine::Settings& settings) { settings.Flag(key); });
+        }
+    }
+}
+
 std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& options, Surroundings surroundings) {
     mallopt(M_TRIM_THRESHOLD, keptFreeMemory);
 
     Engine::Application::Options made;
-    const std::filesystem::path content =
-        options.contentFolder.empty() ? ShippedContentFolder() : std::filesystem::absolute(options.contentFolder);
-    if (!std::filesystem::is_directory(content)) throw Engine::IoError("No content folder " + content.string());
-    made.contentFolders.push_back(content);
-    if (std::filesystem::is_directory(content.parent_path() / "samples")) {
-        made.contentFolders.push_back(content.parent_path() / "samples");
-    }
+    made.contentFolders = ContentFolders(options);
+    CheckSettings(options);
     made.dataFolder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
     std::error_code failed;
     std::filesystem::create_directories(made.dataFolder, failed);

@@ -50,8 +50,16 @@ struct Surroundings {
 /// Puts the game together, the one way for every program: finds the content and the data folder, registers the
 /// types, makes the application with the settings, and loads the start scene (the setting `startScene`, a resource of
 /// the content or of the samples beside it). Throws `Engine::Error` with one line when it cannot; a start scene that
-/// is missing is such a case.
+/// is missing is such a case. Checks the settings as `CheckSettings` does.
 std::unique_ptr<Engine::Application> AssembleApplication(const LaunchOptions& options, Surroundings surroundings);
+
+/// The folders that a run's resources and scenes are found in: the content, then the samples beside it when there are
+/// any. Throws `Engine::IoError` when there is no content.
+std::vector<std::filesystem::path> ContentFolders(const LaunchOptions& options);
+/// Throws `Engine::OptionError` for a setting that the content's defaults do not name, or whose value is not of its
+/// default's kind (a number, or true or false), and `Engine::ContentError` for a mistake in the defaults. Meant for
+/// before anything else is started.
+void CheckSettings(const LaunchOptions& options);
 
 /// Lets the interface take the wheel where it scrolls something, so that it pinches only elsewhere.
 void ConnectInput(Engine::InputFeed& feed);

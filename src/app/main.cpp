@@ -14,14 +14,21 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = Game::ParseCommandLine(cli, argc, argv)) return *status;
 
     try {
+        Game::CheckSettings(options);
         auto window =
             std::make_shared<Engine::Window>(Engine::Window::Options{"Kelvane Academy", options.width, options.height});
         std::unique_ptr<Engine::Application> app = Game::AssembleApplication(options, {.graphics = window});
         Game::ConnectInput(window->Feed());
         window->Run(*app);
+        const std::optional<Engine::Application::Failure> failure = app->Failed();
         // The scenes end before the window, whose context their resources belong to.
         app.reset();
-        return 0;
+        if (!failure) return 0;
+        std::cerr << "academy: " << failure->reason << "\n";
+        return failure->status;
+    } catch (const Engine::OptionError& error) {
+        std::cerr << "academy: " << error.what() << "\n";
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << "academy: " << error.what() << "\n";
         return 1;

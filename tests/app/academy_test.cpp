@@ -14,8 +14,10 @@ std::string Academy(const std::string& arguments) {
 }
 
 TEST(AcademyTest, ABadOptionGetsOneLineAndStatusTwo) {
+    // Settings are checked against the content's defaults before the window is looked for.
     for (const char* arguments :
-         {"--size 5x", "--size 0x100", "--bogus", "--setting novalue", "--setting =1", "--data-dir", "a b"}) {
+         {"--size 5x", "--size 0x100", "--bogus", "--setting novalue", "--setting =1", "--data-dir", "a b",
+          "--setting frob=1", "--setting dpi=abc", "--setting showDebugAdverts=sometimes"}) {
         SCOPED_TRACE(arguments);
         const Testing::ProgramRun run = RunProgram(Academy(arguments));
         EXPECT_EQ(run.status, 2);
@@ -37,8 +39,9 @@ TEST(AcademyTest, HelpAndVersion) {
 
 TEST(AcademyTest, WithoutADisplayItSaysSoInOneLine) {
     // Every option is understood before the window is looked for; a setting takes one value, and the link follows.
-    const Testing::ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                               Academy("--size 300x500 --setting dpi=1 --setting a=b qz://open"));
+    const Testing::ProgramRun run =
+        RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                   Academy("--size 300x500 --setting dpi=1 --setting productName=b qz://open"));
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, MatchesRegex("academy: Cannot open a window: no display[^\n]*\n"));
 }

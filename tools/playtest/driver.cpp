@@ -53,6 +53,8 @@ constexpr double longestStart = 120;
 constexpr double longestLook = 10;
 // The layer of the world's tap colliders.
 constexpr int tapLayer = 14;
+// The wall clock stays in the calendar's years 1 to 9999, in seconds since 1970; its ticks reach far beyond.
+constexpr double earliestClock = -62'135'596'800, latestClock = 253'402'300'799;
 
 double Number(std::string_view text, std::string_view what) {
     double value = 0;
@@ -63,14 +65,18 @@ double Number(std::string_view text, std::string_view what) {
     return value;
 }
 
+/// No more than the wall clock can pass, so that they always count in frames.
 double Seconds(std::string_view text) {
     const double seconds = Number(text, "seconds");
     if (seconds < 0) throw CommandError(fmt::format("seconds cannot be negative: {}", text));
+    if (seconds > latestClock - earliestClock) {
+        throw CommandError(fmt::format("{} seconds is more than the clock can pass", text));
+    }
     return seconds;
 }
 
-int Frames(double seconds) {
-    return static_cast<int>(std::llround(seconds / Driver::frameSeconds));
+std::int64_t Frames(double seconds) {
+    return std::llround(seconds / Driver::frameSeconds);
 }
 
 std::filesystem::path MakeTemporaryFolder() {
@@ -84,7 +90,16 @@ std::filesystem::path MakeTemporaryFolder() {
 void AddOptions(CLI::App& cli, Options& options) {
     Game::AddLaunchOptions(cli, options.launch);
     cli.add_option("--seed", options.seed, "Seeds the random numbers (default: 0)");
-    cli.add_option("--epoch", options.epoch, "The wall clock at the start, in seconds since 1970 (default: now)");
+    cli.add_option_function<double>(
+           "--epoch",
+           [&options](double seconds) {
+               if (!(seconds >= earliestClock && seconds <= latestClock)) {
+                   throw CLI::ValidationError("--epoch", fmt::format("{} is not in the years 1 to 9999", seconds));
+               }
+               options.epoch = seconds;
+           },
+           "The wall clock at the start, in seconds since 1970 (default: now)")
+        ->type_name("SECONDS");
     cli.add_option("--scene", options.scene, "Starts the sample of that name instead of the game");
     cli.add_option("SCRIPT", options.script, "The script to play, or - for standard input")
         ->required()
@@ -214,8 +229,12 @@ int Driver::Run(std::istream& script) {
         try {
             Execute(line);
         } catch (const Error& error) {
-            std::cerr << "playtest: line " << number << ": " << error.what() << "\n";
             Quit();
+            if (const auto& failure = app->Failed()) {
+                std::cerr << "playtest: " << failure->reason << "\n";
+                return failure->status;
+            }
+            std::cerr << "playtest: line " << number << ": " << error.what() << "\n";
             return 1;
         }
     }
@@ -254,6 +273,10 @@ void Driver::Step(int frames) {
         input.SetScreen(screenSize, dpi);
         feed->Fill(input, app->Time().RealTime(), &app->Service<TextEntry>());
         app->Step();
+        if (app->Failed()) {
+            quit = true;
+            throw Error(app->Failed()->reason);
+        }
         Listen();
         if (!watchingPurchases) WatchPurchases();
     }
@@ -408,8 +431,8 @@ void Driver::Back() {
 void Driver::Touch(Vector2 from, Vector2 to, double seconds) {
     feed->Press(scriptFinger, from);
     Step();
-    const int frames = Frames(seconds);
-    for (int frame = 1; frame <= frames; ++frame) {
+    const std::int64_t frames = Frames(seconds);
+    for (std::int64_t frame = 1; frame <= frames; ++frame) {
         feed->Move(scriptFinger, Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
         Step();
     }
@@ -418,15 +441,23 @@ void Driver::Touch(Vector2 from, Vector2 to, double seconds) {
 }
 
 void Driver::Wait(double seconds, bool real) {
+    CheckClockPasses(seconds);
     const auto start = std::chrono::steady_clock::now();
-    const int frames = Frames(seconds);
-    for (int frame = 1; frame <= frames && !quit; ++frame) {
+    const std::int64_t frames = Frames(seconds);
+    for (std::int64_t frame = 1; frame <= frames && !quit; ++frame) {
         Step();
         if (real) std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * frameSeconds));
     }
 }
 
+void Driver::CheckClockPasses(double seconds) const {
+    if (ToSeconds(clock->UtcNow().time_since_epoch()) + seconds > latestClock) {
+        throw CommandError(fmt::format("{} seconds would take the clock past the year 9999", seconds));
+    }
+}
+
 void Driver::Away(double seconds) {
+    CheckClockPasses(seconds);
     app->SetPaused(true);
     clock->Advance(seconds);
     app->SetPaused(false);

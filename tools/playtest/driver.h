@@ -57,11 +57,11 @@ public:
 
     /// Carries out the script's lines, one command a line with `#` comments, then quits. Answers the exit status: 0,
     /// or 1 for a command that could not be carried out, which stops the run and is reported on standard error with
-    /// its line number.
+    /// its line number; or, when the game's run failed, its status, with the reason.
     int Run(std::istream& script);
     /// Carries out one line; throws `CommandError`.
     void Execute(std::string_view line);
-    /// Runs frames, unless the application has quit.
+    /// Runs frames, unless the application has quit. Throws `Engine::Error` with the reason when the run fails.
     void Step(int frames = 1);
 
     Engine::Application& App() { return *app; }
@@ -82,7 +82,8 @@ public:
     /// Notches of the mouse wheel with the pointer there, as the window feeds them: positive ones zoom in.
     void Wheel(Engine::Vector2 at, float notches);
     void Back();
-    /// Pauses, lets that many seconds pass on the clocks, and resumes.
+    /// Pauses, lets that many seconds pass on the clocks, and resumes. Throws `CommandError` for a time that would
+    /// take the wall clock past the year 9999.
     void Away(double seconds);
     /// The centre of the first button that `ui` lists by that name, on the screen; or, when the name is the place
     /// last looked at, that place. Throws `CommandError` when a touch would reach neither.
@@ -102,6 +103,8 @@ private:
     /// Runs frames until every finger has lifted and the input fed has been shown, which should take about that many
     /// seconds; `CommandError` when it takes much longer.
     void StepUntilIdle(double seconds);
+    /// Throws `CommandError` when that many seconds would take the wall clock past the year 9999.
+    void CheckClockPasses(double seconds) const;
     void Ready();
     void Look(std::string_view place);
     /// Where a tap reaches a place: the middle of its tap collider on layer 14, else its foot.

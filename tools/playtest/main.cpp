@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
         std::ifstream script(options.script);
         if (!script) throw Engine::IoError("Cannot read " + options.script);
         return driver.Run(script);
+    } catch (const Engine::OptionError& error) {
+        std::cerr << "playtest: " << error.what() << "\n";
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << "playtest: " << error.what() << "\n";
         return 1;

@@ -48,11 +48,11 @@ double Milliseconds(Work&& work) {
 
 }  // namespace
 
-BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphics) {
+BenchFigures Measure(Driver& driver, std::int64_t frames, Engine::GraphicsContext* graphics) {
     BenchFigures figures;
     std::vector<double> simulated, drawn, simulatedAllocations, drawnAllocations, drawCalls, triangles;
     const Engine::Renderer* renderer = driver.App().FindService<Engine::Renderer>();
-    for (int frame = 0; frame < frames && !driver.HasQuit(); ++frame) {
+    for (std::int64_t frame = 0; frame < frames && !driver.HasQuit(); ++frame) {
         const std::uint64_t before = Tools::ThreadAllocations();
         simulated.push_back(Milliseconds([&] { driver.Step(); }));
         simulatedAllocations.push_back(static_cast<double>(Tools::ThreadAllocations() - before));

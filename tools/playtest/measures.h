@@ -26,6 +26,6 @@ struct BenchFigures {
 };
 
 /// Runs that many frames without drawing, then, with a context, 120 drawn ones, and measures them.
-BenchFigures Measure(Driver& driver, int frames, Engine::GraphicsContext* graphics);
+BenchFigures Measure(Driver& driver, std::int64_t frames, Engine::GraphicsContext* graphics);
 
 }  // namespace Playtest

@@ -116,8 +116,8 @@ void BuyEverything(Game::IdleGameManager& manager) {
 }
 
 void Autoplay(Driver& driver, Game::IdleGameManager& manager, double seconds) {
-    const int glances = static_cast<int>(seconds / autoplayGlance);
-    for (int glance = 0; glance < glances && !driver.HasQuit(); ++glance) {
+    const auto glances = static_cast<std::int64_t>(seconds / autoplayGlance);
+    for (std::int64_t glance = 0; glance < glances && !driver.HasQuit(); ++glance) {
         // A dialogue that pays is collected first; one that only informs is closed.
         if (!driver.TapButtonIfShown("collect")) driver.TapButtonIfShown("close");
         if (manager.IsSceneSetUp() && manager.LevelUpAvailable()) manager.LevelUp(std::function<void()>());

@@ -29,6 +29,12 @@ struct OutOfRangeError : ArgumentError {
     using ArgumentError::ArgumentError;
 };
 
+/// A value given on the command line that the run cannot use. A program exits with status 2 for it, as for any bad
+/// option.
+struct OptionError : ArgumentError {
+    using ArgumentError::ArgumentError;
+};
+
 struct DuplicateKeyError : ArgumentError {
     using ArgumentError::ArgumentError;
 };

@@ -242,6 +242,8 @@ bool Window::RunFrame(Application& app) {
     feed.SetScreenSize(pixels);
     feed.Fill(input, app.Time().RealTime(), &app.Service<TextEntry>());
     app.Step();
+    // The application quits by itself when its run cannot go on.
+    if (app.IsQuitting()) return false;
     SDL_GL_SwapWindow(state->window);
     // Where the display does not wait for its refresh (a virtual one, or a driver that ignores the request), the
     // frame waits by itself rather than drawing again and again.

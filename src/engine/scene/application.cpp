@@ -115,6 +115,13 @@ void Application::Quit() {
     Suspended();
 }
 
+void Application::Fail(std::string reason, int status) {
+    if (failure) return;
+    Log::Error(reason);
+    failure = Failure{std::move(reason), status};
+    Quit();
+}
+
 Connection Application::During(Phase phase, std::function<void()> work) {
     return phases[static_cast<std::size_t>(phase)].Add([work = std::move(work)] { Guarded(nullptr, work); });
 }

@@ -65,6 +65,18 @@ public:
     bool IsPaused() const { return paused; }
     bool IsQuitting() const { return quitting; }
 
+    /// Why a run ended early, and the exit status its program answers with.
+    struct Failure {
+        std::string reason;
+        int status = 1;
+    };
+    /// Ends a run that cannot go on, such as a start-up that failed: logs the reason as an error and quits. Whoever
+    /// drives the application stops at the end of the frame, says why and exits with `status`. Only the first
+    /// failure counts.
+    void Fail(std::string reason, int status = 1);
+    /// Set once the run has failed.
+    const std::optional<Failure>& Failed() const { return failure; }
+
     const IClock& Clock() const { return *options.clock; }
     FrameTime& Time() { return time; }
     Random& GetRandom() { return random; }
@@ -132,6 +144,7 @@ private:
     std::array<Event<>, static_cast<std::size_t>(Phase::Save) + 1> phases;
     std::vector<std::function<void()>> posted;
     HashMap<std::string, std::int64_t> exceptionCounts;
+    std::optional<Failure> failure;
     bool paused = false, quitting = false;
 };
 

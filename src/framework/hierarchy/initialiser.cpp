@@ -138,7 +138,16 @@ void Initialiser::OnDestroyed() {
 }
 
 void Initialiser::OnFirstFrame() {
-    SetupManagers();
+    // A scene whose managers cannot be set up never gets going: the run ends with the reason rather than wait on it.
+    try {
+        SetupManagers();
+    } catch (const OptionError& error) {
+        App().Fail(error.what(), 2);
+        return;
+    } catch (const std::exception& error) {
+        App().Fail(fmt::format("The scene {} cannot start: {}", GetObject().GetScene().Name(), error.what()));
+        return;
+    }
     OnActivate();
 }
 

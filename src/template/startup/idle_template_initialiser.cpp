@@ -54,6 +54,14 @@ void IdleTemplateInitialiser::OnInitialise() {
     BaseTemplateInitialiser::OnInitialise();
     // An experiment asked for on the command line is stored before the draw, as the debug option stores one.
     if (const std::string asked = App().GetSettings().Text("experiment"); !asked.empty()) {
+        const auto& list = ExperimentList();
+        const auto named = [&](const IdleExperiment& experiment) { return experiment.ModeName() == asked; };
+        if (std::none_of(list.begin(), list.end(), named)) {
+            std::vector<std::string> names;
+            for (const IdleExperiment& experiment : list) names.push_back(fmt::format("\"{}\"", experiment.ModeName()));
+            throw OptionError(fmt::format("--experiment: there is no experiment \"{}\"; there are {}", asked,
+                                          fmt::join(names, ", ")));
+        }
         Store().SetString(TemplateInitialiserExperimentKey, asked);
     }
     const IdleExperiment& experiment = CurrentExperiment();

@@ -138,6 +138,9 @@ TEST_F(DriverTest, ACommandThatCannotBeCarriedOutStopsTheRun) {
                           Case{"wait soon", "wait: seconds is not a number: 'soon'"},
                           Case{"wait -1", "wait: seconds cannot be negative"},
                           Case{"wait 1 later", "wait: the second word can only be 'real'"},
+                          Case{"wait 1e308", "wait: 1e308 seconds is more than the clock can pass"},
+                          Case{"away 1e15", "away: 1e15 seconds is more than the clock can pass"},
+                          Case{"away 3e11", "away: 300000000000 seconds would take the clock past the year 9999"},
                           Case{"pinch 0", "pinch: the factor has to be above 0"},
                           Case{"wheel 10 20", "wheel: expected wheel X Y NOTCHES"},
                           Case{"shot /no/such/folder/a.png", "shot: cannot write /no/such/folder/a.png"}}) {
@@ -266,6 +269,17 @@ TEST(PlaytestProgramTest, StandardOutputCarriesOnlyTheAnswers) {
     EXPECT_EQ(shipped.status, 0) << shipped.err;
     EXPECT_THAT(shipped.out, testing::StartsWith("{\"time\":1800000000.0,"));
     EXPECT_EQ(Testing::RunProgram(program + " --scene nowhere -", "state\n").status, 1);
+    // A bad option, a setting among them, is one line and status 2; the clock keeps to the calendar.
+    for (const char* option :
+         {"--epoch -1e18", "--epoch 1e300", "--epoch nan", "--setting frob=1", "--setting dpi=x"}) {
+        const Testing::ProgramRun bad =
+            Testing::RunProgram(fmt::format("{} --content {} {} -", (Testing::ProgramFolder() / "playtest").string(),
+                                            content.Path().string(), option),
+                                "state\n");
+        EXPECT_EQ(bad.status, 2) << option;
+        EXPECT_THAT(bad.err, testing::MatchesRegex("playtest: [^\n]+\n")) << option;
+        EXPECT_EQ(bad.out, "") << option;
+    }
     // Killed, it leaves what it answered before.
     const Testing::ProgramRun killed = Testing::RunProgram(program + " -", "state\nkill\nstate\n");
     EXPECT_EQ(killed.status, 128 + SIGKILL);
