@@ -9,7 +9,8 @@
            stored key set to bad values, the clock moved by years: the game starts, or refuses to, says what it did,
            and keeps what can be kept; damaged glyph files change nothing that is shown
   fuzz     thousands of mutated inputs for each parser of outside data (the fuzz tool), then games started on
-           mutated content files and launch links: a clear error, never a crash or a hang
+           mutated content files and launch links, and on hostile ones (alias cycles and bombs, bad tables, options
+           and clocks, a folder for a file): a clear error, never a crash or a hang
   threads  the file manager, the REST client, the execution queue and the walkable surface's bake under
            ThreadSanitizer (the threads preset)
   day      a day of game time; memory and object count must stay flat
@@ -740,6 +741,99 @@ def fuzz(preset, count, seed, jobs, game_runs):
     finally:
         server.close()
     print(f"fuzz: the reply server answered {server.answered} requests with mutated replies", flush=True)
+    hostile(playtest, jobs)
+
+
+def alias_bomb(levels=8, width=10):
+    """Anchors that each repeat the one before: a few hundred bytes that would expand to width ** levels values."""
+    names = [chr(ord("a") + index) for index in range(levels)]
+    lines = [f"{names[0]}: &{names[0]} [{', '.join(['x'] * width)}]"]
+    lines += [f"{name}: &{name} [{', '.join([f'*{before}'] * width)}]" for before, name in zip(names, names[1:])]
+    return "\n".join(lines) + "\n"
+
+
+def append(file, text):
+    return lambda content: (content / file).write_text((content / file).read_text() + text)
+
+
+def rewrite(file, pattern, replacement):
+    return lambda content: (content / file).write_text(re.sub(pattern, replacement, (content / file).read_text(),
+                                                              count=1, flags=re.M))
+
+
+def write_bytes(file, data):
+    return lambda content: (content / file).write_bytes(data)
+
+
+# Inputs that were once accepted silently or ended the game badly. Each: what changes (the content, the options, the
+# data folder or the script), the exit status, and what standard error says.
+hostile_cases = [
+    ("an alias that contains itself", append("settings.yaml", "loop: &l { me: *l }\n"), [], None, 1,
+     r"settings\.yaml:\d+: expected an alias to something that does not contain"),
+    ("an alias cycle in the economy", append("idle/economy.yaml", "  loop: &l [1, { me: *l }]\n"), [], None, 1,
+     r"economy\.yaml:\d+: expected an alias"),
+    ("an alias bomb", append("settings.yaml", alias_bomb()), [], None, 1,
+     r"settings\.yaml:\d+: expected aliases that repeat fewer values"),
+    ("an alias bomb in a scene", append("game.yaml", "\n" + alias_bomb()), [], None, 1, r"game\.yaml:\d+: "),
+    ("nesting without end", append("settings.yaml", "deep: " + "[" * 5000 + "]" * 5000 + "\n"), [], None, 1,
+     r"settings\.yaml:\d+: "),
+    ("a byte that is not UTF-8 in a table", write_bytes("idle/sheets/levels.csv", b"xp,reward\n1\xe9,100\n"), [], None,
+     1, r"levels\.csv:2: expected UTF-8 text"),
+    ("a short table row", rewrite("idle/sheets/levels.csv", r"^10,100$", "10"), [], None, 1,
+     r"levels\.csv:2: expected 2 cells, found 1"),
+    ("an empty level table", write_bytes("idle/sheets/levels.csv", b"xp,reward\n"), [], None, 1,
+     r"cannot start: .*no MetaDataStorageIdleLevelUp rows"),
+    ("no level rows", rewrite("idle/economy.yaml", r"^  levels: .*\n", ""), [], None, 1,
+     r"no MetaDataStorageIdleLevelUp rows"),
+    ("no globals", rewrite("idle/economy.yaml", r"^  globals: .*\n(    .*\n)*", ""), [], None, 1,
+     r"MetaDataStorageIdleGlobals"),
+    ("an unknown experiment", None, ["--experiment", "nonsense"], None, 2, r"--experiment: there is no experiment"),
+    ("an unknown setting", None, ["--setting", "frob=1"], None, 2, r"--setting: there is no setting frob"),
+    ("a setting of the wrong kind", None, ["--setting", "dpi=abc"], None, 2, r"--setting: .*dpi.*not a number"),
+    ("an epoch before the calendar", None, ["--epoch", "-1e18"], None, 2, r"--epoch"),
+    ("a wait too long for the clock", None, [], "ready\nwait 1e308\nstate\n", 1, r"line 2: wait: "),
+    ("an absence too long for the clock", None, [], "ready\naway 1e15\nstate\n", 1, r"line 2: away: "),
+    ("a certificate file that is a folder", None, ["--setting", "caFile=/", "--setting", "serverUrl=https://127.0.0.1:9/"],
+     "ready\nwait 3 real\nstate\n", 0, r"could not be read"),
+    ("a data folder that cannot hold the game's", "data: Data", [], None, 1, r"cannot create directories"),
+]
+
+
+def hostile(playtest, jobs):
+    """Each hostile case ends as it should, with its one clear line, and neither hangs nor crashes."""
+    def one(case):
+        what, change, options, script, status, says = case
+        scratch = Path(tempfile.mkdtemp(prefix="soak-fuzz-hostile-"))
+        command = [str(playtest), "--data-dir", str(scratch / "data"), "--seed", "1"]
+        if "--epoch" not in options:
+            command += ["--epoch", "1800000000"]
+        if change == "data: Data":
+            (scratch / "data").mkdir()
+            (scratch / "data" / "Data").write_text("a file where the game keeps a folder")
+        elif change:
+            for folder in ("content", "samples"):
+                shutil.copytree(root / folder, scratch / folder)
+            change(scratch / "content")
+            command += ["--content", str(scratch / "content")]
+        script = script or "ready\nautoplay 5\nstate\n"
+        try:
+            run = subprocess.run(command + options + ["-"], input=script, capture_output=True, text=True,
+                                 timeout=600, env=sanitized(), errors="replace")
+        except subprocess.TimeoutExpired:
+            raise Failure(f"fuzz hostile: {what}: hung; kept in {scratch}")
+        last = (run.stderr.strip().splitlines() or [""])[-1]
+        # A failed run ends on the line that says why; a mistake in the content is logged with its place before
+        # the start-up gives up.
+        expect(run.returncode == status and not sanitizer_report.search(run.stderr) and
+               (status == 0 or last.startswith("playtest: ")) and (says is None or re.search(says, run.stderr)),
+               f"fuzz hostile: {what}: exit {run.returncode} (expected {status}); last line {last!r}", script,
+               run.stderr, scratch)
+        shutil.rmtree(scratch)
+        return f"fuzz hostile: {what}: exit {run.returncode}: {last[:160]}"
+
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for line in pool.map(one, hostile_cases):
+            print(line, flush=True)
 
 
 class ReplyServer:

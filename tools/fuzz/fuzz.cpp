@@ -282,6 +282,16 @@ std::map<std::string, Target> Targets() {
                     }
                 }
             }
+            // Aliases that contain themselves, nest deeply or repeat what repeats, which a mutation seldom makes.
+            std::string bomb = ".yaml\na: &a [x, x, x, x, x, x, x, x, x, x]\n";
+            for (char name = 'b'; name <= 'h'; ++name) {
+                bomb += fmt::format("{}: &{} [", name, name);
+                for (int copy = 0; copy < 10; ++copy) bomb += fmt::format("{}*{}", copy ? ", " : "", char(name - 1));
+                bomb += "]\n";
+            }
+            seeds.push_back(std::move(bomb));
+            seeds.push_back(".yaml\nloop: &l { me: *l }\nlist: &k [1, [2, *k]]\n");
+            seeds.push_back(".yaml\n" + std::string(500, '[') + std::string(500, ']') + "\n");
             return seeds;
         },
         [](const std::string& input, const fs::path&) {
