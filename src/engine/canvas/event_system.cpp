@@ -135,7 +135,11 @@ PointerEventData& InputModule::GetTouchPointerEventData(const Touch& touch, bool
 
 void InputModule::Process() {
     const Input& input = App().Service<Input>();
-    for (const Touch& touch : std::vector<Touch>(input.Touches().begin(), input.Touches().end())) {
+    // The wheel's fingers stand for a zoom about the pointer, not for touches where they are.
+    std::vector<Touch> touches;
+    std::copy_if(input.Touches().begin(), input.Touches().end(), std::back_inserter(touches),
+                 [](const Touch& touch) { return !touch.fromWheel; });
+    for (const Touch& touch : touches) {
         bool pressed = false, released = false;
         PointerEventData& data = GetTouchPointerEventData(touch, pressed, released);
         ProcessTouchPress(data, pressed, released);
@@ -146,7 +150,7 @@ void InputModule::Process() {
         ProcessMove(data);
         if (!pinchTarget) ProcessDrag(data);
     }
-    ProcessPinchScroll(input.Touches());
+    ProcessPinchScroll(touches);
     EventSystem* system = EventSystem::Current();
     if (input.ScrollDelta() != Vector2()) ProcessScroll(input.ScrollPosition(), input.ScrollDelta());
     SceneObject* selected = system ? system->Selected() : nullptr;
@@ -185,7 +189,7 @@ bool InputModule::IsPointerOverUi(int pointerId) {
     const std::int64_t frame = Time().FrameCount();
     const Input& input = App().Service<Input>();
     for (const Touch& touch : input.Touches()) {
-        if (pointerId >= 0 && touch.fingerId != pointerId) continue;
+        if (touch.fromWheel || (pointerId >= 0 && touch.fingerId != pointerId)) continue;
         PointerEventData* known = FindPointerData(touch.fingerId);
         if (known && known->frame == frame) {
             if (known->pointerCurrentRaycast.IsValid()) return true;

@@ -28,7 +28,8 @@ public:
 };
 
 /// Turns touches into pointer events, once a frame in `Phase::UiEvents`, for the current event system: down, up and
-/// click, enter and exit, and drags that begin once a finger has moved `dragThreshold` pixels. Every step is virtual.
+/// click, enter and exit, and drags that begin once a finger has moved `dragThreshold` pixels. The fingers that play
+/// the wheel's zoom (`Touch::fromWheel`) are not felt, nor counted as over the interface. Every step is virtual.
 class InputModule : public Component {
 public:
     static void Describe(TypeBuilder<InputModule>& type);

@@ -33,6 +33,9 @@ struct Touch {
     float azimuthAngle = 0;
     int tapCount = 1;
     TouchType type = TouchType::Direct;
+    /// One of the two fingers that the wheel's zoom is played with. They stand for no place the user pointed at, so
+    /// the interface does not feel them.
+    bool fromWheel = false;
 };
 
 /// The keys that the game hears: those that edit text or move a selection, and the letters `A` to `Z` in a row, which

@@ -63,7 +63,7 @@ void InputFeed::CancelAll() {
     }
 }
 
-void InputFeed::Pinch(Vector2 centre, float factor, float seconds, float holdSeconds) {
+void InputFeed::Pinch(Vector2 centre, float factor, float seconds, bool wheel) {
     if (!(factor > 0) || !std::isfinite(factor)) throw OutOfRangeError(fmt::format("A pinch factor of {}", factor));
     if (factor == 1) return;
     // Carry on the stroke that is playing, about its own centre, as far as the screen allows.
@@ -76,11 +76,11 @@ void InputFeed::Pinch(Vector2 centre, float factor, float seconds, float holdSec
         const float reached = Clamp(wanted, closestFingers, Widest(playing.centre));
         // The rest, past what fits, is a stroke of its own.
         const float share = reached == wanted ? 1 : Clamp01(std::log(reached / from) / std::log(wanted / from));
-        playing = {playing.centre, from, reached, seconds * share, holdSeconds};
-        if (reached != wanted) QueueStrokes(playing.centre, 0, wanted / reached, seconds * (1 - share), holdSeconds);
+        playing = {playing.centre, from, reached, seconds * share, wheel};
+        if (reached != wanted) QueueStrokes(playing.centre, 0, wanted / reached, seconds * (1 - share), wheel);
         return;
     }
-    QueueStrokes(centre, 0, factor, seconds, holdSeconds);
+    QueueStrokes(centre, 0, factor, seconds, wheel);
 }
 
 void InputFeed::Wheel(Vector2 pointer, float notches) {
@@ -90,10 +90,10 @@ void InputFeed::Wheel(Vector2 pointer, float notches) {
         scrollDelta.y -= notches * wheelPixels;
         return;
     }
-    Pinch(pointer, std::pow(wheelFactor, notches), wheelSeconds * std::abs(notches), wheelHoldSeconds);
+    Pinch(pointer, std::pow(wheelFactor, notches), wheelSeconds * std::abs(notches), true);
 }
 
-void InputFeed::QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds, float holdSeconds) {
+void InputFeed::QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds, bool wheel) {
     // Both fingers must stay on the screen, so the centre keeps a quarter of the width from either side.
     centre.x = Clamp(centre.x, screenSize.x / 4, screenSize.x * 3 / 4);
     centre.y = Clamp(centre.y, edgeMargin, screenSize.y - edgeMargin);
@@ -105,7 +105,7 @@ void InputFeed::QueueStrokes(Vector2 centre, float startDistance, float factor, 
             factor > 1 ? std::min(factor, widest / closestFingers) : std::max(factor, closestFingers / widest);
         float from = startDistance > 0 ? startDistance : screenSize.x * usualSpread;
         from = factor > 1 ? Clamp(from, closestFingers, widest / stroke) : Clamp(from, closestFingers / stroke, widest);
-        strokes.push_back({centre, from, from * stroke, seconds * std::abs(std::log(stroke)) / totalLog, holdSeconds});
+        strokes.push_back({centre, from, from * stroke, seconds * std::abs(std::log(stroke)) / totalLog, wheel});
         factor /= stroke;
         startDistance = 0;
     }
@@ -125,6 +125,7 @@ void InputFeed::PlayPinch(double realTime) {
         if (lifting) return;
         Press(pinchFirst, stroke.centre - half);
         Press(pinchSecond, stroke.centre + half);
+        Find(pinchFirst)->fromWheel = Find(pinchSecond)->fromWheel = stroke.wheel;
         stroke.startTime = realTime;
         return;
     }
@@ -134,7 +135,7 @@ void InputFeed::PlayPinch(double realTime) {
     const Vector2 offset{distance / 2, 0};
     first->position = stroke.centre - offset;
     second->position = stroke.centre + offset;
-    if (t < 1 || realTime - stroke.startTime < stroke.holdSeconds) return;
+    if (t < 1 || (stroke.wheel && realTime - stroke.startTime < wheelHoldSeconds)) return;
     strokes.pop_front();
     first->lift = second->lift = Lift::Ended;
 }
@@ -159,6 +160,7 @@ void InputFeed::Fill(Input& input, double realTime, TextEntry* keyboard) {
     for (Finger& finger : fingers) {
         Touch touch{finger.fingerId, finger.position, finger.position - finger.shown, TouchPhase::Stationary,
                     finger.startTime};
+        touch.fromWheel = finger.fromWheel;
         if (finger.startTime < 0) {
             // The first frame shows where it went down, however far it has gone since.
             touch.phase = TouchPhase::Began;

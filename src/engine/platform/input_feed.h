@@ -18,8 +18,9 @@ class TextEntry;
 ///
 /// A pinch is played as two made-up fingers on a horizontal line, moving apart (a factor above 1) or together, always
 /// symmetric about a fixed centre, so that it does not pan. A pinch that would not fit on the screen is played as
-/// several strokes, lifting the fingers in between, as a person would. A wheel's fingers stay down for at least
-/// `wheelHoldSeconds`, longer than a tap lasts, so that a notch, quick and barely moving, is never taken for one.
+/// several strokes, lifting the fingers in between, as a person would. A wheel's fingers are marked `Touch::fromWheel`
+/// and stay down for at least `wheelHoldSeconds`, longer than a tap lasts, so that a notch, quick and barely moving,
+/// is never taken for one.
 class InputFeed {
 public:
     /// Any number names a pointer, such as the system's finger id; this one is the mouse.
@@ -41,7 +42,7 @@ public:
 
     /// Zooms by `factor` about `centre` within `seconds`. While one plays, another with the same centre carries it on
     /// from where it is, as wheel notches do. Throws `OutOfRangeError` unless the factor is positive.
-    void Pinch(Vector2 centre, float factor, float seconds) { Pinch(centre, factor, seconds, 0); }
+    void Pinch(Vector2 centre, float factor, float seconds) { Pinch(centre, factor, seconds, false); }
     /// Notches of the wheel (positive away from the user) with the pointer there: a scroll where `scrollsAt` says that
     /// something scrolls, otherwise a pinch about the pointer that zooms in for positive notches.
     void Wheel(Vector2 pointer, float notches);
@@ -71,11 +72,12 @@ private:
         double startTime = -1;  ///< Below 0 until its `Began` frame.
         Lift lift = Lift::None;
         bool gone = false;  ///< Its last frame has been shown.
+        bool fromWheel = false;
     };
     struct Stroke {
         Vector2 centre;
         float fromDistance, toDistance, seconds;
-        float holdSeconds = 0;  ///< The fingers stay down at least this long after it starts.
+        bool wheel = false;
         double startTime = -1;  ///< Below 0 until it starts.
     };
     /// Keys and text wait for the frame, which knows whether a text entry takes them.
@@ -92,8 +94,8 @@ private:
     float Widest(Vector2 centre) const;
     int FreeFingerId() const;
     void PlayPinch(double realTime);
-    void Pinch(Vector2 centre, float factor, float seconds, float holdSeconds);
-    void QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds, float holdSeconds);
+    void Pinch(Vector2 centre, float factor, float seconds, bool wheel);
+    void QueueStrokes(Vector2 centre, float startDistance, float factor, float seconds, bool wheel);
 
     std::vector<Finger> fingers;
     std::deque<Stroke> strokes;

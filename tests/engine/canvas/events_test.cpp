@@ -8,6 +8,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
 #include "engine/canvas/text.h"
+#include "engine/platform/input_feed.h"
 #include "engine/platform/text_entry.h"
 #include "support/canvas_test.h"
 
@@ -87,6 +88,39 @@ TEST_F(EventsTest, ATapBubblesFromALabelToItsButtonAndAReleaseElsewhereClicksNot
     Tap(CentreOf(*canvas.Find("Right")));
     EXPECT_EQ(right.clicks, 1);
     EXPECT_EQ(canvas.Find("Left")->GetComponent<Counter>()->count, 1);
+}
+
+// The wheel's zoom is played with two made-up fingers, which come down beside the pointer, where buttons may be.
+TEST_F(EventsTest, TheWheelsFingersPressNothingAndAreOverNoInterface) {
+    SceneObject& canvas = BuildCanvas(twoButtons);
+    const std::array<Counts*, 3> counts{&Watch(canvas, "Left"), &Watch(canvas, "Right"), &Watch(canvas, "Back")};
+    InputFeed feed;
+    feed.SetScreenSize({540, 960});
+    feed.Wheel(CentreOf(*canvas.Find("Left")) + Vector2(108, 0), 1);
+    bool overInterface = false;
+    for (int frame = 0; frame < 120 && !feed.IsIdle(); ++frame) {
+        feed.Fill(input, App().Time().RealTime() + frameSeconds);
+        ASSERT_EQ(input.TouchCount(), 2);
+        if (frame == 0) {
+            // The left finger comes down on the left button, the right one on the right button.
+            const auto inside = [&](std::string_view button, Vector2 at) {
+                const Rect rect = canvas.Find(button)->GetComponent<RectTransform>()->ScreenRect();
+                return at.x > rect.x && at.x < rect.Max().x && at.y > rect.y && at.y < rect.Max().y;
+            };
+            ASSERT_TRUE(inside("Left", input.Touches()[0].position));
+            ASSERT_TRUE(inside("Right", input.Touches()[1].position));
+        }
+        Step();
+        overInterface = overInterface || Require(EventSystem::Current()).IsPointerOverUi();
+    }
+    EXPECT_TRUE(feed.IsIdle());
+    EXPECT_FALSE(overInterface);
+    for (const Counts* button : counts) {
+        EXPECT_EQ(button->downs, 0);
+        EXPECT_EQ(button->clicks, 0);
+    }
+    Tap(CentreOf(*canvas.Find("Left")));
+    EXPECT_EQ(counts[0]->clicks, 1);
 }
 
 TEST_F(EventsTest, CanvasGroupsLetRaysThroughOrSilenceWhatIsBelowThem) {
