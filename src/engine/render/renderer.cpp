@@ -20,6 +20,10 @@ namespace {
 /// A renderer that has not moved for this many drawn frames joins the static geometry again.
 constexpr std::int64_t settleFrames = 60;
 
+/// Metres a blob shadow is drawn nearer the eye than its ground: at the game's pitch of about 40 degrees, floors up to
+/// 13 cm above the ground still show it.
+constexpr float blobDepthBias = 0.2f;
+
 template <class T>
 void Enrol(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
@@ -33,15 +37,22 @@ void Withdraw(std::vector<T*>& list, T& item) {
 }
 
 MeshGeometry BlobGeometry() {
-    // A disc whose centre is dark and whose rim is clear, so that the spot fades out softly.
-    constexpr int sides = 14;
+    // A disc that is dark over its inner half and fades to clear at its rim, so that the spot reads as a shadow and
+    // still has a soft edge.
+    constexpr int sides = 16;
+    constexpr float inner = 0.5f, innerAlpha = 0.8f;
     MeshGeometry disc;
     disc.vertices.push_back({{0, 0, 0}, Axis::up, Colour::Black().Packed()});
     for (int i = 0; i < sides; ++i) {
         const float angle = -2 * pi * static_cast<float>(i) / sides;
-        disc.vertices.push_back({{std::cos(angle), 0, std::sin(angle)}, Axis::up, Colour::Clear().Packed()});
+        const Vector3 rim(std::cos(angle), 0, std::sin(angle));
+        disc.vertices.push_back({rim * inner, Axis::up, Colour::Black().WithAlpha(innerAlpha).Packed()});
+        disc.vertices.push_back({rim, Axis::up, Colour::Clear().Packed()});
     }
-    for (std::uint32_t i = 0; i < sides; ++i) disc.indices.insert(disc.indices.end(), {0, i + 1, (i + 1) % sides + 1});
+    for (std::uint32_t i = 0; i < sides; ++i) {
+        const std::uint32_t ring = 1 + 2 * i, next = 1 + 2 * ((i + 1) % sides);
+        disc.indices.insert(disc.indices.end(), {0, ring, next, ring, ring + 1, next + 1, ring, next + 1, next});
+    }
     return disc;
 }
 
@@ -357,16 +368,21 @@ void Renderer::DrawCamera(Camera& camera, const Lighting& lighting) {
                              material ? material->Tint() : Vector4(1), material ? material->blend : Blend::Opaque,
                              material && material->unlit, material ? material->texture.get() : nullptr});
         }
+        const Vector3 eye = camera.GetObject().Position(), forward = camera.GetObject().Forward();
+        const bool orthographic = camera.projection == Camera::Projection::Orthographic;
         for (const BlobShadow* blob : blobs) {
             const SceneObject& object = blob->GetObject();
             if (!camera.Draws(object.Layer())) continue;
             const Vector3 at = object.Position();
             // Higher up, the spot is smaller and fainter.
             const float lift = Clamp01(1 - (at.y - blob->groundHeight) / 4), radius = blob->radius * (0.5f + lift / 2);
-            const Vector3 centre(at.x, blob->groundHeight + 0.02f, at.z);
-            if (!frustum.Overlaps({centre, Vector3(radius * 2, 0.1f, radius * 2)})) continue;
+            const Vector3 ground(at.x, blob->groundHeight + 0.02f, at.z);
+            if (!frustum.Overlaps({ground, Vector3(radius * 2, 0.1f, radius * 2)})) continue;
+            // Drawn nearer the eye along the line of sight, the spot stays where it was on screen and shows on the
+            // paths, mats and floors that stand a little above its ground.
+            const Vector3 towardsEye = orthographic ? -forward : Normalised(eye - ground);
             items.push_back({&blobMesh,
-                             Compose(centre, {}, {radius, 1, radius}),
+                             Compose(ground + towardsEye * blobDepthBias, {}, {radius, 1, radius}),
                              {1, 1, 1, blob->opacity * lift},
                              Blend::Alpha,
                              true});

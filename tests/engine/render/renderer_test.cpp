@@ -404,15 +404,45 @@ TEST_F(RendererTest, AMaterialIsCopiedOnlyWhenOneRendererChangesIt) {
     EXPECT_GT(rightPixel.r, rightPixel.g);
 }
 
-TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderWhatMoves) {
+TEST_F(RendererTest, BlobShadowsDarkenTheGroundUnderWhatMovesAndTheFloorsThatStandJustAboveIt) {
+    struct Case {
+        float pitch;
+        Camera::Projection projection;
+        float floorTop;
+    };
+    // Paths and mats stand a few centimetres above the ground that people walk on.
+    const Case cases[] = {{90, Camera::Projection::Orthographic, 0},
+                          {40, Camera::Projection::Orthographic, 0.1f},
+                          {40, Camera::Projection::Orthographic, 0.12f},
+                          {40, Camera::Projection::Perspective, 0.12f}};
+    MeshRenderer& floor = AddBox({}, {8, 1, 8}, {0.9f, 0.9f, 0.9f});
+    BlobShadow& blob = SceneObject::Create("Walker").AddComponent<BlobShadow>();
+    blob.radius = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pitch << " degrees, floor at " << c.floorTop);
+        camera.projection = c.projection;
+        camera.GetObject().SetRotation(Euler({c.pitch, 0, 0}));
+        camera.GetObject().SetPosition(-camera.GetObject().Forward() * 10.f);
+        floor.GetObject().SetPosition({0, c.floorTop - 0.5f, 0});
+        blob.SetEnabled(false);
+        const Colour before = PixelAfterDrawing(32, 32), aside = Pixel(60, 32);
+        blob.SetEnabled(true);
+        EXPECT_LT(PixelAfterDrawing(32, 32).r, before.r - 0.1f);
+        EXPECT_PRED2(Near, Pixel(60, 32), aside);
+    }
+}
+
+TEST_F(RendererTest, EveryBlobShadowInViewIsDrawnByOneCall) {
+    AddBox({0, -0.5f, 0}, {8, 1, 8}, {0.9f, 0.9f, 0.9f});
     camera.GetObject().SetPosition({0, 10, 0});
     camera.GetObject().SetRotation(Euler({90, 0, 0}));
-    AddBox({0, -0.5f, 0}, {8, 1, 8}, {0.9f, 0.9f, 0.9f});
-    const Colour before = PixelAfterDrawing(32, 32);
-    SceneObject::Create("Walker").AddComponent<BlobShadow>().radius = 1;
-    const Colour after = PixelAfterDrawing(32, 32);
-    EXPECT_LT(after.r, before.r - 0.1f);
-    EXPECT_PRED2(Near, Pixel(56, 32), before);
+    renderer.DrawNow();
+    renderer.DrawNow();
+    const int without = renderer.Stats().drawCalls;
+    for (float x : {-1.5f, 0.f, 1.5f})
+        SceneObject::Create("Walker").AddComponent<BlobShadow>().GetObject().SetPosition({x, 0, 0});
+    renderer.DrawNow();
+    EXPECT_EQ(renderer.Stats().drawCalls, without + 1);
 }
 
 TEST_F(RendererTest, WithoutAContextItRefusesToDrawOrRead) {
