@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
@@ -295,6 +296,25 @@ TEST_F(StationsTest, AVehicleRampsUpCruisesAndSlowsDownToCoverItsPathWithinTheRu
     ASSERT_TRUE(StepUntil([&] { return rider.IsVisible(); }, 10));
     EXPECT_NEAR(car.Position().x, 100, 0.5f);
     EXPECT_TRUE(rider.AgentActive());
+}
+
+// A station that hides its people, on board a vehicle or inside, must not leave their shadows on the ground.
+TEST_F(StationsTest, APersonsBlobShadowIsHiddenAndShownWithItsFigure) {
+    for (const char* name : {"people/civilian_a", "people/trainee_a"}) {
+        SCOPED_TRACE(name);
+        Character& person = CharacterSpawner::Spawn(*app->GetResources().Load<SceneObject>(name), {0, 0, 0},
+                                                    Quaternion(1, 0, 0, 0), controller, nullptr, nullptr);
+        Step();
+        auto* blob = person.GetObject().GetComponent<BlobShadow>();
+        ASSERT_NE(blob, nullptr);
+        EXPECT_TRUE(blob->Enabled());
+        person.SetVisible(false);
+        EXPECT_FALSE(blob->Enabled());
+        EXPECT_FALSE(person.IsVisible());
+        person.SetVisible(true);
+        EXPECT_TRUE(blob->Enabled());
+        EXPECT_TRUE(person.IsVisible());
+    }
 }
 
 TEST_F(StationsTest, ATraineesMeterFillsAboveItWhileItTrainsAndPopsItsPayWithCoinsThatDoNotPileUp) {
