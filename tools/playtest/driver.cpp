@@ -503,6 +503,12 @@ void Driver::State() {
                                              [](Game::Character* one) { return dynamic_cast<Game::Civilian*>(one); });
         state["civilians"] = civilians;
         state["trainees"] = static_cast<std::ptrdiff_t>(people.size()) - civilians;
+        // Bodies that stand inside one another, as a player sees them: those hidden by their station do not count.
+        std::vector<Vector3> shown;
+        for (const Game::Character* one : people) {
+            if (one->IsVisible()) shown.push_back(one->GetObject().Position());
+        }
+        state["overlaps"] = CountCloserPairs(std::move(shown), 0.3f);
         state["payments"] = manager->WorldEconomy().Payments();
         int regiments = 0;
         for (const Game::RegimentController* controller : FindComponents<Game::RegimentController>(true)) {

@@ -48,6 +48,19 @@ double Milliseconds(Work&& work) {
 
 }  // namespace
 
+int CountCloserPairs(std::vector<Engine::Vector3> points, float distance) {
+    // A sweep along x: only those within the distance along it are measured.
+    std::sort(points.begin(), points.end(), [](Engine::Vector3 a, Engine::Vector3 b) { return a.x < b.x; });
+    int pairs = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t j = i + 1; j < points.size() && points[j].x - points[i].x < distance; ++j) {
+            const float dz = points[j].z - points[i].z, dx = points[j].x - points[i].x;
+            if (dx * dx + dz * dz < distance * distance) ++pairs;
+        }
+    }
+    return pairs;
+}
+
 BenchFigures Measure(Driver& driver, std::int64_t frames, Engine::GraphicsContext* graphics) {
     BenchFigures figures;
     std::vector<double> simulated, drawn, simulatedAllocations, drawnAllocations, drawCalls, triangles;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/maths.h"
 
 namespace Engine {
 class GraphicsContext;
@@ -24,6 +27,9 @@ struct BenchFigures {
 
     std::string Json() const;
 };
+
+/// Pairs of points closer than `distance` on the ground, whatever their heights.
+int CountCloserPairs(std::vector<Engine::Vector3> points, float distance);
 
 /// Runs that many frames without drawing, then, with a context, 120 drawn ones, and measures them.
 BenchFigures Measure(Driver& driver, std::int64_t frames, Engine::GraphicsContext* graphics);

@@ -15,6 +15,9 @@ constexpr float settleReach = 0.05f;
 constexpr float minimumSpeed = 0.2f;
 // Objects moved less than this from where the agent put them count as not moved.
 constexpr float moveTolerance = 1e-3f;
+// An agent pushed further than this from where it came to rest steps back, at this pace.
+constexpr float restTolerance = 0.02f;
+constexpr float settlePace = 0.8f;
 
 Vector3 Flat(Vector3 vector) {
     return {vector.x, 0, vector.z};
@@ -55,6 +58,7 @@ void NavAgent::Describe(TypeBuilder<NavAgent>& type) {
 }
 
 bool NavAgent::SetDestination(Vector3 destination) {
+    returning = false;
     Follow();
     ResetPath();
     target = destination;
@@ -103,6 +107,7 @@ void NavAgent::Measure() {
 }
 
 void NavAgent::ResetPath() {
+    rest = position;
     closest = std::numeric_limits<float>::infinity();
     stuck = 0;
     attempts = 0;
@@ -120,6 +125,7 @@ void NavAgent::Warp(Vector3 at) {
     currentSpeed = 0;
     if (updatePosition) GetObject().SetPosition(at);
     placed = GetObject().Position();
+    rest = position;
 }
 
 void NavAgent::SetStopped(bool value) {
@@ -130,6 +136,7 @@ void NavAgent::SetStopped(bool value) {
 }
 
 void NavAgent::OnEnabled() {
+    App().Service<Navigation>().RemoveObstacle(*this);
     Seat(GetObject().Position());
     heading = Normalised(Flat(GetObject().Forward()));
     if (heading == Vector3(0)) heading = Axis::forward;
@@ -139,7 +146,15 @@ void NavAgent::OnEnabled() {
 void NavAgent::OnDisabled() {
     ResetPath();
     velocity = Vector3(0);
-    if (Navigation* navigation = App().FindService<Navigation>()) navigation->Remove(*this);
+    Navigation* navigation = App().FindService<Navigation>();
+    if (!navigation) return;
+    navigation->Remove(*this);
+    // Switched off on an object still there, it no longer walks but its body still stands in others' way.
+    if (!Enabled() && GetObject().ActiveInHierarchy()) navigation->AddObstacle(*this);
+}
+
+void NavAgent::OnDestroyed() {
+    if (Navigation* navigation = App().FindService<Navigation>()) navigation->RemoveObstacle(*this);
 }
 
 void NavAgent::Follow() {
@@ -152,26 +167,29 @@ void NavAgent::Seat(Vector3 at) {
     polygon = 0;
     position = at;
     placed = at;
+    rest = at;
     velocity = Vector3(0);
     currentSpeed = 0;
 }
 
 void NavAgent::Arrive() {
     if (!corners.empty()) position = corners.back().point;
+    rest = position;
     ResetPath();
     velocity = Vector3(0);
     currentSpeed = 0;
 }
 
-void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
-    if (corners.empty() || stopped || deltaTime <= 0) {
+void NavAgent::Walk(float deltaTime, Vector3 drift, bool crowded, const NavMesh* mesh) {
+    if (stopped || deltaTime <= 0) {
         velocity = Vector3(0);
         return;
     }
-    const Vector3 before = position;
-    if (mesh && !polygon) {
-        if (auto on = mesh->Nearest(position, Vector3(0.05f, 0.5f, 0.05f))) polygon = on->polygon;
+    if (corners.empty()) {
+        Settle(deltaTime, crowded, mesh);
+        return;
     }
+    const Vector3 before = position;
 
     // Rounds a corner by heading for the one after it a little before reaching it, where the way there is clear.
     while (next + 1 < corners.size() && glm::length(Flat(corners[next].point - position)) < radius &&
@@ -209,27 +227,59 @@ void NavAgent::Walk(float deltaTime, Vector3 drift, const NavMesh* mesh) {
         ++reached;
     }
 
-    // The surface has the last word: the agent slides along its edges rather than leave it. The drift comes after
-    // the step, so that it cannot undo it.
-    const auto move = [&](Vector3 to) {
-        if (!mesh || !polygon) {
-            position = to;
-            return;
-        }
-        const NavPoint moved = mesh->MoveAlong({position, polygon}, to);
-        polygon = moved.polygon;
-        position = glm::length(Flat(moved.position - to)) < 1e-3f ? to : moved.position;
-    };
-    move(goal);
+    // The drift comes after the step, so that it cannot undo it.
+    MoveTo(goal, mesh);
     next = reached;
     if (arriving && glm::length(Flat(position - corners.back().point)) < 1e-3f) {
         Arrive();
         return;
     }
-    if (drift != Vector3(0)) move(position + drift * deltaTime);
+    if (drift != Vector3(0)) MoveTo(position + drift * deltaTime, mesh);
     velocity = (position - before) / deltaTime;
     Measure();
     Watch(deltaTime);
+}
+
+void NavAgent::MoveTo(Vector3 to, const NavMesh* mesh) {
+    if (mesh && !polygon) {
+        if (auto on = mesh->Nearest(position, Vector3(0.05f, 0.5f, 0.05f))) polygon = on->polygon;
+    }
+    // The surface has the last word: the agent slides along its edges rather than leave it.
+    if (!mesh || !polygon) {
+        position = to;
+        return;
+    }
+    const NavPoint moved = mesh->MoveAlong({position, polygon}, to);
+    polygon = moved.polygon;
+    position = glm::length(Flat(moved.position - to)) < 1e-3f ? to : moved.position;
+}
+
+void NavAgent::Nudge(Vector3 push, const NavMesh* mesh) {
+    MoveTo(position + Flat(push), mesh);
+    if (!corners.empty()) Measure();
+}
+
+void NavAgent::Settle(float deltaTime, bool crowded, const NavMesh* mesh) {
+    velocity = Vector3(0);
+    const Vector3 back = Flat(rest - position);
+    const float distance = glm::length(back);
+    if (distance <= restTolerance) {
+        // Back, and left alone there: the next push away sends it back again.
+        if (!crowded) returning = false;
+        return;
+    }
+    // Pushed well away, it walks back round whoever stands in the way; once only until it is back, since others
+    // may be standing on the very spot.
+    if (distance > radius && !returning) {
+        SetDestination(rest);
+        returning = true;
+        return;
+    }
+    // Otherwise it keeps facing as it stood and steps back, but never into a body it is pushed out of.
+    if (crowded) return;
+    const Vector3 before = position;
+    MoveTo(position + back * (std::min(distance, std::max(settlePace, minimumSpeed) * deltaTime) / distance), mesh);
+    velocity = (position - before) / deltaTime;
 }
 
 void NavAgent::Watch(float deltaTime) {
@@ -248,8 +298,10 @@ void NavAgent::Watch(float deltaTime) {
     if (attempts <= 2) {
         const Vector3 wanted = target;
         const int tries = attempts;
+        const bool back = returning;
         SetDestination(wanted);
         attempts = tries;
+        returning = back;
         return;
     }
     attempts = 0;
@@ -266,7 +318,8 @@ void NavAgent::Watch(float deltaTime) {
 void NavAgent::Place() {
     SceneObject& object = GetObject();
     if (updatePosition && position != placed) object.SetPosition(position);
-    if (updateRotation && glm::length(Flat(velocity)) > 1e-3f) object.SetRotation(Facing(heading));
+    // Stepping back to its place, it keeps the way it faces there.
+    if (updateRotation && HasPath() && glm::length(Flat(velocity)) > 1e-3f) object.SetRotation(Facing(heading));
     placed = object.Position();
 }
 

@@ -11,8 +11,9 @@ enum class NavPathStatus { Complete, Partial, Invalid };
 BOOST_DESCRIBE_ENUM(NavPathStatus, Complete, Partial, Invalid)
 
 /// Walks its object over the walkable surface to a destination: it accelerates, turns smoothly, rounds corners and
-/// drifts softly round other agents, and comes to rest exactly at the destination. Paths are found at once, in
-/// `SetDestination`. Without a baked surface it walks straight.
+/// drifts softly round other agents, and comes to rest exactly at the destination. Bodies do not stay inside one
+/// another: one pushed off the place where it came to rest steps back to it once there is room. Paths are found at
+/// once, in `SetDestination`. Without a baked surface it walks straight.
 ///
 /// An agent without a path reads as `Complete` with nothing remaining: arriving clears the path, so an agent that has
 /// arrived and one that was never sent anywhere look the same. Moving the object from outside re-seats the agent
@@ -52,7 +53,9 @@ public:
     void SetUpdateRotation(bool value) { updateRotation = value; }
 
     void OnEnabled() override;
+    /// Switched off while its object stays active, it walks no more but others still walk round it.
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
     friend class Navigation;
@@ -61,8 +64,15 @@ private:
     void Follow();
     void Seat(Vector3 at);
     void Arrive();
-    /// One step of walking; `drift` is the sideways push of neighbours, in units per second.
-    void Walk(float deltaTime, Vector3 drift, const NavMesh* mesh);
+    /// One step of walking; `drift` is the sideways push of neighbours, in units per second, and `crowded` says
+    /// whether it stands in another's body.
+    void Walk(float deltaTime, Vector3 drift, bool crowded, const NavMesh* mesh);
+    /// Moves it by that much over the surface, out of a body it stands in, without walking.
+    void Nudge(Vector3 push, const NavMesh* mesh);
+    /// Moves it towards a point, as far as the surface lets it.
+    void MoveTo(Vector3 to, const NavMesh* mesh);
+    /// Steps back towards where it came to rest, after being pushed off it.
+    void Settle(float deltaTime, bool crowded, const NavMesh* mesh);
     void Watch(float deltaTime);
     void Measure();
     void Place();
@@ -78,6 +88,7 @@ private:
 
     Vector3 position{0};
     Vector3 placed{0};  ///< Where it last put its object, or found it.
+    Vector3 rest{0};    ///< Where it came to rest, or was put, last.
     Vector3 velocity{0};
     Vector3 heading = Axis::forward;
     Vector3 target{0};  ///< The destination as asked, to settle on when it is this close to the surface's.
@@ -97,6 +108,7 @@ private:
     int attempts = 0;
     int slot = -1;
     bool seated = false;
+    bool returning = false;  ///< It walks, or has walked, back to where it was pushed off.
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <array>
+
 #include "engine/navigation/nav_mesh_surface.h"
 
 namespace Engine {
@@ -13,13 +15,42 @@ constexpr float driftFade = 1;
 constexpr float personalSpace = 0.1f;
 // How far ahead, in seconds, agents see each other coming.
 constexpr float lookAhead = 0.4f;
-constexpr float minimumCell = 2;
+constexpr float minimumCell = 1;
+// Bodies closer than touching by this much are pushed apart, until they are as far beyond it.
+constexpr float contactMargin = 2e-3f;
 
 std::size_t NextPowerOfTwo(std::size_t value) {
     std::size_t power = 16;
     while (power < value) power *= 2;
     return power;
 }
+
+// How many neighbours an agent weighs at most.
+constexpr int neighbourLimit = 8;
+
+/// The nearest few bodies found so far, nearest first.
+struct Nearest {
+    std::array<float, neighbourLimit> distances;  ///< Squared.
+    std::array<int, neighbourLimit> bodies;
+    int size = 0;
+
+    void Clear() { size = 0; }
+    bool Full() const { return size == neighbourLimit; }
+    float Farthest() const { return distances[size - 1]; }
+    bool Holds(int body) const {
+        return std::find(bodies.begin(), bodies.begin() + size, body) != bodies.begin() + size;
+    }
+    void Offer(float squared, int body) {
+        if (Full() && squared >= Farthest()) return;
+        int at = Full() ? size - 1 : size++;
+        for (; at > 0 && distances[at - 1] > squared; --at) {
+            distances[at] = distances[at - 1];
+            bodies[at] = bodies[at - 1];
+        }
+        distances[at] = squared;
+        bodies[at] = body;
+    }
+};
 
 }  // namespace
 
@@ -89,6 +120,14 @@ void Navigation::Remove(NavAgent& agent) {
     agent.slot = -1;
 }
 
+void Navigation::AddObstacle(NavAgent& agent) {
+    if (std::find(obstacles.begin(), obstacles.end(), &agent) == obstacles.end()) obstacles.push_back(&agent);
+}
+
+void Navigation::RemoveObstacle(NavAgent& agent) {
+    std::erase(obstacles, &agent);
+}
+
 void Navigation::Step() {
     BeginBake();
     const float deltaTime = App().Time().DeltaTime();
@@ -107,8 +146,8 @@ void Navigation::Step() {
         }
     };
     seen.resize(count);
-    float cell = minimumCell;
-    bool anyMoving = false;
+    float widest = 0;
+    bool anyYielding = false;
     for (std::size_t i = 0; i < count; ++i) {
         fetchAhead(i);
         NavAgent& agent = *agents[i];
@@ -123,113 +162,186 @@ void Navigation::Step() {
         noted.pace = agent.currentSpeed;
         noted.remaining = agent.remaining;
         noted.avoidance = agent.avoidance;
-        noted.moving = agent.HasPath() && !agent.stopped && agent.avoidance > 0;
-        cell = std::max(cell, 2 * agent.radius + personalSpace);
-        anyMoving = anyMoving || noted.moving;
+        noted.yields = !agent.stopped && agent.updatePosition && agent.avoidance > 0;
+        noted.moving = noted.yields && agent.HasPath();
+        widest = std::max(widest, agent.radius);
+        anyYielding = anyYielding || noted.yields;
     }
+    for (NavAgent* obstacle : obstacles) {
+        const SceneObject& object = obstacle->GetObject();
+        if (!object.ActiveInHierarchy()) continue;
+        Seen noted{};
+        noted.position = object.Position();
+        noted.heading = Axis::forward;
+        noted.radius = obstacle->radius;
+        seen.push_back(noted);
+        widest = std::max(widest, obstacle->radius);
+    }
+    const std::size_t bodyCount = seen.size();
 
-    // Moving agents drift sideways from those close by, which never slows them down nor pushes those that stand.
+    // Moving agents drift sideways from those they see coming; and everyone that yields is pushed out of any body it
+    // stands in, those on their way more than those who stand, and those who cannot yield not at all.
     drifts.assign(count, Vector3(0));
-    const bool avoiding = anyMoving && count > 1;
+    pushes.assign(count, Vector3(0));
+    const bool avoiding = anyYielding && bodyCount > 1;
     if (avoiding) {
+        const float cell = std::max(minimumCell, 2 * widest + personalSpace);
         const auto cellOf = [&](float value) { return FloorToInt(value / cell); };
-        // The agents fall into cells of a grid over the ground they stand on, rows of cells side by side, so that
-        // the three cells of a row next to an agent are one run of bodies. Agents spread very wide share hashed
-        // buckets instead.
+        // The agents fall into cells of a grid over the ground they stand on, rows of cells side by side, so that a
+        // row of cells next to an agent is one run of bodies. Agents spread very wide share hashed buckets instead.
         int lowX = std::numeric_limits<int>::max(), lowZ = lowX, highX = std::numeric_limits<int>::min(), highZ = highX;
         for (const Seen& noted : seen) {
             const int x = cellOf(noted.position.x), z = cellOf(noted.position.z);
             lowX = std::min(lowX, x), highX = std::max(highX, x), lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
         }
-        const std::int64_t columns = static_cast<std::int64_t>(highX) - lowX + 3,
-                           rows = static_cast<std::int64_t>(highZ) - lowZ + 3;
-        const bool dense = columns * rows <= static_cast<std::int64_t>(count) * 8 + 4096;
-        const std::size_t buckets = dense ? static_cast<std::size_t>(columns * rows) : NextPowerOfTwo(count * 2);
-        // A margin of one empty cell round the grid lets every neighbour's cell be counted without a test.
+        const std::int64_t columns = static_cast<std::int64_t>(highX) - lowX + 1,
+                           rows = static_cast<std::int64_t>(highZ) - lowZ + 1;
+        const bool dense = columns * rows <= static_cast<std::int64_t>(bodyCount) * 16 + 16384;
+        const std::size_t buckets = dense ? static_cast<std::size_t>(columns * rows) : NextPowerOfTwo(bodyCount * 2);
         const auto bucketOf = [&](int x, int z) {
-            if (dense) {
-                return static_cast<std::size_t>((static_cast<std::int64_t>(z) - lowZ + 1) * columns + (x - lowX + 1));
-            }
+            if (dense) return static_cast<std::size_t>((static_cast<std::int64_t>(z) - lowZ) * columns + (x - lowX));
             return (static_cast<std::size_t>(x) * 73856093u ^ static_cast<std::size_t>(z) * 19349663u) & (buckets - 1);
         };
         // The agents' bodies, copied side by side in order of bucket so that neighbours are read from nearby memory.
         cellStart.assign(buckets + 1, 0);
-        bucketsOf.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
+        bucketsOf.resize(bodyCount);
+        for (std::size_t i = 0; i < bodyCount; ++i) {
             const Vector3 at = seen[i].position;
             bucketsOf[i] = static_cast<int>(bucketOf(cellOf(at.x), cellOf(at.z)));
             ++cellStart[bucketsOf[i] + 1];
         }
         for (std::size_t i = 0; i < buckets; ++i) cellStart[i + 1] += cellStart[i];
         fill.assign(cellStart.begin(), cellStart.end() - 1);
-        bodies.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
+        bodies.resize(bodyCount);
+        for (std::size_t i = 0; i < bodyCount; ++i) {
             const Seen& noted = seen[i];
             bodies[fill[bucketsOf[i]]++] = {noted.position, noted.velocity, noted.radius, static_cast<int>(i)};
         }
 
-        // Each agent looks round every other frame, and drifts as it last decided in between.
+        // Each moving agent looks well ahead every other frame, and drifts as it last decided in between; everyone
+        // looks round for bodies it stands in every frame.
         const std::size_t parity = static_cast<std::size_t>(App().Time().FrameCount()) & 1;
+        Nearest nearest;
+        // How readily an agent gives way to one it stands in: one on its way more than one that stands.
+        const auto yieldWeight = [](const Seen& agent) { return !agent.yields ? 0.f : agent.moving ? 3.f : 1.f; };
         for (std::size_t i = 0; i < count; ++i) {
             const Seen& agent = seen[i];
-            if (!agent.moving) continue;
-            if ((i & 1) != parity) {
-                drifts[i] = agent.drift;
-                continue;
-            }
-            const float fade = Clamp01(agent.remaining - driftFade);
-            if (fade <= 0) continue;
-            const Vector3 pace = agent.heading * agent.pace;
+            if (!agent.yields) continue;
+            const bool looking = agent.moving && (i & 1) == parity;
+            if (agent.moving && !looking) drifts[i] = agent.drift;
             const float notice = lookAhead * 2 * agent.speed;
-            Vector3 push(0);
+            const float touch = agent.radius + widest;
+            const float range = looking ? touch + personalSpace + notice : touch;
+
+            // Rings of cells outwards, until the nearest few are known or the rest lie out of range: however dense
+            // the crowd, an agent weighs no more than those few.
+            nearest.Clear();
+            const int cx = cellOf(agent.position.x), cz = cellOf(agent.position.z);
+            const int rings = CeilToInt(range / cell);
+            const auto take = [&](int from, int to) {
+                for (int k = from; k < to; ++k) {
+                    const Body& other = bodies[k];
+                    if (other.index == static_cast<int>(i) || std::abs(agent.position.y - other.position.y) > 1) {
+                        continue;
+                    }
+                    const float dx = agent.position.x - other.position.x, dz = agent.position.z - other.position.z;
+                    const float squared = dx * dx + dz * dz;
+                    // Hashed buckets are shared, so one may be met twice.
+                    if (squared <= range * range && (dense || !nearest.Holds(k))) nearest.Offer(squared, k);
+                }
+            };
+            const auto scanRow = [&](int z, int fromX, int toX) {
+                if (dense) {
+                    if (z < lowZ || z > highZ) return;
+                    fromX = std::max(fromX, lowX), toX = std::min(toX, highX);
+                    if (fromX > toX) return;
+                    take(cellStart[bucketOf(fromX, z)], cellStart[bucketOf(toX, z) + 1]);
+                    return;
+                }
+                for (int x = fromX; x <= toX; ++x) {
+                    const std::size_t bucket = bucketOf(x, z);
+                    take(cellStart[bucket], cellStart[bucket + 1]);
+                }
+            };
+            for (int ring = 0; ring <= rings; ++ring) {
+                // All beyond this ring lie further than this from the agent.
+                if (nearest.Full() &&
+                    nearest.Farthest() <= (static_cast<float>(ring) * cell) * (static_cast<float>(ring) * cell))
+                    break;
+                scanRow(cz - ring, cx - ring, cx + ring);
+                if (ring == 0) continue;
+                scanRow(cz + ring, cx - ring, cx + ring);
+                for (int z = cz - ring + 1; z < cz + ring; ++z) {
+                    scanRow(z, cx - ring, cx - ring);
+                    scanRow(z, cx + ring, cx + ring);
+                }
+            }
+
+            const Vector3 pace = agent.heading * agent.pace;
+            Vector3 push(0), steer(0);
             float order = 0;  // Which way to part from those straight ahead or behind.
-            // Inlined: it runs for every neighbour of every agent.
-            const auto consider = [&](const Body& other) __attribute__((always_inline)) {
-                if (other.index == static_cast<int>(i) || std::abs(agent.position.y - other.position.y) > 1) return;
-                // Where the two will be closest within the look-ahead, as they go now.
+            for (int n = 0; n < nearest.size; ++n) {
+                const Body& other = bodies[nearest.bodies[n]];
+                const Seen& them = seen[other.index];
                 Vector3 apart = agent.position - other.position;
-                Vector3 closing = pace - other.velocity;
-                apart.y = closing.y = 0;
-                const float reach = agent.radius + other.radius + personalSpace;
+                apart.y = 0;
                 const float apartSquared = glm::dot(apart, apart);
-                if (apartSquared > (reach + notice) * (reach + notice)) return;
+                const float side = other.index < static_cast<int>(i) ? 1.f : -1.f;
+
+                // Inside each other: pushed straight apart, by the share that is this agent's to give.
+                const float contact = agent.radius + other.radius;
+                if (apartSquared < (contact - contactMargin) * (contact - contactMargin)) {
+                    const float distance = std::sqrt(apartSquared);
+                    // Two on the very same spot part along a line their indices choose, each to its own side.
+                    Vector3 direction = apart / distance;
+                    if (distance < 1e-4f) {
+                        const float angle =
+                            static_cast<float>(std::min<int>(other.index, i) * 7919 + std::max<int>(other.index, i)) *
+                            2.39996f;
+                        direction = Vector3(std::cos(angle), 0, std::sin(angle)) * side;
+                    }
+                    // A little beyond touching, so that two pushed apart stay apart.
+                    const float mine = yieldWeight(agent), theirs = yieldWeight(them);
+                    push += direction * ((contact + contactMargin - distance) * mine / (mine + theirs));
+                }
+                if (!looking) continue;
+
+                // Where the two will be closest within the look-ahead, as they go now.
+                Vector3 closing = pace - other.velocity;
+                closing.y = 0;
+                const float reach = contact + personalSpace;
                 const float closingSquared = glm::dot(closing, closing);
                 // Those further apart than they can close within the look-ahead never come within reach.
                 const float within = reach + lookAhead * std::sqrt(closingSquared);
-                if (apartSquared >= within * within) return;
+                if (apartSquared >= within * within) continue;
                 const float when =
                     closingSquared > 1e-6f ? Clamp(-glm::dot(apart, closing) / closingSquared, 0, lookAhead) : 0;
                 const Vector3 away = apart + closing * when;
                 const float distanceSquared = glm::dot(away, away);
-                if (distanceSquared >= reach * reach) return;
+                if (distanceSquared >= reach * reach) continue;
                 const float distance = std::sqrt(distanceSquared);
-                // Two that stand on the same spot part to either side.
-                const float side = other.index < static_cast<int>(i) ? 1.f : -1.f;
                 const Vector3 direction =
                     distance > 1e-4f ? away / distance : Vector3(agent.heading.z, 0, -agent.heading.x) * side;
-                push += direction * ((reach - distance) / reach * (1 - 0.5f * when / lookAhead));
+                steer += direction * ((reach - distance) / reach * (1 - 0.5f * when / lookAhead));
                 order += side;
-            };
-            const int cx = cellOf(agent.position.x), cz = cellOf(agent.position.z);
-            for (int z = cz - 1; z <= cz + 1; ++z) {
-                if (dense) {
-                    const std::size_t row = bucketOf(cx, z);
-                    for (int k = cellStart[row - 1]; k < cellStart[row + 2]; ++k) consider(bodies[k]);
-                    continue;
-                }
-                for (int x = cx - 1; x <= cx + 1; ++x) {
-                    const std::size_t bucket = bucketOf(x, z);
-                    for (int k = cellStart[bucket]; k < cellStart[bucket + 1]; ++k) consider(bodies[k]);
-                }
             }
-            if (push == Vector3(0)) continue;
+            // Never more than a brisk step a frame, so that nobody is flung.
+            const float most = std::max(agent.speed, 1.f) * 1.5f * deltaTime;
+            const float length = glm::length(push);
+            pushes[i] = length > most ? push * (most / length) : push;
+
+            if (!looking) continue;
+            const float fade = Clamp01(agent.remaining - driftFade);
+            if (steer == Vector3(0) || fade <= 0) continue;
             const Vector3 ahead = agent.heading;
-            Vector3 side = push - ahead * glm::dot(push, ahead);
+            Vector3 sideways = steer - ahead * glm::dot(steer, ahead);
             // Head on, or one right behind the other, they part to either side.
-            if (glm::length(side) < 1e-4f) side = Vector3(ahead.z, 0, -ahead.x) * (order >= 0 ? 1.f : -1.f);
+            if (glm::length(sideways) < 1e-4f) {
+                sideways = Vector3(ahead.z, 0, -ahead.x) * (order >= 0 ? 1.f : -1.f);
+            }
             // However little of the push is sideways, all of it goes into stepping aside.
-            const float strength = std::min(glm::length(push), 1.f);
-            drifts[i] = Normalised(side) * (strength * 0.5f * agent.speed * agent.avoidance * fade);
+            const float strength = std::min(glm::length(steer), 1.f);
+            drifts[i] = Normalised(sideways) * (strength * 0.5f * agent.speed * agent.avoidance * fade);
         }
     }
 
@@ -239,7 +351,8 @@ void Navigation::Step() {
         fetchAhead(i);
         if (avoiding) agent->drift = drifts[i];
         Guarded(agent, [&] {
-            agent->Walk(deltaTime, drifts[i], surfaceMesh);
+            agent->Walk(deltaTime, drifts[i], pushes[i] != Vector3(0), surfaceMesh);
+            if (pushes[i] != Vector3(0)) agent->Nudge(pushes[i], surfaceMesh);
             agent->Place();
         });
     }

@@ -38,12 +38,16 @@ private:
     void BeginBake();
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
+    void AddObstacle(NavAgent& agent);
+    void RemoveObstacle(NavAgent& agent);
 
     Ref<NavMeshSurface> surface;
     std::unique_ptr<NavMesh> mesh;
     bool baked = false;
     std::future<std::unique_ptr<NavMesh>> baking;
     std::vector<NavAgent*> agents;
+    /// Agents switched off on objects still there: bodies that others walk round, wherever their objects are.
+    std::vector<NavAgent*> obstacles;
     struct Body {
         Vector3 position, velocity;
         float radius;
@@ -57,10 +61,11 @@ private:
     struct Seen {
         Vector3 position, velocity, heading, drift;
         float radius, speed, pace, remaining, avoidance;
-        bool moving;
+        bool yields;  ///< Whether others can push it: it walks its object and avoids.
+        bool moving;  ///< It yields, and is on its way.
     };
     std::vector<Seen> seen;
-    std::vector<Vector3> drifts;
+    std::vector<Vector3> drifts, pushes;
     Connection stepping;
 };
 

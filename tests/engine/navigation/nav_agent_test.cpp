@@ -227,24 +227,49 @@ TEST_F(NavAgentTest, ADestinationThatCannotBeReachedEndsAsCloseAsPossibleAndThen
     EXPECT_LT(glm::distance(agent.Position(), Vector3(15, 0, 15)), 3.7f);
 }
 
-TEST_F(NavAgentTest, WalkersDriftRoundOneAnotherButNeverPushThoseWhoStand) {
+TEST_F(NavAgentTest, WalkersDriftRoundOneAnotherAndRoundThoseWhoStand) {
     NavAgent& stander = AddAgent({0, 0, -8}, "Stander");
     NavAgent& left = AddAgent({-6, 0, -8.05f}, "Left");
     NavAgent& right = AddAgent({6, 0, -7.95f}, "Right");
     ASSERT_TRUE(left.SetDestination({6, 0, -8}));
     ASSERT_TRUE(right.SetDestination({-6, 0, -8}));
-    float closest = 1e9f;
+    float closest = 1e9f, strayed = 0;
     for (int frame = 0; frame < 600 && (left.HasPath() || right.HasPath()); ++frame) {
         Step();
-        closest = std::min(closest, Flat(left.Position(), right.Position()));
-        EXPECT_EQ(stander.GetObject().Position(), Vector3(0, 0, -8));
+        closest = std::min({closest, Flat(left.Position(), right.Position()), Flat(left.Position(), stander.Position()),
+                            Flat(right.Position(), stander.Position())});
+        strayed = std::max(strayed, Flat(stander.Position(), {0, 0, -8}));
     }
     EXPECT_FALSE(left.HasPath());
     EXPECT_FALSE(right.HasPath());
     EXPECT_LT(glm::distance(left.Position(), Vector3(6, 0, -8)), 0.05f);
     EXPECT_LT(glm::distance(right.Position(), Vector3(-6, 0, -8)), 0.05f);
-    // Head on, they stepped aside rather than walk through each other.
-    EXPECT_GT(closest, 0.4f);
+    // Head on, and past the one who stands, they stepped aside rather than walk through: bodies of 0.3 barely touch.
+    EXPECT_GT(closest, 0.5f);
+    EXPECT_LT(strayed, 0.05f);
+    Step(60);
+    EXPECT_LT(Flat(stander.Position(), {0, 0, -8}), 0.021f);
+}
+
+TEST_F(NavAgentTest, BodiesPutInsideOneAnotherPartOnTheSurfaceAndOnlyThoseWhoYieldMove) {
+    // Seven on one spot beside the wall, and one that holds its place among them; the wall's face stands at z = -0.5.
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 7; ++i) agents.push_back(&AddAgent({0.01f * static_cast<float>(i), 0, -1.1f}));
+    NavAgent& held = AddAgent({0.2f, 0, -1.2f}, "Held");
+    held.SetStopped(true);
+    Step(300);
+    const float contact = 2 * held.Radius();
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_GT(Flat(agents[i]->Position(), held.Position()), contact - 0.02f) << "agent " << i;
+        for (std::size_t j = i + 1; j < agents.size(); ++j) {
+            EXPECT_GT(Flat(agents[i]->Position(), agents[j]->Position()), contact - 0.02f) << i << " and " << j;
+        }
+        // Still on the surface, on its own side of the wall.
+        const Vector3 at = agents[i]->Position();
+        EXPECT_LT(at.z, -0.5f - agents[i]->Radius() + 0.05f) << "agent " << i;
+        EXPECT_TRUE(App().Service<Navigation>().SamplePosition(at, 0.05f)) << "agent " << i;
+    }
+    EXPECT_EQ(held.Position(), Vector3(0.2f, 0, -1.2f));
 }
 
 /// Everyone joins one of a few queues: they aim at its head, and once near it each is given a place of its own, some
@@ -296,6 +321,12 @@ TEST_P(CrowdTest, FiveHundredAgentsReachTheirPlacesRoundObstacles) {
                 done = false;
             } else if (agent.HasPath()) {
                 done = false;
+            } else if (glm::distance(agent.Position(), places[i]) >= 0.05f) {
+                // One pushed off its place steps back once; pushed off again, it is sent back, as queues do.
+                if (glm::distance(agent.Position(), places[i]) > 0.5f) {
+                    ASSERT_TRUE(agent.SetDestination(places[i]));
+                }
+                done = false;
             }
         }
         // Nobody stands deep inside another for long.
@@ -316,9 +347,16 @@ TEST_P(CrowdTest, FiveHundredAgentsReachTheirPlacesRoundObstacles) {
             << "agent " << i << " at " << agents[i]->Position().x << ", " << agents[i]->Position().z << " has "
             << agents[i]->RemainingDistance() << " to go";
     }
+    for (int i = 0; i < count && !done; ++i) {
+        EXPECT_LT(glm::distance(agents[i]->Position(), places[i]), 0.05f)
+            << "agent " << i << " at " << agents[i]->Position().x << ", " << agents[i]->Position().z << " for "
+            << places[i].x << ", " << places[i].z;
+    }
     ASSERT_TRUE(done);
     for (int i = 0; i < count; ++i) {
-        EXPECT_LT(glm::distance(agents[i]->Position(), places[i]), 0.05f) << "agent " << i;
+        EXPECT_LT(glm::distance(agents[i]->Position(), places[i]), 0.05f)
+            << "agent " << i << " at " << agents[i]->Position().x << ", " << agents[i]->Position().z << " for "
+            << places[i].x << ", " << places[i].z;
         EXPECT_EQ(agents[i]->RemainingDistance(), 0);
     }
 }
