@@ -46,38 +46,44 @@ std::shared_ptr<AnimatorController> WalkingController() {
     return controller;
 }
 
-/// Figures walking between random points of a square with pillars, each with an animator that swings its limbs.
-void WalkingFigures(benchmark::State& state) {
+/// `count` figures walking over a square of ground `half` metres each way from its middle, with a pillar every 15 m,
+/// each with an animator that swings its limbs. A figure that arrives walks on to a random point no further than
+/// `reach` each way, or anywhere when `reach` is 0.
+void WalkFigures(benchmark::State& state, int count, float half, float reach) {
     auto clock = std::make_shared<VirtualClock>();
     Application app({.clock = clock, .seed = 1});
     RegisterTypes();
     SceneObject& ground = SceneObject::Create("Ground");
     ground.AddComponent<NavMeshSurface>();
-    constexpr float half = 60;
     AddBox(ground, {0, -0.5f, 0}, {2 * half, 1, 2 * half}, true);
-    for (float x = -45; x <= 45; x += 15) {
-        for (float z = -45; z <= 45; z += 15) AddBox(ground, {x, 1, z}, {3, 2, 3}, false);
+    for (float x = 15 - std::floor(half / 15) * 15; x < half - 5; x += 15) {
+        for (float z = 15 - std::floor(half / 15) * 15; z < half - 5; z += 15)
+            AddBox(ground, {x, 1, z}, {3, 2, 3}, false);
     }
 
     const auto controller = WalkingController();
     Random& random = app.GetRandom();
-    const auto anywhere = [&] {
-        return Vector3(random.Range(-half + 2, half - 2), 0, random.Range(-half + 2, half - 2));
+    const auto near = [&](Vector3 from) {
+        const float lowX = reach > 0 ? std::max(-half + 2, from.x - reach) : -half + 2;
+        const float highX = reach > 0 ? std::min(half - 2, from.x + reach) : half - 2;
+        const float lowZ = reach > 0 ? std::max(-half + 2, from.z - reach) : -half + 2;
+        const float highZ = reach > 0 ? std::min(half - 2, from.z + reach) : half - 2;
+        return Vector3(random.Range(lowX, highX), 0, random.Range(lowZ, highZ));
     };
     std::vector<NavAgent*> agents;
-    for (int index = 0; index < state.range(0); ++index) {
+    for (int index = 0; index < count; ++index) {
         SceneObject& figure = SceneObject::Create("Figure");
         SceneObject& body = SceneObject::Create("Body", &figure);
         for (const char* limb : {"ArmL", "ArmR", "LegL", "LegR"}) SceneObject::Create(limb, &figure);
         SceneObject::Create("Head", &body);
-        Vector3 start = anywhere();
-        while (!app.Service<Navigation>().SamplePosition(start, 0.1f)) start = anywhere();
+        Vector3 start = near(Vector3(0));
+        while (!app.Service<Navigation>().SamplePosition(start, 0.1f)) start = near(Vector3(0));
         figure.SetPosition(start);
         Animator& animator = figure.AddComponent<Animator>();
         animator.SetCullsOutOfView(true);
         animator.SetController(controller);
         agents.push_back(&figure.AddComponent<NavAgent>());
-        agents.back()->SetDestination(anywhere());
+        agents.back()->SetDestination(near(start));
     }
     clock->Advance(1.0 / 60);
     app.Step();
@@ -86,7 +92,7 @@ void WalkingFigures(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t before = Benchmarks::Allocations();
         for (NavAgent* agent : agents) {
-            if (!agent->HasPath()) agent->SetDestination(anywhere());
+            if (!agent->HasPath()) agent->SetDestination(near(agent->Position()));
         }
         clock->Advance(1.0 / 60);
         app.Step();
@@ -96,6 +102,18 @@ void WalkingFigures(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+/// Ever more figures on the same square: how the work of one grows as the crowd grows dense.
+void WalkingFigures(benchmark::State& state) {
+    WalkFigures(state, static_cast<int>(state.range(0)), 60, 0);
+}
+
+/// Ever more figures on ever more ground, 5000 on the same square as above: the work of one should stay the same.
+void CrowdAtConstantDensity(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    WalkFigures(state, count, 60 * std::sqrt(static_cast<float>(count) / 5000), 15);
+}
+
 }  // namespace
 
 BENCHMARK(WalkingFigures)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdAtConstantDensity)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);

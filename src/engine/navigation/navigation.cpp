@@ -26,7 +26,7 @@ std::size_t NextPowerOfTwo(std::size_t value) {
 }
 
 // How many neighbours an agent weighs at most.
-constexpr int neighbourLimit = 8;
+constexpr int neighbourLimit = 6;
 
 /// The nearest few bodies found so far, nearest first.
 struct Nearest {
@@ -224,7 +224,10 @@ void Navigation::Step() {
         Nearest nearest;
         // How readily an agent gives way to one it stands in: one on its way more than one that stands.
         const auto yieldWeight = [](const Seen& agent) { return !agent.yields ? 0.f : agent.moving ? 3.f : 1.f; };
-        for (std::size_t i = 0; i < count; ++i) {
+        // In order of bucket, so that one agent's neighbours are mostly the last one's, still in the cache.
+        for (const Body& body : bodies) {
+            if (body.index >= static_cast<int>(count)) continue;
+            const auto i = static_cast<std::size_t>(body.index);
             const Seen& agent = seen[i];
             if (!agent.yields) continue;
             const bool looking = agent.moving && (i & 1) == parity;
