@@ -433,5 +433,47 @@ children:
     EXPECT_EQ(open(), 2);
 }
 
+TEST_F(WorldTest, ANewcomerTakesTheNearestOfTheRoomiestGatesAndWalksRoundToTheBackOfItsLine) {
+    // Three gates whose lines run towards the road, as in the academy: places 1.5 apart, four to a line.
+    SceneObject& root = Build(R"(
+name: Controller
+components: { BuildingsController: {} }
+children:
+  - name: Entrance
+    components: { Entrance: { levels: [{ enableList: [Gate 1, Gate 2, Gate 3] }] } }
+    children:
+      - { name: Gate 1, position: [0, 0, 0], rotation: [0, 180, 0], components: { Queue: {} } }
+      - { name: Gate 2, position: [3, 0, 0], rotation: [0, 180, 0], components: { Queue: {} } }
+      - { name: Gate 3, position: [6, 0, 0], rotation: [0, 180, 0], components: { Queue: {} } }
+)");
+    Step();
+    economy.Set("Input3Capacity1", 4);
+    economy.Set("Input3Rate", 100);
+    auto& controller = *root.GetComponent<BuildingsController>();
+    controller.Setup(economy);
+    Entrance& entrance = *controller.GetEntrance();
+    const std::vector<Queue*>& gates = entrance.Queues();
+    const Vector3 door(7, 0, -12);
+    EXPECT_EQ(entrance.GetAvailableQueue(), gates[0]);
+    EXPECT_EQ(entrance.GetAvailableQueue(&door), gates[2]);
+
+    // From behind the first gate's line, across the others', to the last gate.
+    Character& newcomer = Trainee({-3, 0, -12}, nullptr);
+    newcomer.JoinQueue(*gates[2]);
+    EXPECT_EQ(entrance.GetAvailableQueue(&door), gates[1]);
+    bool arrived = false;
+    for (int frame = 0; frame < 900 && !arrived; ++frame) {
+        Step();
+        const Vector3 at = newcomer.GetObject().Position();
+        for (float line : {0.f, 3.f}) {
+            ASSERT_FALSE(std::abs(at.x - line) < 0.75f && at.z > -6.5f)
+                << "crossed the line at x " << line << " at " << at.x << ", " << at.z;
+        }
+        arrived = newcomer.GetHasReachedTheDestination() && gates[2]->GetIsInPosition(newcomer);
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_LT(glm::distance(newcomer.GetObject().Position(), gates[2]->GetPosition(0)), 0.05f);
+}
+
 }  // namespace
 }  // namespace Testing

@@ -46,7 +46,8 @@ public:
     void SetLevel(int visualLevel, int capacity);
 
     Activity* GetNextAvailableActivity() const;
-    Queue* GetAvailableQueue() const;
+    /// The shown queue with the most free places; among equals, the one nearest `from` when given.
+    Queue* GetAvailableQueue(const Vector3* from = nullptr) const;
     bool Queue_OnWaitDone(Queue& queue, Character*& character);
     /// Seconds of one run with these trainees.
     float GetProcessingSpeed(const std::vector<Character*>& characters) const;

@@ -188,11 +188,17 @@ Activity* Building::GetNextAvailableActivity() const {
     return free[static_cast<std::size_t>(App().GetRandom().Range(0, static_cast<int>(free.size())))];
 }
 
-Queue* Building::GetAvailableQueue() const {
+Queue* Building::GetAvailableQueue(const Vector3* from) const {
     Queue* best = nullptr;
+    const auto nearer = [&](const Queue& queue) {
+        return from &&
+               glm::distance(queue.GetObject().Position(), *from) < glm::distance(best->GetObject().Position(), *from);
+    };
     for (Queue* queue : queues) {
         if (!queue->GetObject().ActiveInHierarchy() || queue->Spaces() < 1) continue;
-        if (!best || queue->Spaces() > best->Spaces()) best = queue;
+        if (!best || queue->Spaces() > best->Spaces() || (queue->Spaces() == best->Spaces() && nearer(*queue))) {
+            best = queue;
+        }
     }
     if (best || activeQueues.empty()) return best;
     return activeQueues[static_cast<std::size_t>(App().GetRandom().Range(0, static_cast<int>(activeQueues.size())))];

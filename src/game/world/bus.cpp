@@ -67,8 +67,10 @@ Routine CharacterSpawner::SpawnRoutine() {
                 vipCharacter = nullptr;
             }
             if (door && passenger) {
-                Spawn(*passenger, door->Position(), door->Rotation(), controller, worldExit,
-                      entrance ? entrance->GetAvailableQueue() : nullptr);
+                // Of the gates with the most room, the nearest, so that nobody crosses the others' lines to reach one.
+                const Vector3 at = door->Position();
+                Spawn(*passenger, at, door->Rotation(), controller, worldExit,
+                      entrance ? entrance->GetAvailableQueue(&at) : nullptr);
             }
             ++index;
             if (--total <= 0) {

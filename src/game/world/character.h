@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     void OnDestroyed() override;
 
     void SetDestination(Vector3 target, Quaternion heading);
+    /// The same, by way of a point first: it counts as arrived only at `target`.
+    void SetDestination(Vector3 target, Quaternion heading, Vector3 via);
     void StepToDestination(Vector3 target, Quaternion heading);
     bool GetHasReachedTheDestination() const;
     bool AgentActive() const;
@@ -112,6 +115,7 @@ protected:
     std::vector<AreaId> areasVisited;
     Vector3 target{0};
     Quaternion heading{1, 0, 0, 0};
+    std::optional<Vector3> via;  ///< A point to pass first on the way to `target`.
     /// The one retry of the building search that may be pending.
     RoutineHandle retry;
 };

@@ -19,6 +19,8 @@ namespace Game {
 namespace {
 
 constexpr float arrived = 0.05f;
+// How near a point on the way a character comes before it heads on, without slowing for it.
+constexpr float wayPointReach = 1;
 
 }  // namespace
 
@@ -68,7 +70,19 @@ void Character::LeftQueue(Queue& queue) {
 void Character::SetDestination(Vector3 destination, Quaternion rotation) {
     target = destination;
     heading = rotation;
+    via.reset();
     if (agent) agent->SetDestination(destination);
+}
+
+void Character::SetDestination(Vector3 destination, Quaternion rotation, Vector3 point) {
+    if (!agent) {
+        SetDestination(destination, rotation);
+        return;
+    }
+    target = destination;
+    heading = rotation;
+    via = point;
+    agent->SetDestination(point);
 }
 
 void Character::StepToDestination(Vector3 destination, Quaternion rotation) {
@@ -78,6 +92,7 @@ void Character::StepToDestination(Vector3 destination, Quaternion rotation) {
 
 bool Character::GetHasReachedTheDestination() const {
     if (!agent) return true;
+    if (via) return false;
     return agent->PathStatus() == NavPathStatus::Complete && agent->RemainingDistance() < arrived;
 }
 
@@ -278,6 +293,11 @@ void Character::CollectGraduationMoney(double value) {
 }
 
 void Character::EngineFrame() {
+    // Near the point on the way, or stopped short of it, it goes on to where it was sent.
+    if (via && agent && (!agent->HasPath() || glm::distance(agent->Position(), *via) < wayPointReach)) {
+        via.reset();
+        agent->SetDestination(target);
+    }
     if (agent && controller) {
         const float speed = glm::length(agent->Velocity());
         SetBool("Walk", speed > 0.05f);

@@ -48,10 +48,26 @@ Quaternion Queue::GetRotation(int index) const {
     return BackwardRotation();
 }
 
+void Queue::SendTo(Character& character, Vector3 place, Quaternion rotation) const {
+    if (!path) {
+        const Vector3 forward = GetObject().Forward();
+        const Vector3 offset = character.GetObject().Position() - GetObject().Position();
+        const float along = glm::dot(offset, forward);
+        Vector3 beside = offset - forward * along;
+        beside.y = 0;
+        const float back = spacing * static_cast<float>(numSpaces);
+        if (along > back - spacing * 0.5f && glm::length(beside) > spacing * 0.5f) {
+            character.SetDestination(place, rotation, GetEntryPosition());
+            return;
+        }
+    }
+    character.SetDestination(place, rotation);
+}
+
 void Queue::Enqueue(Character& character) {
     tmpCharacters.push_back(&character);
     character.JoinedQueue(*this);
-    character.SetDestination(GetObject().Position(), BackwardRotation());
+    SendTo(character, GetObject().Position(), BackwardRotation());
     SetEnabled(true);
 }
 
@@ -63,7 +79,7 @@ void Queue::EnqueueInternal(Character& character) {
     characters.push_back(&character);
     character.JoinedQueue(*this);
     const int place = static_cast<int>(characters.size()) - 1;
-    character.SetDestination(GetPosition(place), GetRotation(place));
+    SendTo(character, GetPosition(place), GetRotation(place));
 }
 
 Character& Queue::Peek() const {
@@ -108,7 +124,7 @@ int Queue::IndexOf(const Character& character) const {
 }
 
 void Queue::BringCharacterThere(int index) {
-    characters.at(static_cast<std::size_t>(index))->SetDestination(GetPosition(index), GetRotation(index));
+    SendTo(*characters.at(static_cast<std::size_t>(index)), GetPosition(index), GetRotation(index));
 }
 
 void Queue::BringCharacterThere(Character& character) {
@@ -168,7 +184,7 @@ void Queue::EngineFrame() {
             tmpCharacters.erase(tmpCharacters.begin() + static_cast<std::ptrdiff_t>(index));
             EnqueueInternal(character);
         } else if (character.GetHasReachedTheDestination()) {
-            character.SetDestination(GetObject().Position(), BackwardRotation());
+            SendTo(character, GetObject().Position(), BackwardRotation());
         }
     }
 }

@@ -63,6 +63,9 @@ public:
 
 private:
     Quaternion BackwardRotation() const;
+    /// Sends a character to a place, round to the back of the line first when it comes from behind and beside it,
+    /// so that it walks neither through the line nor across the lines beside it.
+    void SendTo(Character& character, Vector3 place, Quaternion rotation) const;
     /// The character's place in the line; -1 when it is not in it.
     int IndexOf(const Character& character) const;
 
