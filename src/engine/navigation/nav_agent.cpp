@@ -237,7 +237,7 @@ void NavAgent::Walk(float deltaTime, Vector3 drift, bool crowded, const NavMesh*
     if (drift != Vector3(0)) MoveTo(position + drift * deltaTime, mesh);
     velocity = (position - before) / deltaTime;
     Measure();
-    Watch(deltaTime);
+    Watch(deltaTime, mesh);
 }
 
 void NavAgent::MoveTo(Vector3 to, const NavMesh* mesh) {
@@ -282,7 +282,7 @@ void NavAgent::Settle(float deltaTime, bool crowded, const NavMesh* mesh) {
     velocity = (position - before) / deltaTime;
 }
 
-void NavAgent::Watch(float deltaTime) {
+void NavAgent::Watch(float deltaTime, const NavMesh* mesh) {
     // An agent that makes no headway for a while finds its way again from where it stands, and one that still cannot
     // gets past the sticking point without walking: nobody waits for ever.
     if (remaining < closest - 0.05f) {
@@ -295,9 +295,12 @@ void NavAgent::Watch(float deltaTime) {
     ++attempts;
     stuck = 0;
     closest = remaining;
-    if (attempts <= 2) {
+    // It skips ahead only where the way is clear, so that it never passes through a wall; pushed out of sight of
+    // its next corner, it finds its way again instead.
+    const bool clear = !mesh || !polygon || mesh->IsClear({position, polygon}, corners[next].point);
+    if (attempts <= 2 || !clear) {
         const Vector3 wanted = target;
-        const int tries = attempts;
+        const int tries = clear ? attempts : 0;
         const bool back = returning;
         SetDestination(wanted);
         attempts = tries;

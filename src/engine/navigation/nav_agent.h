@@ -73,7 +73,7 @@ private:
     void MoveTo(Vector3 to, const NavMesh* mesh);
     /// Steps back towards where it came to rest, after being pushed off it.
     void Settle(float deltaTime, bool crowded, const NavMesh* mesh);
-    void Watch(float deltaTime);
+    void Watch(float deltaTime, const NavMesh* mesh);
     void Measure();
     void Place();
 
