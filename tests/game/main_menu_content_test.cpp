@@ -1,7 +1,9 @@
 #include <optional>
 
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text.h"
 #include "engine/platform/input.h"
 #include "engine/video/video_player.h"
 #include "game/game_test.h"
@@ -142,6 +144,41 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuShowsAPromotionOnceItsVideoIsReady
     Wait(1);
     EXPECT_FALSE(button.ActiveInHierarchy());
     EXPECT_FALSE(panel.CrossPromotionAssigned());
+}
+
+// From its first frame the main menu shows no value that it has not been given: the offers' slots fold shut at
+// set-up with nothing in them. A building's menu slides its cards up over a warm backdrop that stays in place and
+// fades in.
+TEST_F(MainMenuContentTest, TheShippedMainMenuShowsNoValueBeforeItsDataAndSlidesOnlyTheCards) {
+    Game::IdleGameManager& manager = StartGame();
+    ASSERT_TRUE(StepUntil([&] { return manager.GetMainMenuPanel() != nullptr; }, 5));
+    Engine::SceneObject& root = Require(manager.GetMainMenuPanel()->GetScene()->Roots().front());
+    const auto shown = [](const Engine::SceneObject& within) {
+        std::vector<std::string> texts;
+        for (const Engine::Text* text : within.GetComponentsInChildren<Engine::Text>()) {
+            const Engine::Rect rect = Require(text->GetObject().GetComponent<Engine::RectTransform>()).ScreenRect();
+            if (text->IsActiveAndEnabled() && !text->GetText().empty() && rect.width > 0 && rect.height > 0)
+                texts.push_back(text->GetText());
+        }
+        return texts;
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_EQ(shown(Require(root.Find("Hud/Offers"))), std::vector<std::string>{}) << frame;
+        EXPECT_EQ(shown(Require(root.Find("Hud/Running"))), std::vector<std::string>{}) << frame;
+        Step();
+    }
+
+    const Engine::SceneObject& backdrop = Require(root.Find("Upgrade menus/Menu backdrop"));
+    const auto& fade = Require(backdrop.GetComponent<Engine::CanvasGroup>());
+    const Engine::Rect screen = Require(backdrop.GetComponent<Engine::RectTransform>()).ScreenRect();
+    manager.OpenPanel(Game::AreaId::Area_Dojo);
+    Wait(0.12);
+    EXPECT_TRUE(backdrop.ActiveInHierarchy());
+    EXPECT_GT(fade.Alpha(), 0.2f);
+    EXPECT_LT(fade.Alpha(), 0.8f);
+    EXPECT_EQ(Require(backdrop.GetComponent<Engine::RectTransform>()).ScreenRect(), screen);
+    Wait(0.3);
+    EXPECT_EQ(fade.Alpha(), 1);
 }
 
 }  // namespace

@@ -98,8 +98,26 @@ bool UiSelectorPopulatorSlide::Setup() {
     if (!UiSelectorPopulator::Setup() || stateList.empty()) return false;
     stateMap.Clear();
     for (std::size_t index = 0; index < stateList.size(); ++index) stateMap.Set(stateList[index].state, index);
-    for (State& entry : stateList) entry.SetActive(false);
+    for (State& entry : stateList) {
+        entry.SetActive(false);
+        if (CanvasGroup* backdrop = entry.backdrop.Get()) backdrop->GetObject().SetActive(false);
+    }
     return true;
+}
+
+void UiSelectorPopulatorSlide::FadeBackdrops(const State* shown, const State* leaving, float alpha) {
+    CanvasGroup* in = shown ? shown->backdrop.Get() : nullptr;
+    CanvasGroup* out = leaving ? leaving->backdrop.Get() : nullptr;
+    if (out && out != in) {
+        out->SetBlocksRaycasts(false);
+        out->SetAlpha(1 - alpha);
+        if (alpha >= 1) out->GetObject().SetActive(false);
+    }
+    if (!in) return;
+    in->GetObject().SetActive(true);
+    // Only a backdrop fully up takes the touches meant for what lies under it.
+    in->SetBlocksRaycasts(in == out || alpha >= 1);
+    in->SetAlpha(in == out ? 1 : alpha);
 }
 
 void UiSelectorPopulatorSlide::Refresh() {
@@ -120,6 +138,7 @@ void UiSelectorPopulatorSlide::Refresh() {
     if (!(duration > timer)) {
         if (shown) shown->Offset(offset, 0);
         if (leaving) leaving->SetActive(false);
+        FadeBackdrops(shown, leaving, 1);
         previousState = currentState;
         data->OnStateComplete(data->CurrentStateString());
         return;
@@ -127,6 +146,7 @@ void UiSelectorPopulatorSlide::Refresh() {
     const float alpha = timer / duration;
     if (leaving) leaving->Offset(offset, alpha);
     if (shown) shown->Offset(offset, 1 - alpha);
+    FadeBackdrops(shown, leaving, alpha);
 }
 
 void RegisterAnimatedSelectorPopulators() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/clip_player.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "ui/widgets/images/animate_populators.h"
 #include "ui/widgets/selectors/selector_populators.h"
@@ -57,12 +58,16 @@ private:
 
 /// Slides the panel of the old state out by `offset` and that of the new state in from there, over `duration`
 /// seconds of UI time, telling the node when a state starts and when its slide is over. A state changed meanwhile is
-/// taken when the slide ends; one without an entry slides the shown panel out and leaves nothing.
+/// taken when the slide ends; one without an entry slides the shown panel out and leaves nothing. A state may name a
+/// backdrop, kept outside its panel: it stays in place and fades in as the panel slides in and out as it slides
+/// out, and stays up between two states that share it. A backdrop takes touches only while it is fully up.
 class UiSelectorPopulatorSlide final : public UiSelectorPopulator {
 public:
     struct State {
         static void Describe(TypeBuilder<State>& type) {
-            type.Field("state", &State::state).Field("transform", &State::transform);
+            type.Field("state", &State::state)
+                .Field("transform", &State::transform)
+                .Field("backdrop", &State::backdrop);
         }
         bool Active() const;
         /// Showing records where the panel rests; hiding first puts it back there.
@@ -73,6 +78,7 @@ public:
         std::string state;
         Ref<RectTransform> transform;
         Vector3 origin{0};
+        Ref<CanvasGroup> backdrop;
     };
 
     static void Describe(TypeBuilder<UiSelectorPopulatorSlide>& type);
@@ -88,6 +94,8 @@ protected:
 
 private:
     State* Entry(std::optional<std::size_t> index) { return index ? &stateList[*index] : nullptr; }
+    /// `alpha` of the way from the leaving state's backdrop to the shown one's; at 1 the leaving one is hidden.
+    static void FadeBackdrops(const State* shown, const State* leaving, float alpha);
 
     OrderedMap<std::string, std::size_t> stateMap;
     std::optional<std::size_t> previousState, currentState;

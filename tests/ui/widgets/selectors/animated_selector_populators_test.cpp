@@ -134,5 +134,40 @@ TEST_F(AnimatedSelectorTest, ASlideMovesTheOldPanelOutAndTheNewOneInOverItsDurat
     EXPECT_EQ(heard, (Heard{"start Shop", "done Shop"})) << "no duration ends at the first refresh";
 }
 
+TEST_F(AnimatedSelectorTest, ABackdropStaysInPlaceAndFadesWithThePanelsThatShareIt) {
+    auto& shop = Require(object.Find("Shop")).AddComponent<RectTransform>();
+    auto& bank = Require(object.Find("Bank")).AddComponent<RectTransform>();
+    SceneObject& dim = Build("name: Dim\ncomponents: { RectTransform: {}, CanvasGroup: {} }");
+    auto& backdrop = Require(dim.GetComponent<CanvasGroup>());
+    auto& populator = object.AddComponent<UiSelectorPopulatorSlide>();
+    populator.node = selector.get();
+    populator.offset = Vector3(0, -100, 0);
+    populator.duration = 0.5f;
+    populator.stateList = {{"Shop", &shop, {}, &backdrop}, {"Bank", &bank, {}, &backdrop}};
+    Step();
+    EXPECT_FALSE(dim.ActiveSelf()) << "hidden with the panels";
+
+    selector->SetCurrentStateString("Shop");
+    Step(15);
+    EXPECT_TRUE(dim.ActiveSelf());
+    EXPECT_NEAR(backdrop.Alpha(), 0.5f, 0.05f) << "fading in as the panel slides in";
+    EXPECT_EQ(Require(dim.GetComponent<RectTransform>()).AnchoredPosition(), Vector2(0, 0)) << "and not moving";
+    EXPECT_FALSE(backdrop.BlocksRaycasts()) << "touches pass until it is fully up";
+    Step(16);
+    EXPECT_EQ(backdrop.Alpha(), 1);
+    EXPECT_TRUE(backdrop.BlocksRaycasts());
+
+    selector->SetCurrentStateString("Bank");
+    Step(15);
+    EXPECT_EQ(backdrop.Alpha(), 1) << "shared by both panels, it stays up";
+    Step(16);
+    selector->SetCurrentStateString("Elsewhere");
+    Step(15);
+    EXPECT_NEAR(backdrop.Alpha(), 0.5f, 0.05f) << "fading out as the last panel slides out";
+    EXPECT_FALSE(backdrop.BlocksRaycasts());
+    Step(16);
+    EXPECT_FALSE(dim.ActiveSelf());
+}
+
 }  // namespace
 }  // namespace Kelvane::Ui::Testing
