@@ -14,11 +14,13 @@ using namespace Engine;
 
 namespace {
 
-/// The screen's rectangle of that object, from the top left; none when it has no rectangle or is off the screen.
+/// The screen's rectangle of that object, from the top left; none when it has no rectangle, covers no area (scaled
+/// away, say) or is off the screen.
 std::optional<Rect> OnScreen(const SceneObject& object, Vector2 screenSize) {
     const auto* rect = object.GetComponent<RectTransform>();
     if (!rect) return std::nullopt;
     const Rect bottomUp = rect->ScreenRect();
+    if (!(bottomUp.width > 0 && bottomUp.height > 0)) return std::nullopt;
     if (!bottomUp.Overlaps({0, 0, screenSize.x, screenSize.y})) return std::nullopt;
     return Rect{bottomUp.x, screenSize.y - bottomUp.y - bottomUp.height, bottomUp.width, bottomUp.height};
 }
