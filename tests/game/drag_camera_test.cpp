@@ -82,6 +82,26 @@ TEST_F(DragCameraTest, TwoFingersSpreadingZoomInWithinTheLimits) {
     EXPECT_FLOAT_EQ(zoom->Width(), zoom->MinimumWidth());
 }
 
+// The first view shows the same width of ground on every portrait window, taller phones included, and a wide window
+// zooms in, within its bound, rather than shrinking the academy into a strip.
+TEST_F(DragCameraTest, TheFirstViewKeepsItsGroundWidthOnTallWindowsAndZoomsInOnWideOnes) {
+    App().Service<Input>().SetScreen({1080, 2400}, 160);
+    Make("{}");
+    const auto* camera = drag->GetComponent<VirtualCamera>();
+    EXPECT_FLOAT_EQ(camera->Lens().orthographicSize, 12.5f) << "framed from the first frame";
+    const struct {
+        Vector2 screen;
+        float size;
+    } windows[] = {
+        {{540, 960}, 10}, {{1280, 720}, 6}, {{760, 960}, 10 * 0.5625f / (760.f / 960)}, {{1080, 2400}, 12.5f}};
+    for (const auto& window : windows) {
+        App().Service<Input>().SetScreen(window.screen, 160);
+        Step(120);
+        EXPECT_NEAR(camera->Lens().orthographicSize, window.size, 1e-3f) << window.screen.x << "x" << window.screen.y;
+    }
+    EXPECT_FLOAT_EQ(drag->GetComponent<FollowZoom>()->Width(), 10) << "the zoom itself is the same throughout";
+}
+
 // In ray-cast mode the ground point under the finger stays under it; a jump of the touch point of the longest step or
 // more is ignored.
 TEST_F(DragCameraTest, ADraggedGroundPointStaysUnderTheFingerAndAJumpIsIgnored) {

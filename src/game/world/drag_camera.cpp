@@ -29,6 +29,8 @@ void DragCameraController::Describe(TypeBuilder<DragCameraController>& type) {
         .Field("pinchSensitivity", &DragCameraController::pinchSensitivity)
         .Field("maxDistance", &DragCameraController::maxDistance)
         .Field("inertia", &DragCameraController::inertia)
+        .Field("referenceAspect", &DragCameraController::referenceAspect)
+        .Field("widestScale", &DragCameraController::widestScale)
         .Field("limitCollider", &DragCameraController::limitCollider);
 }
 
@@ -37,11 +39,22 @@ void DragCameraController::OnFirstFrame() {
     brain = mainCam ? mainCam->GetComponent<CameraBrain>() : nullptr;
     vCam = GetComponent<VirtualCamera>();
     zoom = GetComponent<FollowZoom>();
-    if (zoom && vCam) zoom->SetWidth(vCam->Lens().orthographicSize);
+    if (zoom && vCam) {
+        zoom->SetWidth(vCam->Lens().orthographicSize);
+        // The first view is framed at once, not zoomed into.
+        if (vCam->Lens().orthographic) vCam->Lens().orthographicSize = OrthographicSize();
+    }
     mainFollow = vCam ? vCam->Follow() : nullptr;
     for (int index = 0; index < maxTouches; ++index) {
         touches[static_cast<std::size_t>(index)] = Touch{index, {}, {}, TouchPhase::Cancelled, 0};
     }
+}
+
+float DragCameraController::OrthographicSize() const {
+    const float width = zoom ? zoom->Width() : vCam ? vCam->Lens().orthographicSize : 0;
+    const Vector2 screen = ScreenSize();
+    if (!(screen.x > 0 && screen.y > 0 && referenceAspect > 0)) return width;
+    return width * std::max(referenceAspect / (screen.x / screen.y), widestScale);
 }
 
 Vector2 DragCameraController::ScreenSize() const {
@@ -196,7 +209,7 @@ void DragCameraController::EngineFrame() {
             zoom->SetWidth(std::clamp(zoom->Width() + pinch, zoom->MinimumWidth(), zoom->MaximumWidth()));
         }
         if (mainCam && vCam->Lens().orthographic) {
-            vCam->Lens().orthographicSize = Lerp(vCam->Lens().orthographicSize, zoom->Width(),
+            vCam->Lens().orthographicSize = Lerp(vCam->Lens().orthographicSize, OrthographicSize(),
                                                  Time().UnscaledDeltaTime() / std::max(zoom->Damping(), 0.001f));
         }
     }

@@ -15,6 +15,9 @@ namespace Game {
 
 /// Pans the academy's free camera with one or more fingers and zooms it with two. It moves the virtual camera's
 /// follow target over the ground; a released drag glides on and slows down, and the target can be kept inside a box.
+/// The zoom's width is the orthographic size on a window of `referenceAspect` (width over height): a narrower window
+/// keeps the same width of ground in view, and a wider one zooms in, to at most `widestScale` of the size, so that
+/// what a portrait view frames stays large in a landscape one.
 class DragCameraController final : public Component {
 public:
     static void Describe(TypeBuilder<DragCameraController>& type);
@@ -36,6 +39,8 @@ public:
     std::optional<std::pair<int, int>> GetPinchIndices() const;
     float GetPinch();
     bool Active() const { return active; }
+    /// The orthographic size that the zoom's width comes to on the present window.
+    float OrthographicSize() const;
     int ActiveTouches() const { return activeTouches; }
     Vector3 ReleaseVelocity() const { return releaseVelocity; }
     SceneObject* MainFollow() const { return mainFollow; }
@@ -47,6 +52,8 @@ public:
     float pinchSensitivity = 40;
     float maxDistance = 10;
     float inertia = 0.8f;
+    float referenceAspect = 9.f / 16;
+    float widestScale = 0.6f;
     Ref<BoxCollider> limitCollider;
 
 private:
