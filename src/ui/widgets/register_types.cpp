@@ -6,6 +6,7 @@
 #include "ui/widgets/controls/button_populators.h"
 #include "ui/widgets/controls/control_populators.h"
 #include "ui/widgets/controls/entry_populators.h"
+#include "ui/widgets/fitting/landscape_layout.h"
 #include "ui/widgets/fitting/notch_adjustments.h"
 #include "ui/widgets/fitting/screen_fitting.h"
 #include "ui/widgets/images/animate_populators.h"
@@ -50,6 +51,7 @@ void RegisterUiWidgetTypes() {
     Ui::RegisterKelvaneImage();
     Ui::RegisterImageVariants();
     Ui::RegisterScreenFitting();
+    Ui::RegisterLandscapeLayout();
     Ui::RegisterScaledLayout();
     Ui::RegisterScrollRect();
     Ui::RegisterPageSnap();
