@@ -4,11 +4,14 @@
 #include <cmath>
 #include <map>
 
+#include "engine/canvas/text.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_source.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
+#include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "game/register_types.h"
 #include "game/world/activity.h"
@@ -68,6 +71,27 @@ protected:
 
     FixedWorldEconomy economy;
 };
+
+// On a phone's window at the first zoom, every area's name board reads: the longest name fits it, at a size no
+// smaller than the interface's smallest text, 24 of the 1334 pixels it is laid out for.
+TEST_F(WorldTest, EveryNameBoardReadsAtTheFirstZoomOnAPhone) {
+    constexpr Vector2 screen(540, 960);
+    App().Service<Input>().SetScreen(screen, 160);
+    ASSERT_NE(app->GetScenes().Load("academy"), nullptr);
+    Step(2);
+    const std::vector<Game::Sign*> signs = FindComponents<Game::Sign>();
+    ASSERT_EQ(signs.size(), 19u);
+    const Camera& camera = Require(Camera::Main());
+    for (Game::Sign* sign : signs) {
+        auto& text = Require(Require(sign->GetObject().Find("Label/Text")).GetComponent<DistanceFieldText>());
+        text.SetText("Parachute Tower");
+        Step();
+        const TextLayout& layout = text.LastLayout();
+        const float pixels = layout.size * text.GetObject().LossyScale().y * screen.y / (2 * camera.orthographicSize);
+        EXPECT_TRUE(layout.fits) << sign->GetObject().Path();
+        EXPECT_GE(pixels, 24 * screen.y / 1334) << sign->GetObject().Path();
+    }
+}
 
 // The sample runs as the academy does: the bus, the gates, the areas and the parade ground.
 TEST_F(WorldTest, InTheAcademyEveryTraineeTrainsIsPaidAndGraduatesInARegimentThatMarchesOff) {
