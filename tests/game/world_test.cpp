@@ -22,6 +22,7 @@
 #include "game/world/queue.h"
 #include "game/world/regiment.h"
 #include "game/world/regiment_controller.h"
+#include "game/world/sign.h"
 #include "game/world/stations.h"
 #include "game/world/vehicle_activity.h"
 #include "support/engine_test.h"
@@ -79,10 +80,11 @@ TEST_F(WorldTest, EveryNameBoardReadsAtTheFirstZoomOnAPhone) {
     App().Service<Input>().SetScreen(screen, 160);
     ASSERT_NE(app->GetScenes().Load("academy"), nullptr);
     Step(2);
-    const std::vector<Game::Sign*> signs = FindComponents<Game::Sign>();
+    // "Sign" alone is also the maths function.
+    const std::vector<class Game::Sign*> signs = FindComponents<class Game::Sign>();
     ASSERT_EQ(signs.size(), 19u);
     const Camera& camera = Require(Camera::Main());
-    for (Game::Sign* sign : signs) {
+    for (class Game::Sign* sign : signs) {
         auto& text = Require(Require(sign->GetObject().Find("Label/Text")).GetComponent<DistanceFieldText>());
         text.SetText("Parachute Tower");
         Step();
