@@ -220,21 +220,6 @@ TEST_F(DriverTest, ShotWritesThePictureOfTheScreen) {
     EXPECT_EQ(height, 200);
 }
 
-TEST_F(DriverTest, TheTourOfPlayShRunsAndTakesItsPictures) {
-    std::ifstream file(Testing::ProjectFolder() / "tools" / "playtest" / "tour.playtest");
-    std::stringstream tour;
-    tour << file.rdbuf();
-    std::string script = tour.str();
-    for (std::size_t at; (at = script.find("PICTURES")) != std::string::npos;) {
-        script.replace(at, 8, data.Path().string());
-    }
-    ASSERT_EQ(Run(script), 0);
-    int pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
-        pictures += entry.path().extension() == ".png";
-    EXPECT_EQ(pictures, 4);
-}
-
 TEST_F(DriverTest, BenchMeasuresFramesWithAndWithoutDrawing) {
     ASSERT_EQ(Run("bench 0.5\n"), 0);
     ASSERT_EQ(Lines().size(), 1u);

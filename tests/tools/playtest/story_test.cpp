@@ -1,6 +1,8 @@
 // A new player's first hour with the shipped game, played by real taps through the playtest driver.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -210,12 +212,44 @@ TEST_F(StoryTest, ComingBackLaterPaysTheTimeAwayThroughItsDialogue) {
     EXPECT_EQ(back["level"], left["level"]);
     const double away = back["deferred"];
     EXPECT_GT(away, 0);
-    Run("tap collect\nwait 3");
+    // The offers come back as the dialogue goes, with nothing in them that reads as a value before they have one.
+    Run("tap collect");
+    for (int frame = 0; frame < 60; ++frame) {
+        Run("wait 0.02");
+        for (const auto& text : Playtest::UiListing::Take(driver->ScreenSize()).texts)
+            EXPECT_THAT(text.text, testing::Not(testing::AnyOf("x0", "0s"))) << frame;
+    }
+    Run("wait 2");
     back = State();
     EXPECT_EQ(back["menu"], "None");
     EXPECT_DOUBLE_EQ(back["deferred"].get<double>(), 0);
     EXPECT_GE(back["currency"].get<double>(), left["currency"].get<double>() + away);
     EXPECT_EQ(back["errors"], 0);
+}
+
+// The tour that play.sh takes without a display shows the game: a busy academy, a menu, a purchase, a closer look.
+TEST_F(StoryTest, TheTourOfPlayShShowsABusyAcademyAMenuAPurchaseAndACloserLook) {
+    std::ifstream file(Testing::ProjectFolder() / "tools" / "playtest" / "tour.playtest");
+    std::stringstream tour;
+    tour << file.rdbuf();
+    std::string script = tour.str();
+    Testing::TemporaryFolder pictures;
+    for (std::size_t at; (at = script.find("PICTURES")) != std::string::npos;)
+        script.replace(at, 8, pictures.Path().string());
+    driver = std::make_unique<Playtest::Driver>(options, out);
+    std::istringstream lines(script);
+    ASSERT_EQ(driver->Run(lines), 0);
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.Path()))
+        shots += entry.path().extension() == ".png";
+    EXPECT_EQ(shots, 4);
+    // Its last answer is the state it ends in.
+    const std::string answers = out.str();
+    const std::size_t start = answers.find_last_of('\n', answers.size() - 2);
+    const nlohmann::json state = nlohmann::json::parse(answers.substr(start == std::string::npos ? 0 : start + 1));
+    EXPECT_GE(state["areas"].size(), 3u) << "some minutes in";
+    EXPECT_GT(state["purchases"].get<int>(), 0);
+    EXPECT_EQ(state["errors"], 0);
 }
 
 }  // namespace
