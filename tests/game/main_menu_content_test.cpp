@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
 #include "engine/platform/input.h"
 #include "engine/video/video_player.h"
@@ -179,6 +180,45 @@ TEST_F(MainMenuContentTest, TheShippedMainMenuShowsNoValueBeforeItsDataAndSlides
     EXPECT_EQ(Require(backdrop.GetComponent<Engine::RectTransform>()).ScreenRect(), screen);
     Wait(0.3);
     EXPECT_EQ(fade.Alpha(), 1);
+}
+
+// An info card's sprite draws its shadow inside the card's rectangle: every line on the card keeps a padding from
+// the edge that is drawn, on the gatehouse's card and on a building's.
+TEST_F(MainMenuContentTest, TheMenusInfoCardsKeepTheirLinesPaddedFromTheDrawnEdge) {
+    Game::IdleGameManager& manager = StartGame();
+    ASSERT_TRUE(StepUntil([&] { return manager.GetMainMenuPanel() != nullptr; }, 5));
+    Engine::SceneObject& root = Require(manager.GetMainMenuPanel()->GetScene()->Roots().front());
+    const std::pair<std::optional<Game::AreaId>, const char*> menus[] = {
+        {Game::AreaId::Entrance, "Upgrade menus/Generic3/Gate menu/Info"},
+        {Game::AreaId::Area_Dojo, "Upgrade menus/Generic2/Building menu/Info"},
+    };
+    constexpr float padding = 12;
+    for (const auto& [area, path] : menus) {
+        manager.OpenPanel(*area);
+        Wait(0.5);
+        const Engine::SceneObject& card = Require(root.Find(path));
+        const auto& image = Require(card.GetComponent<Engine::Image>());
+        const Engine::Sprite& sprite = Require(image.ActiveSprite().get());
+        const auto& rect = Require(card.GetComponent<Engine::RectTransform>());
+        const float pixels = rect.ScreenRect().width / rect.LocalRect().width;
+        const float shadow =
+            std::ceil(sprite.shadowSize + std::max(std::abs(sprite.shadowOffset.x), std::abs(sprite.shadowOffset.y)));
+        const float inset = (shadow / image.PixelsPerUnit() + padding) * pixels;
+        const Engine::Rect edge = rect.ScreenRect();
+        int lines = 0;
+        for (const Engine::Text* text : card.GetComponentsInChildren<Engine::Text>()) {
+            if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
+            const Engine::Rect at = Require(text->GetObject().GetComponent<Engine::RectTransform>()).ScreenRect();
+            EXPECT_GE(at.x - edge.x, inset) << path << ": " << text->GetText();
+            EXPECT_GE(at.y - edge.y, inset) << path << ": " << text->GetText();
+            EXPECT_GE(edge.Max().x - at.Max().x, inset) << path << ": " << text->GetText();
+            EXPECT_GE(edge.Max().y - at.Max().y, inset) << path << ": " << text->GetText();
+            ++lines;
+        }
+        EXPECT_GE(lines, 2) << path;
+        manager.CloseGenericMenu();
+        Wait(0.5);
+    }
 }
 
 }  // namespace
