@@ -663,7 +663,7 @@ def mutate(text, rng):
 
 def fuzz(preset, count, seed, jobs, game_runs):
     """Thousands of mutated inputs for each parser in one program each, then whole games started on mutated content
-    files and launch links: a clear error, never a crash or a hang."""
+    files and launch links, and on the hostile cases: a clear error, never a crash or a hang."""
     subprocess.run(["cmake", "--build", "--preset", preset, *jobs_flag(), "--target", "fuzz", "playtest"], cwd=root, check=True)
     program = root / "build" / preset / "bin" / "fuzz"
 
@@ -793,9 +793,11 @@ hostile_cases = [
     ("an epoch before the calendar", None, ["--epoch", "-1e18"], None, 2, r"--epoch"),
     ("a wait too long for the clock", None, [], "ready\nwait 1e308\nstate\n", 1, r"line 2: wait: "),
     ("an absence too long for the clock", None, [], "ready\naway 1e15\nstate\n", 1, r"line 2: away: "),
-    ("a certificate file that is a folder", None, ["--setting", "caFile=/", "--setting", "serverUrl=https://127.0.0.1:9/"],
-     "ready\nwait 3 real\nstate\n", 0, r"could not be read"),
-    ("a data folder that cannot hold the game's", "data: Data", [], None, 1, r"cannot create directories"),
+    ("a certificate file that is a folder", None,
+     ["--setting", "caFile=/", "--setting", "serverUrl=https://127.0.0.1:9/"], "ready\nwait 3 real\nstate\n", 0,
+     r"could not be read"),
+    ("a data folder that cannot hold the game's", "data: Data", [], None, 1,
+     r"cannot start: Cannot make the folder .*/Data: "),
 ]
 
 

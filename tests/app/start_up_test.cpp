@@ -44,7 +44,8 @@ TEST(StartUpTest, AStartThatCannotGoOnSaysWhyAndEnds) {
         int status;
         std::string says;
     } cases[] = {
-        {"--data-dir " + blocked.string(), 1, "cannot create directories"},
+        {"--data-dir " + blocked.string(), 1,
+         "Cannot make the folder " + (blocked / "Data").string() + ": Not a directory"},
         {"--experiment nonsense", 2, "--experiment: there is no experiment \"nonsense\"; there are \"Control 1\""},
         {"--content " + noGlobals.string(), 1, "There must be exactly 1: MetaDataStorageIdleGlobals"},
         {"--content " + noLevels.string(), 1, "no MetaDataStorageIdleLevelUp rows"},
@@ -71,8 +72,8 @@ TEST(StartUpTest, TheWindowEndsWithTheReason) {
         Testing::RunProgram(fmt::format("timeout 120 xvfb-run -a -s '-screen 0 600x1000x24' {} --data-dir {}",
                                         (Testing::ProgramFolder() / "academy").string(), folder.Path().string()));
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.err, testing::MatchesRegex("(.*\n)?academy: The scene game cannot start: [^\n]*cannot create "
-                                               "directories[^\n]*\n"));
+    EXPECT_THAT(run.err, testing::MatchesRegex("(.*\n)?academy: The scene game cannot start: Cannot make the folder "
+                                               "[^\n]*Data: Not a directory\n"));
 }
 
 }  // namespace

@@ -22,6 +22,14 @@ std::uint32_t NextTemporaryNumber() {
     return numbers(generator);
 }
 
+/// The folder, made with those above it when missing; `IoError` naming it and why when it cannot be.
+const SystemPath& Made(const SystemPath& folder) {
+    std::error_code failed;
+    std::filesystem::create_directories(folder.ToFilesystemPath(), failed);
+    if (failed) throw IoError(fmt::format("Cannot make the folder {}: {}", folder.PathString(), failed.message()));
+    return folder;
+}
+
 }  // namespace
 
 std::string BasePath::ValidateAndFixupPathString(const std::type_info& type, char separator, std::string text) {
@@ -161,15 +169,11 @@ SystemPath SystemPath::GetPersistentDataPath(const std::string& category) {
 }
 
 SystemPath SystemPath::PersistentDataPath() {
-    SystemPath path = GetPersistentDataPath("Data");
-    std::filesystem::create_directories(path.ToFilesystemPath());
-    return path;
+    return Made(GetPersistentDataPath("Data"));
 }
 
 SystemPath SystemPath::LogPath() {
-    SystemPath path = GetPersistentDataPath("Logs");
-    std::filesystem::create_directories(path.ToFilesystemPath());
-    return path;
+    return Made(GetPersistentDataPath("Logs"));
 }
 
 SystemPath SystemPath::CreateFullPath(const BasePath& relativePath) {

@@ -107,9 +107,9 @@ public:
     static const SystemPath& DataPath();
     static const SystemPath& StreamingAssetsPath();
     static const SystemPath& TemporaryCachePath();
-    /// "Data" in the application's data folder, made when missing.
+    /// "Data" in the application's data folder, made when missing; `IoError` when it cannot be.
     static SystemPath PersistentDataPath();
-    /// "Logs" in the application's data folder, made when missing.
+    /// "Logs" in the application's data folder, made when missing; `IoError` when it cannot be.
     static SystemPath LogPath();
     /// The data folder with `category` appended; nothing is created.
     static SystemPath GetPersistentDataPath(const std::string& category);
