@@ -14,6 +14,7 @@
 #include "engine/canvas/event_system.h"
 #include "engine/content/content_node.h"
 #include "engine/core/errors.h"
+#include "engine/core/format.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/device.h"
 #include "engine/platform/graphics_context.h"
@@ -166,8 +167,9 @@ void CheckSettings(const LaunchOptions& options) {
     // The defaults are those of the first folder with them, as the application finds its resources.
     Engine::ContentNode defaults;
     for (const std::filesystem::path& folder : ContentFolders(options)) {
+        std::error_code unreadable;
+        if (!std::filesystem::is_regular_file(folder / "settings.yaml", unreadable)) continue;
         std::ifstream file(folder / "settings.yaml", std::ios::binary);
-        if (!file) continue;
         defaults =
             Engine::ContentNode::ParseYaml(std::string(std::istreambuf_iterator<char>(file), {}), "settings.yaml");
         break;
@@ -175,27 +177,17 @@ void CheckSettings(const LaunchOptions& options) {
     for (const auto& [key, value] : options.settings) {
         const Engine::ContentNode* fallback = defaults.Find(key);
         if (!fallback || !fallback->IsScalar()) throw Engine::OptionError("--setting: there is no setting " + key);
-        // The kind of the default, a number or a flag, is the kind the value has to be, read as the game reads it;
-        // an empty default is a text.
-        if (fallback->text.empty()) continue;
-        Engine::Settings kind, asked;
-        kind.Set(key, fallback->text);
-        asked.Set(key, value);
-        const auto checked = [&](auto read) {
-            try {
-                read(kind);
-            } catch (const Engine::FormatError&) {
-                return false;
+        // The value is read as the game reads it, as the kind of its default: a number, a flag, or else a text.
+        Engine::Settings given;
+        given.Set(key, value);
+        try {
+            if (Engine::ParseDouble(fallback->text)) {
+                given.Number(key);
+            } else if (Engine::ParseBool(fallback->text)) {
+                given.Flag(key);
             }
-            try {
-                read(asked);
-            } catch (const Engine::FormatError& error) {
-                throw Engine::OptionError(fmt::format("--setting: {}", error.what()));
-            }
-            return true;
-        };
-        if (!checked([&](const Engine::Settings& settings) { settings.Number(key); })) {
-            checked([&](const Engine::Settings& settings) { settings.Flag(key); });
+        } catch (const Engine::FormatError& error) {
+            throw Engine::OptionError(fmt::format("--setting: {}", error.what()));
         }
     }
 }
