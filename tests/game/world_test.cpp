@@ -339,7 +339,7 @@ TEST_F(WorldTest, AGraduatingRegimentSendsItsFalloutAnimatorGo) {
 }
 
 // Every regiment forms on the same places: the next one lines up behind until the one ahead has graduated, so
-// that neither takes the other's places, and only a graduation counts.
+// that neither takes the other's places, and only a graduation counts, with those of its trainees never paid.
 TEST_F(WorldTest, TheNextRegimentLinesUpBehindUntilTheOneAheadHasGraduated) {
     SceneObject& root = Build(R"(
 name: Regiments
@@ -356,6 +356,7 @@ children:
         trainee.JoinWorldExit();
         trainees.push_back(&trainee);
     }
+    trainees[3]->AddGraduationMoney(10);
     const auto distance = [](const Character* trainee, Vector3 to) {
         return glm::distance(trainee->GetObject().Position(), to);
     };
@@ -373,10 +374,12 @@ children:
     }
     EXPECT_GT(nearest, 1.0) << "the next regiment stepped onto the places of the one ahead";
     EXPECT_EQ(regiments.Graduated(), 1);
+    EXPECT_EQ(regiments.Unpaid(), 1);
     EXPECT_LT(distance(trainees[1], left + behind), 0.3f);
     EXPECT_LT(distance(trainees[0], right + behind), 0.3f);
     Wait(8);
     EXPECT_EQ(regiments.Graduated(), 2);
+    EXPECT_EQ(regiments.Unpaid(), 3);
 }
 
 TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {

@@ -279,6 +279,8 @@ void Driver::Step(int frames) {
         }
         Listen();
         if (!watchingPurchases) WatchPurchases();
+        // Only the game has stations to count; it is there once the purchases are watched.
+        if (watchingPurchases) stations.Sample();
     }
 }
 
@@ -477,6 +479,7 @@ void Driver::Shot(const std::string& file) {
 
 void Driver::State() {
     nlohmann::ordered_json state;
+    std::optional<int> unpaid;  // only while the game runs
     state["time"] = std::round(ToSeconds(app->Clock().UtcNow().time_since_epoch()) * 1000) / 1000;
     // The game's figures, when the game runs.
     if (auto* manager = FindComponent<Game::IdleGameManager>(true)) {
@@ -511,8 +514,10 @@ void Driver::State() {
         state["overlaps"] = CountCloserPairs(std::move(shown), 0.3f);
         state["payments"] = manager->WorldEconomy().Payments();
         int regiments = 0;
+        unpaid = 0;
         for (const Game::RegimentController* controller : FindComponents<Game::RegimentController>(true)) {
             regiments += controller->Graduated();
+            *unpaid += controller->Unpaid();
         }
         state["regiments"] = regiments;
         state["purchases"] = purchases;
@@ -527,6 +532,10 @@ void Driver::State() {
     }
     state["objects"] = app->GetScenes().ObjectCount();
     state["errors"] = Log::ErrorCount() - errorsAtLaunch;
+    if (unpaid) {
+        state["unpaid"] = *unpaid;
+        state["stations"] = stations.Report();
+    }
     Answer(state.dump());
 }
 

@@ -9,6 +9,7 @@
 #include "app/launch.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "playtest/station_census.h"
 
 namespace CLI {
 class App;
@@ -140,6 +141,7 @@ private:
     std::string lookedAtName;
     Engine::Connections purchaseWatch;
     int purchases = 0;
+    StationCensus stations;
     struct Heard {
         double squares = 0, peak = 0;
         std::size_t samples = 0;

@@ -158,6 +158,7 @@ void Regiment::EngineFrame() {
                                         [](CharacterSlot& slot) { return slot.Ready(); });
         if (!ready) return;
         double sum = 0;
+        int unpaid = 0;
         for (CharacterSlot& slot : characterSlots) {
             Character& character = *slot.character;
             character.GetObject().SetParent(&GetObject(), Keep::WorldPose);
@@ -165,9 +166,11 @@ void Regiment::EngineFrame() {
             if (character.Agent()) character.Agent()->SetEnabled(false);
             character.SetTrigger("March");
             sum += character.GetGraduationMoney();
+            // Every paid run earns something: a trainee without earnings was never paid.
+            if (character.GetGraduationMoney() <= 0) ++unpaid;
         }
         characterSlots[characterSlots.size() / 2].character->CollectGraduationMoney(sum);
-        if (controller) controller->CountGraduation();
+        if (controller) controller->CountGraduation(unpaid);
         if (Animator* fallout = falloutAnimator.Get()) fallout->SetTrigger("go");
         return;
     }

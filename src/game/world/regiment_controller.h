@@ -23,7 +23,12 @@ public:
     Regiment* CurrentRegiment() const { return currentRegiment.Get(); }
     /// The regiments that have graduated and marched off.
     int Graduated() const { return graduated; }
-    void CountGraduation() { ++graduated; }
+    /// The trainees who graduated without having been paid for a run.
+    int Unpaid() const { return unpaid; }
+    void CountGraduation(int unpaidTrainees) {
+        ++graduated;
+        unpaid += unpaidTrainees;
+    }
 
     int rows = 3;
     int columns = 5;
@@ -38,6 +43,7 @@ private:
     std::vector<Ref<Regiment>> formingUp;
     std::vector<Character*> tempCharacters;
     int graduated = 0;
+    int unpaid = 0;
 };
 
 }  // namespace Game
