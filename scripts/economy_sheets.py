@@ -68,8 +68,11 @@ def product(name, table):
         display = level + 1
         if level:
             value *= table["valueGrowth"] * (table["step"] if display in milestones else 1)
-        last = max([1] + [m for m in milestones if m <= display])
-        following = min([m for m in milestones if m > display] or [milestones[-1] + 25])
+        # The last level reaches the last milestone: it stays the one to aim for, so that the bar stands nearly full
+        # and no level beyond the table is promised.
+        final = display >= milestones[-1]
+        last = max([1] + [m for m in milestones if m < display or (m == display and not final)])
+        following = min([m for m in milestones if m > display] or [milestones[-1]])
         rows.append([price(table, level), display, float(number(value)), value / table["value"], following, last])
     write(name, ["cost", "display", "value", "displayMultiplier", "nextMilestone", "lastMilestone"], rows)
 

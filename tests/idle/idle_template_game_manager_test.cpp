@@ -439,6 +439,14 @@ TEST_F(IdleManagerTest, EveryShippedEconomySetsUp) {
         EXPECT_GT(manager.Yield(), 0);
         EXPECT_EQ(manager.GetUpgradeCost(IdleUpgrade::Product, Dojo) > 0, true);
         for (const auto& id : manager.GetSoldierClassIds()) EXPECT_FALSE(FindArea(id));
+        // A Pay row bought to its last level aims at no milestone beyond the levels there are.
+        manager.SetCurrency(1e300);
+        while (manager.CanUpgrade(IdleUpgrade::Product, Dojo, IgnoreCost::Yes))
+            manager.Upgrade(IdleUpgrade::Product, Dojo);
+        const auto milestones = manager.GetMilestones(IdleUpgrade::Product, AreaId::Area_Dojo);
+        ASSERT_TRUE(milestones);
+        EXPECT_LE(milestones->second, manager.GetUpgradeLevelDisplay(IdleUpgrade::Product, Dojo));
+        EXPECT_LT(milestones->first, milestones->second);
         Restart();
         RegisterIdleTypes();
         Register<TestIdleManager, TestSceneInitialiser>();
