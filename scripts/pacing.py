@@ -4,9 +4,11 @@ adverts, in each experiment's storage. Prints one table, the one in docs/tuning.
 
   scripts/pacing.py [--minutes 30] [--days 30] [--first | --long] [--progress] [--experiment NAME]...
   scripts/pacing.py --crowd MINUTES [--experiment NAME]...
+  scripts/pacing.py --max [--experiment NAME]...
 
 The first half plays without a break; the second plays five minutes every four hours until all areas are open. The
-experiments run side by side, one playtest each. With --crowd it checks the academy after `max` instead, on seed 7.
+experiments run side by side, one playtest each. With --crowd it checks the academy after `max` instead, on seed 7;
+with --max it measures the stations' work in the second five minutes after `max`, on seed 41.
 """
 import argparse
 import json
@@ -98,6 +100,28 @@ def crowd(preset, experiment, minutes, seed=7):
     }
 
 
+def at_max(preset, experiment, seed=41):
+    """After `max`: the payments, regiments and unpaid graduates of the second five minutes, and the share of the
+    stations that were busy and running, sampled every 30 s."""
+    states = playtest(preset, experiment, "ready\nmax\nwait 300\nstate\n" + "wait 30\nstate\n" * 10, seed)
+    start, end = states[0], states[-1]
+    shares = {"busy": 0.0, "running": 0.0}
+    stations = 0
+    for state in states[1:]:
+        for area in state["stations"].values():
+            stations += area["count"]
+            for key in shares:
+                shares[key] += area[key] * area["count"]
+    return {
+        "payments, second 5 min": sum(end["payments"].values()) - sum(start["payments"].values()),
+        "stations busy": f"{shares['busy'] / stations:.0%}",
+        "stations running": f"{shares['running'] / stations:.0%}",
+        "regiments, second 5 min": end["regiments"] - start["regiments"],
+        "unpaid graduates, since the start": end["unpaid"],
+        "people at the end": end["civilians"] + end["trainees"],
+    }
+
+
 def seconds(value):
     return "never" if value is None else f"{value // 60}:{value % 60:02d}"
 
@@ -107,21 +131,26 @@ def main():
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--days", type=int, default=30)
     parser.add_argument("--areas", type=int, default=19, help="how many areas make the academy complete")
-    parser.add_argument("--experiment", action="append", choices=experiments, help="measure only these (repeatable)")
+    parser.add_argument("--experiment", action="append", choices=experiments + ["Control 2"],
+                        help="measure only these (repeatable)")
     parser.add_argument("--long", action="store_true", help="measure only the long run")
     parser.add_argument("--first", action="store_true", help="measure only the first half hour")
     parser.add_argument("--crowd", type=float, metavar="MINUTES",
                         help="instead, check the crowd after max and for this many minutes more")
+    parser.add_argument("--max", action="store_true", help="instead, measure the stations' work after max")
     parser.add_argument("--progress", action="store_true", help="log each session of the long run")
     parser.add_argument("--build", default="release")
     options = parser.parse_args()
-    chosen = options.experiment or experiments
+    # The academy at the maximum is measured on the second control, as it was first tried.
+    chosen = options.experiment or (["Control 2"] + experiments[1:] if options.max else experiments)
     subprocess.run(["cmake", "--build", "--preset", options.build, "--target", "playtest"], cwd=root, check=True,
                    stdout=subprocess.DEVNULL)
 
-    if options.crowd:
+    if options.crowd or options.max:
+        measure = (lambda e: at_max(options.build, e)) if options.max else (
+            lambda e: crowd(options.build, e, options.crowd))
         with ThreadPoolExecutor(max_workers=len(chosen)) as pool:
-            rows = dict(zip(chosen, pool.map(lambda e: crowd(options.build, e, options.crowd), chosen)))
+            rows = dict(zip(chosen, pool.map(measure, chosen)))
         print("| after max | " + " | ".join(chosen) + " |")
         print("|---|" + "---|" * len(chosen))
         for key in rows[chosen[0]]:
