@@ -182,7 +182,8 @@ bool InputModule::ScrollsAt(Vector2 screenPoint) {
     data.position = screenPoint;
     std::vector<RaycastResult> hits;
     system->RaycastAll(data, hits);
-    return !hits.empty() && ExecuteEvents::GetEventHandler<IScrollHandler>(hits.front().object.Get());
+    // Over a card or a backdrop that scrolls nothing the wheel still does nothing to the world hidden behind it.
+    return !hits.empty();
 }
 
 bool InputModule::IsPointerOverUi(int pointerId) {

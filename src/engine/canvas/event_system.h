@@ -45,8 +45,8 @@ public:
     /// The data of a pointer, or null.
     PointerEventData* FindPointerData(int pointerId);
 
-    /// Whether the wheel at that screen point would scroll something, such as a list, through the current event
-    /// system; where nothing scrolls, the wheel pinches.
+    /// Whether the wheel at that screen point is the interface's, through the current event system: over anything that
+    /// takes rays it scrolls the nearest list under it, or nothing; only where no interface is does the wheel pinch.
     static bool ScrollsAt(Vector2 screenPoint);
     /// The pointer id of the wheel's scroll events.
     static constexpr int scrollPointer = -2;

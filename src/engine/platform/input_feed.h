@@ -43,10 +43,11 @@ public:
     /// Zooms by `factor` about `centre` within `seconds`. While one plays, another with the same centre carries it on
     /// from where it is, as wheel notches do. Throws `OutOfRangeError` unless the factor is positive.
     void Pinch(Vector2 centre, float factor, float seconds) { Pinch(centre, factor, seconds, false); }
-    /// Notches of the wheel (positive away from the user) with the pointer there: a scroll where `scrollsAt` says that
-    /// something scrolls, otherwise a pinch about the pointer that zooms in for positive notches.
+    /// Notches of the wheel (positive away from the user) with the pointer there: a scroll where `scrollsAt` says so,
+    /// otherwise a pinch about the pointer that zooms in for positive notches.
     void Wheel(Vector2 pointer, float notches);
-    /// Whether the wheel at that point of the screen scrolls something, rather than zooms; nothing does when unset.
+    /// Whether the wheel at that point of the screen is a scroll, for whatever lies there, rather than a zoom; it never
+    /// is when unset.
     std::function<bool(Vector2)> scrollsAt;
 
     void PressKey(Key key);

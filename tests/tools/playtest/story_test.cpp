@@ -3,11 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/render/camera.h"
 #include "game/manager/idle_game_manager.h"
+#include "game/menus/building_menu.h"
+#include "game/menus/upgrade_cell.h"
 #include "game/world/building.h"
 #include "playtest/driver.h"
 #include "playtest/ui_listing.h"
@@ -167,6 +172,54 @@ TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     EXPECT_GT(Manager().ProductMultiplier(), 1);
 
     EXPECT_EQ(State()["errors"], 0);
+}
+
+// Over a building's menu the wheel and a drag are the menu's, in the gaps between its rows as on them: the list
+// scrolls, or over its header nothing moves, and the world hidden behind the menu never pans or zooms.
+TEST_F(StoryTest, OverAMenuTheWheelAndADragNeverMoveTheWorld) {
+    Start();
+    Run("look Area_Dojo\ntap Area_Dojo\nwait 1");
+    ASSERT_EQ(State()["menu"], "Generic2");
+    std::vector<Game::UpgradeCell*> cells = FindComponents<Game::UpgradeCell>();
+    ASSERT_GE(cells.size(), 2u);
+    const auto rectOf = [](const Component& component) {
+        return Require(component.GetObject().GetComponent<RectTransform>()).ScreenRect();
+    };
+    std::sort(cells.begin(), cells.end(), [&](auto* a, auto* b) { return rectOf(*a).Max().y > rectOf(*b).Max().y; });
+    const Vector2 gap{rectOf(*cells[0]).Centre().x, (rectOf(*cells[0]).Min().y + rectOf(*cells[1]).Max().y) / 2};
+    ASSERT_GT(rectOf(*cells[0]).Min().y, rectOf(*cells[1]).Max().y);
+    const ScrollView& list = Require(cells[0]->GetObject().GetComponentInParent<ScrollView>());
+    const Vector2 header = Require(Require(FindComponent<Game::BuildingMenu>()).GetObject().Find("Header/Description"))
+                               .GetComponent<RectTransform>()
+                               ->ScreenRect()
+                               .Centre();
+
+    const Camera& camera = Require(Camera::Main());
+    const Vector3 place = camera.GetObject().Position();
+    const float size = camera.orthographicSize;
+    const auto listAt = [&] { return Require(list.Content()).AnchoredPosition().y; };
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"a wheel notch in a gap", [&] { driver->Wheel(gap, -2); }, true},
+        {"a drag from a gap", [&] { driver->Touch(gap, gap - Vector2(0, 150), 0.4); }, true},
+        {"a wheel notch over the header", [&] { driver->Wheel(header, 2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("wait 2");
+        const float before = listAt();
+        c.play();
+        Run("wait 0.1");
+        EXPECT_EQ(listAt() != before, c.scrolls);
+        Run("wait 2");
+        EXPECT_EQ(camera.orthographicSize, size);
+        EXPECT_EQ(camera.GetObject().Position(), place);
+        EXPECT_EQ(State()["menu"], "Generic2");
+    }
 }
 
 // With soldier classes each trainee trains only along its class's route: the recruits' Dojo and Shooting Range, so
