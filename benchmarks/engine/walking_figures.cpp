@@ -63,21 +63,24 @@ void WalkFigures(benchmark::State& state, int count, float half, float reach) {
 
     const auto controller = WalkingController();
     Random& random = app.GetRandom();
-    const auto near = [&](Vector3 from) {
-        const float lowX = reach > 0 ? std::max(-half + 2, from.x - reach) : -half + 2;
-        const float highX = reach > 0 ? std::min(half - 2, from.x + reach) : half - 2;
-        const float lowZ = reach > 0 ? std::max(-half + 2, from.z - reach) : -half + 2;
-        const float highZ = reach > 0 ? std::min(half - 2, from.z + reach) : half - 2;
+    const auto within = [&](Vector3 from, float most) {
+        const float lowX = most > 0 ? std::max(-half + 2, from.x - most) : -half + 2;
+        const float highX = most > 0 ? std::min(half - 2, from.x + most) : half - 2;
+        const float lowZ = most > 0 ? std::max(-half + 2, from.z - most) : -half + 2;
+        const float highZ = most > 0 ? std::min(half - 2, from.z + most) : half - 2;
         return Vector3(random.Range(lowX, highX), 0, random.Range(lowZ, highZ));
     };
+    const auto near = [&](Vector3 from) { return within(from, reach); };
+    // The figures start anywhere on the square, so that the crowd is as dense at the start as it stays.
+    const auto anywhere = [&] { return within(Vector3(0), 0); };
     std::vector<NavAgent*> agents;
     for (int index = 0; index < count; ++index) {
         SceneObject& figure = SceneObject::Create("Figure");
         SceneObject& body = SceneObject::Create("Body", &figure);
         for (const char* limb : {"ArmL", "ArmR", "LegL", "LegR"}) SceneObject::Create(limb, &figure);
         SceneObject::Create("Head", &body);
-        Vector3 start = near(Vector3(0));
-        while (!app.Service<Navigation>().SamplePosition(start, 0.1f)) start = near(Vector3(0));
+        Vector3 start = anywhere();
+        while (!app.Service<Navigation>().SamplePosition(start, 0.1f)) start = anywhere();
         figure.SetPosition(start);
         Animator& animator = figure.AddComponent<Animator>();
         animator.SetCullsOutOfView(true);
