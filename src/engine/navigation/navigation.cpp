@@ -202,7 +202,8 @@ void Navigation::Step() {
             if (dense) return static_cast<std::size_t>((static_cast<std::int64_t>(z) - lowZ) * columns + (x - lowX));
             return (static_cast<std::size_t>(x) * 73856093u ^ static_cast<std::size_t>(z) * 19349663u) & (buckets - 1);
         };
-        // The agents' bodies, copied side by side in order of bucket so that neighbours are read from nearby memory.
+        // The agents' bodies, copied side by side in order of bucket so that neighbours are read from nearby memory:
+        // only what the scan reads, the rest of a neighbour being looked up once it is among the nearest.
         cellStart.assign(buckets + 1, 0);
         bucketsOf.resize(bodyCount);
         for (std::size_t i = 0; i < bodyCount; ++i) {
@@ -215,7 +216,7 @@ void Navigation::Step() {
         bodies.resize(bodyCount);
         for (std::size_t i = 0; i < bodyCount; ++i) {
             const Seen& noted = seen[i];
-            bodies[fill[bucketsOf[i]]++] = {noted.position, noted.velocity, noted.radius, static_cast<int>(i)};
+            bodies[fill[bucketsOf[i]]++] = {noted.position, noted.radius, static_cast<int>(i)};
         }
 
         // Each moving agent looks well ahead every other frame, and drifts as it last decided in between; everyone
@@ -310,7 +311,7 @@ void Navigation::Step() {
                 if (!looking) continue;
 
                 // Where the two will be closest within the look-ahead, as they go now.
-                Vector3 closing = pace - other.velocity;
+                Vector3 closing = pace - them.velocity;
                 closing.y = 0;
                 const float reach = contact + personalSpace;
                 const float closingSquared = glm::dot(closing, closing);

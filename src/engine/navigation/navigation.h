@@ -49,7 +49,7 @@ private:
     /// Agents switched off on objects still there: bodies that others walk round, wherever their objects are.
     std::vector<NavAgent*> obstacles;
     struct Body {
-        Vector3 position, velocity;
+        Vector3 position;
         float radius;
         int index;
     };
