@@ -92,8 +92,8 @@ protected:
 
 TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     Start();
-    // The bus comes, civilians pass the gates, trainees queue, train and pay, and a regiment of twenty graduates.
-    Run("wait 420");
+    // The bus comes, civilians pass the gates, trainees queue, train and pay, and a regiment graduates.
+    Run("wait 300");
     nlohmann::json state = State();
     EXPECT_GT(state["regiments"].get<int>(), 0);
     EXPECT_GT(state["payments"]["Area_Dojo"].get<int>(), 0);
