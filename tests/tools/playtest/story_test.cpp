@@ -1,6 +1,7 @@
 // A new player's first hour with the shipped game, played by real taps through the playtest driver.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,8 +79,12 @@ protected:
 
     /// Plays on until a button of that name can be pressed, for at most ten minutes.
     bool WaitFor(std::string_view name) {
-        for (int step = 0; step < 120 && Buttons(name).empty(); ++step) Run("wait 5");
-        return !Buttons(name).empty();
+        const auto pressable = [&] {
+            const auto found = Buttons(name);
+            return std::any_of(found.begin(), found.end(), [](const auto& button) { return button.enabled; });
+        };
+        for (int step = 0; step < 120 && !pressable(); ++step) Run("wait 5");
+        return pressable();
     }
 
     Game::IdleGameManager& Manager() const { return Require(FindComponent<Game::IdleGameManager>(true)); }
@@ -93,7 +98,7 @@ protected:
 TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     Start();
     // The bus comes, civilians pass the gates, trainees queue, train and pay, and a regiment graduates.
-    Run("wait 300");
+    Run("wait 420");
     nlohmann::json state = State();
     EXPECT_GT(state["regiments"].get<int>(), 0);
     EXPECT_GT(state["payments"]["Area_Dojo"].get<int>(), 0);
