@@ -382,6 +382,42 @@ children:
     EXPECT_EQ(regiments.Unpaid(), 3);
 }
 
+// A regiment waiting behind others steps up as each one ahead of it graduates: one that kept the distance it was given
+// when the line was long would have the longer walk to its places the more regiments had waited ahead of it.
+TEST_F(WorldTest, AWaitingRegimentStepsUpAsTheOnesAheadGraduate) {
+    SceneObject& root = Build(R"(
+name: Regiments
+components: { RegimentController: { rows: 1, columns: 1, spacing: 1.5, speed: 2, path: March:SplinePath } }
+children:
+  - { name: March, components: { SplinePath: { points: [[0, 0, 0], [0, 0, 40]] } } }
+)");
+    auto& regiments = *root.GetComponent<RegimentController>();
+    // Walked from the last, each trainee fills a regiment of one: the first stands on the place, the second one depth
+    // behind it and the third two.
+    std::vector<Character*> trainees;
+    for (Vector3 at : {Vector3(-1, 0, -4), Vector3(1, 0, -4), Vector3(0, 0, -1)}) {
+        Character& trainee = Trainee(at, nullptr);
+        trainee.SetWorldExitController(&regiments);
+        trainee.JoinWorldExit();
+        trainees.push_back(&trainee);
+    }
+    Step();
+    const auto destination = [](const Character* trainee) { return trainee->Agent()->Destination(); };
+    EXPECT_LT(glm::distance(destination(trainees[0]), Vector3(0, 0, -3)), 1e-3f);
+    EXPECT_LT(glm::distance(destination(trainees[1]), Vector3(0, 0, -1.5f)), 1e-3f);
+    for (int frame = 0; regiments.Graduated() == 0; ++frame) {
+        ASSERT_LT(frame, 600) << "the first regiment never stood complete";
+        Step();
+    }
+    Step();
+    EXPECT_EQ(regiments.Graduated(), 1);
+    EXPECT_LT(glm::distance(destination(trainees[0]), Vector3(0, 0, -1.5f)), 1e-3f)
+        << "the last regiment kept its distance while the one ahead of it stepped up";
+    EXPECT_LT(glm::distance(destination(trainees[1]), Vector3(0, 0, 0)), 1e-3f);
+    Wait(8);
+    EXPECT_EQ(regiments.Graduated(), 3);
+}
+
 TEST_F(WorldTest, SevenInTenTraineesAreKeptAtQuit) {
     for (auto [present, kept] : std::vector<std::pair<int, int>>{{10, 7}, {1, 1}, {0, 0}, {5, 4}, {15, 10}}) {
         EXPECT_EQ(BuildingsController::TraineesToKeep(present), kept) << present;

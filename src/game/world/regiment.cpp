@@ -48,11 +48,19 @@ void RegimentController::CreateRegiment() {
     regiment.falloutAnimator = falloutAnimator;
     regiment.economy = manager;
     regiment.controller = this;
-    // Every formation stands on the same places: while a full one still forms up, the new one's trainees would take
-    // those places from it, and neither would ever stand complete.
-    std::erase_if(formingUp, [](const Ref<Regiment>& full) { return !full || full->Marching(); });
-    if (!formingUp.empty()) regiment.WaitFor(*formingUp.back(), static_cast<int>(formingUp.size()));
     currentRegiment = &regiment;
+    LineUp();
+}
+
+void RegimentController::LineUp() {
+    // Every formation stands on the same places: while a full one still forms up, the next one's trainees would take
+    // those places from it, and neither would ever stand complete. So each waits a formation's depth behind the one
+    // ahead, and steps up as soon as that one moves up or marches off: a line that kept its first distance would leave
+    // the later formations a longer walk the longer the line had grown, and the parade ground would fall behind.
+    std::erase_if(formingUp, [](const Ref<Regiment>& full) { return !full || full->Marching(); });
+    int ahead = 0;
+    for (const Ref<Regiment>& full : formingUp) full->StandBehind(ahead++);
+    if (currentRegiment) currentRegiment->StandBehind(ahead);
 }
 
 void RegimentController::AddToRegiment(Character& character) {
@@ -67,10 +75,7 @@ void RegimentController::AddToRegiment(Character& character) {
 
 void RegimentController::EngineFrame() {
     if (!currentRegiment) CreateRegiment();
-    for (const Ref<Regiment>& full : formingUp) {
-        if (full) full->OpenWhenClear();
-    }
-    currentRegiment->OpenWhenClear();
+    LineUp();
     for (std::size_t index = tempCharacters.size(); index-- > 0;) {
         Character& character = *tempCharacters[index];
         if (glm::distance(character.GetObject().Position(), GetObject().Position()) <= gatherDistance) {
@@ -115,22 +120,15 @@ void Regiment::Add(Character& character) {
     slot.position = GetPosition(static_cast<int>(characterSlots.size()));
     slot.rotation = LookRotation(GetObject().Forward(), Axis::up);
     characterSlots.push_back(slot);
-    character.SetDestination(slot.position + (open ? Vector3(0) : waitingOffset), slot.rotation);
+    character.SetDestination(slot.position + waitingOffset, slot.rotation);
 }
 
-void Regiment::WaitFor(Regiment& regiment, int behind) {
-    ahead = &regiment;
-    waitingOffset = -GetObject().Forward() * (spacing * static_cast<float>(rows * behind));
-    open = false;
-}
-
-void Regiment::OpenWhenClear() {
-    if (!open && (!ahead || ahead->Marching())) Open();
-}
-
-void Regiment::Open() {
-    open = true;
-    for (const CharacterSlot& slot : characterSlots) slot.character->SetDestination(slot.position, slot.rotation);
+void Regiment::StandBehind(int formations) {
+    if (formations == formationsAhead) return;
+    formationsAhead = formations;
+    waitingOffset = -GetObject().Forward() * (spacing * static_cast<float>(rows * formations));
+    for (const CharacterSlot& slot : characterSlots)
+        slot.character->SetDestination(slot.position + waitingOffset, slot.rotation);
 }
 
 bool Regiment::CharacterSlot::Ready() {
@@ -153,7 +151,7 @@ void Regiment::UpdateTransform() {
 
 void Regiment::EngineFrame() {
     if (!ready) {
-        if (!open) return;
+        if (formationsAhead > 0) return;
         ready = IsFull() && std::all_of(characterSlots.begin(), characterSlots.end(),
                                         [](CharacterSlot& slot) { return slot.Ready(); });
         if (!ready) return;

@@ -13,9 +13,8 @@ namespace Game {
 class Character;
 class RegimentController;
 
-/// A formation of trainees that graduates when full and marches off along a path. A closed formation lines its
-/// trainees up a formation's depth behind their places until `Open` sends them there: the controller keeps the next
-/// one closed while the one before it still stands on the same places.
+/// A formation of trainees that graduates when full and marches off along a path. While full regiments ahead of it
+/// still stand on the same places, it lines its trainees up as many formations' depths behind theirs.
 class Regiment final : public Component {
 public:
     static void Describe(TypeBuilder<Regiment>& type);
@@ -31,14 +30,11 @@ public:
     void EngineFrame() override;
     Vector3 GetPosition(int index) const;
     void Add(Character& character);
-    /// Sends every trainee taken so far to its place; later ones go straight to theirs.
-    void Open();
-    bool IsOpen() const { return open; }
-    /// Lines the trainees up `behind` formations back until the regiment ahead, which stands on the same places, has
-    /// graduated.
-    void WaitFor(Regiment& ahead, int behind);
-    /// Opens once the regiment ahead has graduated or gone.
-    void OpenWhenClear();
+    /// Lines the trainees up `formations` formations' depths behind their places, where the full regiments ahead,
+    /// which stand on the same places, leave room; at 0 they take their places. Their destinations change only when
+    /// the number does.
+    void StandBehind(int formations);
+    bool IsOpen() const { return formationsAhead == 0; }
     void March();
     /// Puts the regiment where its march has brought it along the path.
     void UpdateTransform();
@@ -59,9 +55,8 @@ public:
 
 private:
     std::vector<CharacterSlot> characterSlots;
-    Ref<Regiment> ahead;
     Vector3 waitingOffset{0};
-    bool open = true;
+    int formationsAhead = 0;
     bool ready = false;
     float curDistance = 0;
 };

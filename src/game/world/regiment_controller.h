@@ -20,6 +20,8 @@ public:
     void Add(Character& character) override;
     void CreateRegiment();
     void AddToRegiment(Character& character);
+    /// Puts each regiment that waits for the full ones ahead as many formations behind its places as stand ahead.
+    void LineUp();
     Regiment* CurrentRegiment() const { return currentRegiment.Get(); }
     /// The regiments that have graduated and marched off.
     int Graduated() const { return graduated; }
