@@ -20,15 +20,21 @@ PRODUCT = dict(levels=150, cost=20, growth=1.13, value=50, valueGrowth=1.055, st
 PRODUCT_TWEAKED = dict(levels=150, cost=15, growth=1.14, value=60, valueGrowth=1.035, step=3,
                        milestones=[10, 25, 50, 75, 100, 125, 150])
 # Processing rate (an area's seconds a trainee): price, growth, first time and its factor a level, and the first
-# speed that the menu shows.
-PROCESSING_RATE = dict(levels=60, cost=50, growth=1.15, time=4.8, factor=0.988, shown=0.17)
-PROCESSING_RATE_TWEAKED = dict(levels=60, cost=40, growth=1.15, time=4.0, factor=0.988, shown=0.2)
-# An area's stations and seats; each area caps them with processingCapacity1Max and processingCapacity2Max.
+# speed that the menu shows. A station rests 3 s after each run and its next trainee walks in from the line, so a run
+# much shorter than 4 s would leave the stations standing more than they work.
+PROCESSING_RATE = dict(levels=60, cost=50, growth=1.15, time=4.8, factor=0.99691, shown=0.17)
+PROCESSING_RATE_TWEAKED = dict(levels=60, cost=40, growth=1.15, time=4.0, factor=0.99691, shown=0.2)
+# An area's stations and its line's places; each area caps them with processingCapacity1Max and
+# processingCapacity2Max. A place is held from the moment a trainee chooses the area, so the far areas need lines
+# long enough for those still on their way.
 PROCESSING_CAPACITY1 = dict(levels=8, cost=200, growth=2.2)
-PROCESSING_CAPACITY2 = dict(levels=8, cost=300, growth=2.4)
-# The bus: how often it comes and how many it brings.
+PROCESSING_CAPACITY2 = dict(levels=12, cost=300, growth=2.4)
+# The bus: how often it comes and how many it brings; past `steadyLevels` each level adds `step` passengers, so that
+# at the last levels the bus brings as many people as every station can train.
 INPUT_RATE = dict(levels=50, cost=40, growth=1.55, time=6, factor=0.96, shown=0.12)
-INPUT_CAPACITY = dict(levels=30, cost=80, growth=1.95)
+INPUT_CAPACITY = dict(levels=45, cost=80, growth=1.95, steadyLevels=30, step=6)
+# With soldier classes a trainee trains along its route, two to five times, so the bus stops at the steady levels.
+INPUT_CAPACITY_CLASSES = dict(levels=30, cost=80, growth=1.95)
 # The gates: the price of each further gate, and how much dearer each gate's own upgrades are than the first's.
 GATES = dict(count=8, cost=500, growth=8, upgradeGrowth=3)
 GATE_RATE = dict(levels=40, cost=30, growth=1.35, time=3, factor=0.955, shown=0.25)
@@ -87,7 +93,9 @@ def rate(name, table):
 
 
 def capacity(name, table):
-    write(name, ["cost", "display", "amount"], [[price(table, level), level + 1, level + 1]
+    steady, step = table.get("steadyLevels", table["levels"]), table.get("step", 1)
+    amount = lambda level: level + 1 if level < steady else steady + step * (level + 1 - steady)
+    write(name, ["cost", "display", "amount"], [[price(table, level), level + 1, amount(level)]
                                                  for level in range(table["levels"])])
 
 
@@ -100,6 +108,7 @@ def main():
     capacity("processing_capacity2", PROCESSING_CAPACITY2)
     rate("input_rate", INPUT_RATE)
     capacity("input_capacity1", INPUT_CAPACITY)
+    capacity("input_capacity1_classes", INPUT_CAPACITY_CLASSES)
     rate("gate_rate", GATE_RATE)
     capacity("gate_capacity", GATE_CAPACITY)
     gates = GATES

@@ -97,7 +97,7 @@ protected:
 
 TEST_F(StoryTest, ANewPlayersFirstHourByRealTaps) {
     Start();
-    // The bus comes, civilians pass the gates, trainees queue, train and pay, and a regiment graduates.
+    // The bus comes, civilians pass the gates, trainees queue, train and pay, and a regiment of twenty graduates.
     Run("wait 420");
     nlohmann::json state = State();
     EXPECT_GT(state["regiments"].get<int>(), 0);
