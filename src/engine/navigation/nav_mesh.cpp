@@ -433,11 +433,20 @@ NavRoute NavMesh::FindRoute(const NavPoint& start, const NavPoint& end) const {
     NavRoute route;
     int polygonCount = 0;
     const auto startRef = static_cast<dtPolyRef>(start.polygon), endRef = static_cast<dtPolyRef>(end.polygon);
-    if (dtStatusFailed(state->query->findPath(startRef, endRef, Data(start.position), Data(end.position),
-                                              &state->filter, state->polygons.data(), &polygonCount,
-                                              maximumPathPolygons)) ||
-        polygonCount == 0) {
-        return route;
+    // Where the straight way is clear it is the shortest. The search over polygons measures a way between the middles
+    // of the edges it crosses, which over long, thin polygons can make a way round through other gaps look shorter.
+    float hit = 0;
+    Vector3 normal;
+    if (dtStatusFailed(state->query->raycast(startRef, Data(start.position), Data(end.position), &state->filter, &hit,
+                                             &normal.x, state->polygons.data(), &polygonCount, maximumPathPolygons)) ||
+        hit != FLT_MAX || polygonCount == 0 || state->polygons[polygonCount - 1] != endRef) {
+        polygonCount = 0;
+        if (dtStatusFailed(state->query->findPath(startRef, endRef, Data(start.position), Data(end.position),
+                                                  &state->filter, state->polygons.data(), &polygonCount,
+                                                  maximumPathPolygons)) ||
+            polygonCount == 0) {
+            return route;
+        }
     }
     route.complete = state->polygons[polygonCount - 1] == endRef;
     Vector3 goal = end.position;

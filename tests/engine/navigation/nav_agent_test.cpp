@@ -437,6 +437,42 @@ TEST(NavMeshTest, AWideSurfaceIsBakedInTilesThatJoinSeamlessly) {
     EXPECT_FALSE(mesh->Sample({0, 0, 0}, 0.5f));
 }
 
+// A forecourt between a road and a fence with a row of booths in it, a few trees on it and a house behind: between
+// two points in sight of each other the way is the straight line. The search over polygons measures a way from the
+// middle of one edge to the next, so over the forecourt's long, thin polygons it took ways out through one gap
+// between the booths and back through another, four times as long.
+TEST(NavMeshTest, BetweenPointsInSightOfEachOtherTheWayIsStraight) {
+    NavBakeInput input;
+    input.ground = {Box({0, -0.5f, 0}, {170, 1, 170})};
+    input.obstacles = {Box({-35.6f, 0.5f, -9}, {50, 1, 0.4f}), Box({35.2f, 0.5f, -9}, {50, 1, 0.4f}),
+                       Box({-7.5f, 2, 4}, {7.4f, 4, 10.4f})};
+    for (int booth = 0; booth < 8; ++booth) {
+        input.obstacles.push_back(Box({-9.9f + 2.6f * static_cast<float>(booth), 1, -9}, {1.4f, 2, 1.4f}));
+    }
+    for (float x : {-32.f, -20.f, 20.f, 32.f}) input.obstacles.push_back(Box({x, 0.5f, -14.5f}, {0.6f, 1, 0.6f}));
+    const auto mesh = NavMesh::Bake(input, {});
+    const auto length = [&](Vector3 from, Vector3 to) {
+        const auto start = mesh->Sample(from, 0.5f), end = mesh->Sample(to, 0.5f);
+        if (!start || !end) return std::numeric_limits<float>::infinity();
+        float walked = 0;
+        Vector3 at = start->position;
+        for (Vector3 corner : mesh->FindRoute(*start, *end).corners) walked += glm::distance(at, corner), at = corner;
+        return walked;
+    };
+    for (const auto& [from, to] : std::vector<std::pair<Vector3, Vector3>>{
+             {{-7.6f, 0, -20.9f}, {-8.6f, 0, -16.2f}},   // over the forecourt
+             {{1.8f, 0, -16.2f}, {1.8f, 0, -9.4f}},      // up to a gap between two booths
+             {{-11.6f, 0, -20.9f}, {9.6f, 0, -10.25f}},  // across it
+             {{-40, 0, -17}, {40, 0, -17}}}) {           // along it
+        SCOPED_TRACE(fmt::format("from {} {} to {} {}", from.x, from.z, to.x, to.z));
+        EXPECT_LT(length(from, to), glm::distance(from, to) + 0.1f);
+    }
+    // Where a booth stands in the way, the way goes round it.
+    const float round = length({-9.9f, 0, -12}, {-9.9f, 0, -6});
+    EXPECT_GT(round, 6.2f);
+    EXPECT_LT(round, 8.5f);
+}
+
 TEST(NavMeshCacheTest, ABakeIsKeptAndReusedAndADamagedFileIsBakedAgain) {
     Testing::TemporaryFolder folder;
     NavBakeInput input;
