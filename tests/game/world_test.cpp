@@ -6,8 +6,10 @@
 
 #include "engine/canvas/text.h"
 #include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_source.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
@@ -17,7 +19,9 @@
 #include "game/world/activity.h"
 #include "game/world/building.h"
 #include "game/world/buildings_controller.h"
+#include "game/world/bus.h"
 #include "game/world/character.h"
+#include "game/world/character_spawner.h"
 #include "game/world/entrance.h"
 #include "game/world/queue.h"
 #include "game/world/regiment.h"
@@ -538,6 +542,42 @@ children:
     }
     EXPECT_TRUE(arrived);
     EXPECT_LT(glm::distance(newcomer.GetObject().Position(), gates[2]->GetPosition(0)), 0.05f);
+}
+
+// From each of the bus's doors a newcomer walks to the back of a gate's line, short or long, and up it to the gate,
+// each as straight as the line between: nothing stands in the way on the forecourt, and no way winds out through the
+// gaps between the booths and back in across the other lines.
+TEST_F(WorldTest, FromTheBusDoorsTheWayToEveryGateRunsStraightOverTheForecourt) {
+    ASSERT_NE(app->GetScenes().Load("academy"), nullptr);
+    Step(2);
+    const auto* bus = FindComponent<Bus>();
+    const auto* spawner = FindComponent<CharacterSpawner>();
+    const auto* controller = FindComponent<BuildingsController>();
+    const NavMesh* mesh = App().Service<Navigation>().Mesh();
+    ASSERT_TRUE(bus && spawner && controller && mesh);
+    const auto length = [&](Vector3 from, Vector3 to) {
+        const auto start = mesh->Nearest(from, {1, 2, 1}), end = mesh->Nearest(to, {1, 2, 1});
+        if (!start || !end) return std::numeric_limits<float>::infinity();
+        const NavRoute route = mesh->FindRoute(*start, *end);
+        float walked = 0;
+        Vector3 at = from;
+        for (Vector3 corner : route.corners) walked += glm::distance(at, corner), at = corner;
+        return route.complete ? walked : std::numeric_limits<float>::infinity();
+    };
+    // Where the doors open once the bus stands at its stop.
+    const Vector3 parked = bus->stopPosition->Position() - bus->busModel->Position();
+    for (const Ref<SceneObject>& door : spawner->spawnTransforms) {
+        const Vector3 out = door->Position() + parked;
+        for (const Queue* gate : controller->GetEntrance()->Queues()) {
+            const Vector3 head = gate->GetObject().Position();
+            for (int places : {1, 8}) {
+                SCOPED_TRACE(fmt::format("{} to {}, {} places", door->Name(), gate->GetObject().Name(), places));
+                const Vector3 back = head + gate->GetObject().Forward() * (gate->spacing * static_cast<float>(places));
+                EXPECT_LT(length(out, back), glm::distance(out, back) + 0.2f);
+                EXPECT_LT(length(back, head), glm::distance(back, head) + 0.2f);
+            }
+        }
+    }
 }
 
 }  // namespace
