@@ -18,6 +18,11 @@ constexpr float moveTolerance = 1e-3f;
 // An agent pushed further than this from where it came to rest steps back, at this pace.
 constexpr float restTolerance = 0.02f;
 constexpr float settlePace = 0.8f;
+// A stuck agent does not skip on to a corner where another's middle stands closer than this share of their two
+// bodies' width: landing there, it would stand deep inside them. Further off, they only press together a little.
+constexpr float takenShare = 0.75f;
+// Held off its destination within this many of its radii, an agent may be touching whoever stands on it.
+constexpr float touchingReach = 4;
 
 Vector3 Flat(Vector3 vector) {
     return {vector.x, 0, vector.z};
@@ -298,7 +303,22 @@ void NavAgent::Watch(float deltaTime, const NavMesh* mesh) {
     // It skips ahead only where the way is clear, so that it never passes through a wall; pushed out of sight of
     // its next corner, it finds its way again instead.
     const bool clear = !mesh || !polygon || mesh->IsClear({position, polygon}, corners[next].point);
-    if (attempts <= 2 || !clear) {
+    // Nor does it skip on to a corner where somebody stands, which would put it inside them. Held off its
+    // destination by whoever stands there, it comes to rest where it is, touching them, and steps on to its place
+    // once there is room, as one pushed off it does.
+    const bool last = next + 1 == corners.size();
+    const bool taken =
+        attempts > 2 && clear && App().Service<Navigation>().Occupied(corners[next].point, *this, takenShare);
+    if (taken && last && remaining < touchingReach * radius) {
+        const Vector3 place = corners.back().point;
+        ResetPath();
+        rest = place;
+        returning = true;
+        velocity = Vector3(0);
+        currentSpeed = 0;
+        return;
+    }
+    if (attempts <= 2 || !clear || taken) {
         const Vector3 wanted = target;
         const int tries = clear ? attempts : 0;
         const bool back = returning;

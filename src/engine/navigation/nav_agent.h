@@ -18,7 +18,8 @@ BOOST_DESCRIBE_ENUM(NavPathStatus, Complete, Partial, Invalid)
 /// An agent without a path reads as `Complete` with nothing remaining: arriving clears the path, so an agent that has
 /// arrived and one that was never sent anywhere look the same. Moving the object from outside re-seats the agent
 /// there and drops its path; an agent that does not drive its object leaves it alone. Every agent that is not stopped
-/// arrives in the end: one with no speed creeps, and one that makes no headway finds its way again.
+/// arrives in the end: one with no speed creeps, one that makes no headway finds its way again, and one kept off its
+/// destination by a body standing there comes to rest touching it, stepping on to its place once there is room.
 class NavAgent final : public Component {
 public:
     static void Describe(TypeBuilder<NavAgent>& type);

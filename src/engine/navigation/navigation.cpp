@@ -128,6 +128,18 @@ void Navigation::RemoveObstacle(NavAgent& agent) {
     std::erase(obstacles, &agent);
 }
 
+bool Navigation::Occupied(Vector3 point, const NavAgent& by, float share) const {
+    // Asked only by an agent that is stuck, now and then, so a plain walk over the bodies side by side is enough.
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (static_cast<int>(i) == by.slot) continue;
+        const Seen& body = seen[i];
+        const float reach = (by.radius + body.radius) * share;
+        const float dx = point.x - body.position.x, dz = point.z - body.position.z;
+        if (dx * dx + dz * dz < reach * reach && std::abs(point.y - body.position.y) <= 1) return true;
+    }
+    return false;
+}
+
 void Navigation::Step() {
     BeginBake();
     const float deltaTime = App().Time().DeltaTime();

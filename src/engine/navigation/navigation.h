@@ -40,6 +40,9 @@ private:
     void Remove(NavAgent& agent);
     void AddObstacle(NavAgent& agent);
     void RemoveObstacle(NavAgent& agent);
+    /// Whether a body other than that agent's stood, at the start of the step, with its middle closer to the point
+    /// than that share of the two bodies' width.
+    bool Occupied(Vector3 point, const NavAgent& by, float share) const;
 
     Ref<NavMeshSurface> surface;
     std::unique_ptr<NavMesh> mesh;

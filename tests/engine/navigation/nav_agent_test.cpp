@@ -272,6 +272,34 @@ TEST_F(NavAgentTest, BodiesPutInsideOneAnotherPartOnTheSurfaceAndOnlyThoseWhoYie
     EXPECT_EQ(held.Position(), Vector3(0.2f, 0, -1.2f));
 }
 
+TEST_F(NavAgentTest, ThoseSentToOnePlaceComeToRestRoundWhoeverHasItRatherThanInsideThem) {
+    // From all sides at once, as people who find a line full all make for its back.
+    const Vector3 place{0, 0, -10};
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 6; ++i) {
+        const float angle = static_cast<float>(i) * 1.047f;
+        agents.push_back(&AddAgent(place + Vector3(std::cos(angle), 0, std::sin(angle)) * 5.f));
+        ASSERT_TRUE(agents.back()->SetDestination(place));
+    }
+    float closest = 1e9f;
+    for (int frame = 0; frame < 1200; ++frame) {
+        Step();
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            for (std::size_t j = i + 1; j < agents.size(); ++j) {
+                closest = std::min(closest, Flat(agents[i]->Position(), agents[j]->Position()));
+            }
+        }
+    }
+    // Bodies of 0.3 may press together a little, but never halfway into each other.
+    EXPECT_GT(closest, 0.3f);
+    // Everyone comes to rest, as near as the others let it: no further than a body beyond the nearest.
+    const float contact = 2 * agents.front()->Radius();
+    for (NavAgent* agent : agents) {
+        EXPECT_FALSE(agent->HasPath());
+        EXPECT_LT(Flat(agent->Position(), place), 2 * contact + 0.05f);
+    }
+}
+
 /// Everyone joins one of a few queues: they aim at its head, and once near it each is given a place of its own, some
 /// in lines and some in formations on the far side of the wall, as the game does.
 class CrowdTest : public NavAgentTest, public testing::WithParamInterface<double> {};
