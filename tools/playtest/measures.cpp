@@ -54,8 +54,9 @@ int CountCloserPairs(std::vector<Engine::Vector3> points, float distance) {
     int pairs = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         for (std::size_t j = i + 1; j < points.size() && points[j].x - points[i].x < distance; ++j) {
-            const float dz = points[j].z - points[i].z, dx = points[j].x - points[i].x;
-            if (dx * dx + dz * dz < distance * distance) ++pairs;
+            // Measured through the air too: one flying over another's head is not inside them.
+            const Engine::Vector3 apart = points[j] - points[i];
+            if (glm::dot(apart, apart) < distance * distance) ++pairs;
         }
     }
     return pairs;

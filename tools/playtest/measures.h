@@ -28,7 +28,7 @@ struct BenchFigures {
     std::string Json() const;
 };
 
-/// Pairs of points closer than `distance` on the ground, whatever their heights.
+/// Pairs of points closer than `distance` to each other.
 int CountCloserPairs(std::vector<Engine::Vector3> points, float distance);
 
 /// Runs that many frames without drawing, then, with a context, 120 drawn ones, and measures them.

@@ -11,6 +11,7 @@
 #include "game/world/buildings_controller.h"
 #include "game/world/character.h"
 #include "game/world/queue.h"
+#include "playtest/measures.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -83,6 +84,20 @@ children:
     const nlohmann::ordered_json idle = census.Report()["Area_Dojo"];
     EXPECT_EQ(idle["busy"], 0);
     EXPECT_EQ(idle["running"], 0);
+}
+
+// People inside each other, as the state counts them: one who flies over another's head is not.
+TEST(CloserPairsTest, CountsPairsCloserThanTheDistanceThroughTheAir) {
+    const std::vector<std::pair<std::vector<Vector3>, int>> cases{
+        {{{0, 0, 0}, {0.2f, 0, 0.1f}}, 1},
+        {{{0, 0, 0}, {0.1f, 2, 0}}, 0},
+        {{{0, 0, 0}, {0.3f, 0, 0}}, 0},
+        {{{5, 0, 5}, {5.1f, 0, 5}, {4.9f, 0, 5.1f}, {9, 0, 9}}, 3},
+        {{}, 0},
+    };
+    for (const auto& [points, pairs] : cases) {
+        EXPECT_EQ(Playtest::CountCloserPairs(points, 0.3f), pairs) << points.size();
+    }
 }
 
 }  // namespace
