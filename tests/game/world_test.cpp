@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -72,6 +73,28 @@ protected:
         auto& character = object.AddComponent<Character>();
         if (controller) character.SetBuildingsController(*controller);
         return character;
+    }
+
+    /// A parade ground of rows x columns places, 1.5 apart, whose regiments march off along z; and trainees sent to
+    /// it from those points, which it walks from the last.
+    std::pair<RegimentController*, std::vector<Character*>> ParadeGround(int rows, int columns,
+                                                                         std::initializer_list<Vector3> from) {
+        SceneObject& root = Build(fmt::format(R"(
+name: Regiments
+components: {{ RegimentController: {{ rows: {}, columns: {}, spacing: 1.5, speed: 2, path: March:SplinePath }} }}
+children:
+  - {{ name: March, components: {{ SplinePath: {{ points: [[0, 0, 0], [0, 0, 40]] }} }} }}
+)",
+                                              rows, columns));
+        auto* regiments = root.GetComponent<RegimentController>();
+        std::vector<Character*> trainees;
+        for (Vector3 at : from) {
+            Character& trainee = Trainee(at, nullptr);
+            trainee.SetWorldExitController(regiments);
+            trainee.JoinWorldExit();
+            trainees.push_back(&trainee);
+        }
+        return {regiments, trainees};
     }
 
     FixedWorldEconomy economy;
@@ -345,21 +368,9 @@ TEST_F(WorldTest, AGraduatingRegimentSendsItsFalloutAnimatorGo) {
 // Every regiment forms on the same places: the next one lines up behind until the one ahead has graduated, so
 // that neither takes the other's places, and only a graduation counts, with those of its trainees never paid.
 TEST_F(WorldTest, TheNextRegimentLinesUpBehindUntilTheOneAheadHasGraduated) {
-    SceneObject& root = Build(R"(
-name: Regiments
-components: { RegimentController: { rows: 1, columns: 2, spacing: 1.5, speed: 2, path: March:SplinePath } }
-children:
-  - { name: March, components: { SplinePath: { points: [[0, 0, 0], [0, 0, 40]] } } }
-)");
-    auto& regiments = *root.GetComponent<RegimentController>();
     // Walked from the last, the far pair joins the first regiment and the near pair the next.
-    std::vector<Character*> trainees;
-    for (Vector3 at : {Vector3(-1, 0, -3), Vector3(1, 0, -3), Vector3(-4, 0, -9), Vector3(4, 0, -9)}) {
-        Character& trainee = Trainee(at, nullptr);
-        trainee.SetWorldExitController(&regiments);
-        trainee.JoinWorldExit();
-        trainees.push_back(&trainee);
-    }
+    auto [ground, trainees] = ParadeGround(1, 2, {{-1, 0, -3}, {1, 0, -3}, {-4, 0, -9}, {4, 0, -9}});
+    RegimentController& regiments = *ground;
     trainees[3]->AddGraduationMoney(10);
     const auto distance = [](const Character* trainee, Vector3 to) {
         return glm::distance(trainee->GetObject().Position(), to);
@@ -389,22 +400,10 @@ children:
 // A regiment waiting behind others steps up as each one ahead of it graduates: one that kept the distance it was given
 // when the line was long would have the longer walk to its places the more regiments had waited ahead of it.
 TEST_F(WorldTest, AWaitingRegimentStepsUpAsTheOnesAheadGraduate) {
-    SceneObject& root = Build(R"(
-name: Regiments
-components: { RegimentController: { rows: 1, columns: 1, spacing: 1.5, speed: 2, path: March:SplinePath } }
-children:
-  - { name: March, components: { SplinePath: { points: [[0, 0, 0], [0, 0, 40]] } } }
-)");
-    auto& regiments = *root.GetComponent<RegimentController>();
     // Walked from the last, each trainee fills a regiment of one: the first stands on the place, the second one depth
     // behind it and the third two.
-    std::vector<Character*> trainees;
-    for (Vector3 at : {Vector3(-1, 0, -4), Vector3(1, 0, -4), Vector3(0, 0, -1)}) {
-        Character& trainee = Trainee(at, nullptr);
-        trainee.SetWorldExitController(&regiments);
-        trainee.JoinWorldExit();
-        trainees.push_back(&trainee);
-    }
+    auto [ground, trainees] = ParadeGround(1, 1, {{-1, 0, -4}, {1, 0, -4}, {0, 0, -1}});
+    RegimentController& regiments = *ground;
     Step();
     const auto destination = [](const Character* trainee) { return trainee->Agent()->Destination(); };
     EXPECT_LT(glm::distance(destination(trainees[0]), Vector3(0, 0, -3)), 1e-3f);
