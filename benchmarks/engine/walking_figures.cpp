@@ -88,17 +88,21 @@ void WalkFigures(benchmark::State& state, int count, float half, float reach) {
         agents.push_back(&figure.AddComponent<NavAgent>());
         agents.back()->SetDestination(near(start));
     }
-    clock->Advance(1.0 / 60);
-    app.Step();
+    const auto walkOn = [&](double seconds) {
+        for (NavAgent* agent : agents) {
+            if (!agent->HasPath()) agent->SetDestination(near(agent->Position()));
+        }
+        clock->Advance(seconds);
+        app.Step();
+    };
+    // All set off at once, the figures would arrive and be sent on only later, and more of them in a long run than
+    // in a short one: a few walks first bring the crowd to the steady mix of walking and being sent on that it keeps.
+    for (int frame = 0; frame < 100; ++frame) walkOn(0.1);
 
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = Benchmarks::Allocations();
-        for (NavAgent* agent : agents) {
-            if (!agent->HasPath()) agent->SetDestination(near(agent->Position()));
-        }
-        clock->Advance(1.0 / 60);
-        app.Step();
+        walkOn(1.0 / 60);
         allocations += Benchmarks::Allocations() - before;
     }
     state.counters["allocationsPerFrame"] =
