@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace Engine {
 
@@ -14,10 +17,20 @@ class TypeBuilder;
 
 namespace Detail {
 
-/// Outlives its object, to tell references that it is gone.
+/// Outlives its object, to tell references that it is gone: it lasts as long as the object or a reference holds it.
+/// Lives are kept side by side, those of objects made one after another in the same few lines, since a frame may
+/// test thousands of them.
 struct Life {
     Object* object;
+    std::atomic<std::uint32_t> holders;
 };
+
+Life* NewLife(Object* object);
+/// Gives the life back once its last holder lets go.
+void Release(Life* life) noexcept;
+inline void Hold(Life* life) noexcept {
+    life->holders.fetch_add(1, std::memory_order_relaxed);
+}
 
 [[noreturn]] void ThrowDeadReference(bool wasDestroyed);
 
@@ -45,7 +58,7 @@ private:
     template <class T>
     friend class Ref;
 
-    std::shared_ptr<Detail::Life> life;
+    Detail::Life* life;
     int instanceId;
 };
 
@@ -68,6 +81,7 @@ public:
         } else {
             life = dynamic_cast<const Object&>(*object).life;
         }
+        Detail::Hold(life);
     }
 
     template <class U>
@@ -78,6 +92,23 @@ public:
 
     template <class U>
     requires(!std::same_as<U, T> && std::convertible_to<U*, T*>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    Ref(const Ref& other) noexcept : pointer(other.pointer), life(other.life) {
+        if (life) Detail::Hold(life);
+    }
+    Ref(Ref&& other) noexcept
+        : pointer(std::exchange(other.pointer, nullptr)), life(std::exchange(other.life, nullptr)) {}
+    Ref& operator=(const Ref& other) noexcept {
+        Ref(other).Swap(*this);
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        Ref(std::move(other)).Swap(*this);
+        return *this;
+    }
+    ~Ref() {
+        if (life) Detail::Release(life);
+    }
 
     /// Null when absent or destroyed.
     T* Get() const { return life && life->object ? pointer : nullptr; }
@@ -93,11 +124,19 @@ public:
     bool operator==(const Ref& other) const { return life == other.life; }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return !*this; }
-    std::size_t HashCode() const { return std::hash<const void*>()(life.get()); }
+    std::size_t HashCode() const { return std::hash<const void*>()(life); }
+
+    /// Asks for what testing it reads to be fetched ahead, for loops over many.
+    void Prefetch() const { __builtin_prefetch(life); }
 
 private:
+    void Swap(Ref& other) noexcept {
+        std::swap(pointer, other.pointer);
+        std::swap(life, other.life);
+    }
+
     T* pointer = nullptr;
-    std::shared_ptr<Detail::Life> life;
+    Detail::Life* life = nullptr;
 };
 
 template <class T>
