@@ -67,8 +67,10 @@ bool NavAgent::SetDestination(Vector3 destination) {
     Follow();
     ResetPath();
     target = destination;
-    const NavMesh* mesh = App().Service<Navigation>().Mesh();
-    NavRoute route;
+    Navigation& navigation = App().Service<Navigation>();
+    const NavMesh* mesh = navigation.Mesh();
+    // Routes are found into one kept for them all, so that agents sent on every frame allocate nothing.
+    NavRoute& route = navigation.route;
     if (!mesh) {
         route.corners = {position, destination};
         route.complete = true;
@@ -80,7 +82,7 @@ bool NavAgent::SetDestination(Vector3 destination) {
         if (!start || !end) return false;
         // An agent off the surface walks on to it before it keeps to it.
         polygon = glm::length(Flat(start->position - position)) < 0.05f ? start->polygon : 0;
-        route = mesh->FindRoute(*start, *end);
+        mesh->FindRoute(*start, *end, route);
         if (route.corners.empty()) return false;
     }
 

@@ -431,6 +431,13 @@ std::optional<NavPoint> NavMesh::Sample(Vector3 point, float distance) const {
 
 NavRoute NavMesh::FindRoute(const NavPoint& start, const NavPoint& end) const {
     NavRoute route;
+    FindRoute(start, end, route);
+    return route;
+}
+
+void NavMesh::FindRoute(const NavPoint& start, const NavPoint& end, NavRoute& route) const {
+    route.corners.clear();
+    route.complete = false;
     int polygonCount = 0;
     const auto startRef = static_cast<dtPolyRef>(start.polygon), endRef = static_cast<dtPolyRef>(end.polygon);
     // Where the straight way is clear it is the shortest. The search over polygons measures a way between the middles
@@ -445,7 +452,7 @@ NavRoute NavMesh::FindRoute(const NavPoint& start, const NavPoint& end) const {
                                                   &state->filter, state->polygons.data(), &polygonCount,
                                                   maximumPathPolygons)) ||
             polygonCount == 0) {
-            return route;
+            return;
         }
     }
     route.complete = state->polygons[polygonCount - 1] == endRef;
@@ -498,13 +505,12 @@ NavRoute NavMesh::FindRoute(const NavPoint& start, const NavPoint& end) const {
                                                       polygonCount, state->corners.data(), nullptr, nullptr,
                                                       &cornerCount, maximumCorners))) {
         route.complete = false;
-        return route;
+        return;
     }
     route.corners.reserve(cornerCount);
     for (int i = 0; i < cornerCount; ++i) {
         route.corners.emplace_back(state->corners[i * 3], state->corners[i * 3 + 1], state->corners[i * 3 + 2]);
     }
-    return route;
 }
 
 NavPoint NavMesh::MoveAlong(const NavPoint& from, Vector3 to) const {

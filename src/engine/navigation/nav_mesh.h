@@ -59,6 +59,8 @@ public:
     std::optional<NavPoint> Sample(Vector3 point, float distance) const;
     /// The shortest way between two points of the surface, or as close to the end as it gets.
     NavRoute FindRoute(const NavPoint& start, const NavPoint& end) const;
+    /// The same into a route given, whose corners keep their memory for the next.
+    void FindRoute(const NavPoint& start, const NavPoint& end, NavRoute& route) const;
     /// Slides from a point of the surface towards another, stopping at the surface's edge. The height is left as
     /// that of `to`.
     NavPoint MoveAlong(const NavPoint& from, Vector3 to) const;

@@ -69,6 +69,8 @@ private:
     };
     std::vector<Seen> seen;
     std::vector<Vector3> drifts, pushes;
+    /// Where agents find their routes.
+    NavRoute route;
     Connection stepping;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/box_collider.h"
+#include "support/allocations.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -90,6 +91,19 @@ TEST_F(NavAgentTest, AnAgentWithoutAPathReadsAsArrivedAndANewPathIsMeasuredAtOnc
     Step();
     EXPECT_GT(agent.RemainingDistance(), 25);
     EXPECT_GT(glm::length(agent.Velocity()), 0);
+}
+
+TEST_F(NavAgentTest, AnAgentSentBackAndForthFindsItsRoutesWithoutAllocating) {
+    NavAgent& agent = AddAgent({0, 0, -10});
+    const std::array<Vector3, 3> places = {Vector3(0, 0, 10), Vector3(0, 0, -10), Vector3(12, 0, -4)};
+    // The first round gives the agent and the routes room for their corners.
+    for (Vector3 place : places) ASSERT_TRUE(agent.SetDestination(place));
+    const Testing::AllocationCounter counter;
+    for (int round = 0; round < 3; ++round) {
+        for (Vector3 place : places) ASSERT_TRUE(agent.SetDestination(place));
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(agent.RemainingDistance(), 10);
 }
 
 class NavAgentFrameRateTest : public NavAgentTest, public testing::WithParamInterface<double> {};
