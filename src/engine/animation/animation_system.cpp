@@ -59,9 +59,9 @@ void AnimationSystem::Step() {
         Animator* animator = animators[i];
         // Figures lie all over memory; the next ones are fetched while this one plays, each a step deeper as it
         // comes closer: the animator, then its lists, then the objects it poses.
-        if (i + 6 < animators.size() && animators[i + 6]) __builtin_prefetch(animators[i + 6]);
-        if (i + 4 < animators.size() && animators[i + 4]) animators[i + 4]->Prefetch(0);
-        if (i + 2 < animators.size() && animators[i + 2]) animators[i + 2]->Prefetch(1);
+        if (i + 6 < animators.size() && animators[i + 6]) animators[i + 6]->Prefetch(0);
+        if (i + 4 < animators.size() && animators[i + 4]) animators[i + 4]->Prefetch(1);
+        if (i + 2 < animators.size() && animators[i + 2]) animators[i + 2]->Prefetch(2);
         if (!animator) continue;
         const float deltaTime = animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
         const bool posed = !inView || !animator->cullOutOfView || inView(animator->GetObject());

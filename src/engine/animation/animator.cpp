@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animation_system.h"
+#include "engine/core/fetch_ahead.h"
 
 namespace Engine {
 
@@ -275,8 +276,14 @@ void Animator::Advance(float deltaTime, std::vector<PassedEvent>& passed, bool p
 }
 
 void Animator::Prefetch(int stage) const {
-    if (stage == 0) __builtin_prefetch(parameters.data());
-    if (pose) pose->Prefetch(stage > 0);
+    if (stage == 0) {
+        // Up to the pose, what every frame reads.
+        FetchAhead(this, static_cast<std::size_t>(reinterpret_cast<const char*>(&pose + 1) -
+                                                  reinterpret_cast<const char*>(this)));
+        return;
+    }
+    if (stage == 1) __builtin_prefetch(parameters.data());
+    if (pose) pose->Prefetch(stage > 1);
 }
 
 void Animator::Compose() {

@@ -124,16 +124,26 @@ private:
     bool Holds(int parameter, const AnimatorCondition& condition) const;
     void TakeTransition();
     void Advance(float deltaTime, std::vector<PassedEvent>& passed, bool posed);
-    /// Fetches ahead what the next `Advance` reads, in stages from 0 (the lists) to 1 (what they point to).
+    /// Fetches ahead what the next `Advance` reads, in stages from 0 (the animator itself) through 1 (its lists) to 2
+    /// (what they point to).
     void Prefetch(int stage) const;
     void Compose();
 
+    // What every frame reads comes first, side by side after the component's own fields, so that a figure's
+    // animator spans as few lines as it can: thousands of them are played each frame.
     std::shared_ptr<AnimatorController> controller;
-    OrderedMap<std::string, Ref<SceneObject>> bones;
     float speed = 1;
     bool unscaledTime = false;
     bool cullOutOfView = false;
+    /// No way out of the current state held when last tried, and no parameter that a condition reads has changed
+    /// since: until one does, or the state changes, none will.
+    bool settled = false;
+    float fadeElapsed = 0, fadeLength = 0;
+    Playing current, previous;
+    std::vector<AnimatorParameter> parameters;
+    std::optional<Pose> pose;  ///< Held in place: every frame reads it.
 
+    OrderedMap<std::string, Ref<SceneObject>> bones;
     /// A transition with the states and parameters it names found.
     struct Way {
         int from, to;  ///< `from` is -1 for any state.
@@ -141,7 +151,6 @@ private:
         std::vector<std::pair<int, const AnimatorCondition*>> conditions;
     };
 
-    std::vector<AnimatorParameter> parameters;
     std::vector<Way> ways;
     /// For each state, the ways that may leave it, in the order they are tried: `stateWays` from
     /// `stateWayStart[state]` to `stateWayStart[state + 1]`. A state is timed when one of them waits for an exit time.
@@ -150,12 +159,6 @@ private:
     std::vector<bool> stateTimed;
     /// By parameter: whether a transition's condition reads it.
     std::vector<bool> inCondition;
-    /// No way out of the current state held when last tried, and no parameter that a condition reads has changed
-    /// since: until one does, or the state changes, none will.
-    bool settled = false;
-    Playing current, previous;
-    float fadeElapsed = 0, fadeLength = 0;
-    std::optional<Pose> pose;  ///< Held in place: every frame reads it.
     std::vector<PassedEvent> passedByHand;
     int slot = -1;
 };

@@ -1,6 +1,7 @@
 #include "engine/animation/pose.h"
 
 #include "engine/core/errors.h"
+#include "engine/core/fetch_ahead.h"
 
 namespace Engine {
 
@@ -58,16 +59,19 @@ void Pose::Clear() {
 
 void Pose::Prefetch(bool objects) const {
     if (!objects) {
-        __builtin_prefetch(targets.data());
-        __builtin_prefetch(channels.data(), 1);
+        FetchAhead(targets.data(), targets.size() * sizeof(Target));
+        FetchAhead(channels.data(), channels.size() * sizeof(Channel));
+        __builtin_prefetch(bindings.data());
         return;
     }
     // Only a hint: an object gone since is never read through it. Its pose and the flags that moving it reads span
     // its first two lines.
     for (const Target& target : targets) {
+        target.object.Prefetch();
         __builtin_prefetch(target.live, 1);
         __builtin_prefetch(reinterpret_cast<const char*>(target.live) + 64, 1);
     }
+    if (last < bindings.size()) __builtin_prefetch(bindings[last].channels.data());
 }
 
 void Pose::Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight) {
@@ -150,7 +154,7 @@ const Pose::Binding& Pose::Bind(const std::shared_ptr<const AnimationClip>& clip
     last = bindings.size();
     Binding binding{clip, {}};
     for (const ClipCurve& curve : clip->Curves()) {
-        const int channel = FindChannel(curve);
+        const Index channel = FindChannel(curve);
         if (channel < 0) {
             Log::Warning(fmt::format("{}: clip {} animates {} of \"{}\", which it cannot find", root->Path(),
                                      clip->Name(), curve.property, curve.path));
@@ -161,10 +165,11 @@ const Pose::Binding& Pose::Bind(const std::shared_ptr<const AnimationClip>& clip
     return bindings.back();
 }
 
-int Pose::FindTarget(SceneObject& object) {
+Pose::Index Pose::FindTarget(SceneObject& object) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (targets[i].object == &object) return static_cast<int>(i);
+        if (targets[i].object == &object) return static_cast<Index>(i);
     }
+    if (targets.size() > std::numeric_limits<Index>::max()) return -1;
     Target target;
     target.object = &object;
     target.live = &object;
@@ -173,10 +178,10 @@ int Pose::FindTarget(SceneObject& object) {
         if (target.restEuler[axis] > 180) target.restEuler[axis] -= 360;
     }
     targets.push_back(target);
-    return static_cast<int>(targets.size() - 1);
+    return static_cast<Index>(targets.size() - 1);
 }
 
-int Pose::FindChannel(const ClipCurve& curve) {
+Pose::Index Pose::FindChannel(const ClipCurve& curve) {
     SceneObject* object = curve.path.empty() ? root.Get() : root->Find(curve.path);
     if (!object) return -1;
 
@@ -187,8 +192,9 @@ int Pose::FindChannel(const ClipCurve& curve) {
     const std::string_view rest = dot == std::string_view::npos ? std::string_view() : property.substr(dot + 1);
     if (head == "position" || head == "rotation" || head == "scale") {
         channel.kind = head == "position" ? Kind::Position : head == "rotation" ? Kind::Rotation : Kind::Scale;
-        channel.axis = AxisOf(rest);
-        if (channel.axis < 0) return -1;
+        const int axis = AxisOf(rest);
+        if (axis < 0) return -1;
+        channel.axis = static_cast<std::uint8_t>(axis);
     } else if (property == "active") {
         channel.kind = Kind::Active;
     } else {
@@ -218,20 +224,23 @@ int Pose::FindChannel(const ClipCurve& curve) {
             return -1;
         }
         const auto found = std::find(fields.begin(), fields.end(), field);
-        channel.field = static_cast<int>(found - fields.begin());
+        if (found == fields.end() && fields.size() > std::numeric_limits<Index>::max()) return -1;
+        channel.field = static_cast<Index>(found - fields.begin());
         if (found == fields.end()) fields.push_back(std::move(field));
     }
 
     channel.target = FindTarget(*object);
+    if (channel.target < 0) return -1;
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const Channel& other = channels[i];
         if (other.target == channel.target && other.kind == channel.kind && other.axis == channel.axis &&
             other.field == channel.field) {
-            return static_cast<int>(i);
+            return static_cast<Index>(i);
         }
     }
+    if (channels.size() > std::numeric_limits<Index>::max()) return -1;
     channels.push_back(channel);
-    const int index = static_cast<int>(channels.size() - 1);
+    const auto index = static_cast<Index>(channels.size() - 1);
     if (channel.kind == Kind::Rotation) {
         targets[channel.target].rotation[channel.axis] = index;
         targets[channel.target].rotated = true;

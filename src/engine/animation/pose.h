@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,13 +21,14 @@ public:
     void Add(const std::shared_ptr<const AnimationClip>& clip, float time, float weight);
     /// Writes what was added. A value that clips gave a total weight below one keeps the rest of its present one.
     void Apply();
-    /// Asks for what the next pose reads to be fetched ahead: the lists, or else the objects written last time.
+    /// Asks for what the next pose reads to be fetched ahead: the lists, or else what they point to, the objects
+    /// written last time among it.
     void Prefetch(bool objects) const;
     /// Forgets the bindings, for when objects below the player have changed.
     void Unbind();
 
 private:
-    enum class Kind { Position, Rotation, Scale, Active, Field };
+    enum class Kind : std::uint8_t { Position, Rotation, Scale, Active, Field };
 
     /// Where a field lies: kept apart from the channels, which stay small since every frame walks them.
     struct Field {
@@ -35,30 +37,33 @@ private:
         bool operator==(const Field&) const = default;
     };
 
+    // Targets, channels and bindings are numbered in 16 bits, so that a figure's pose spans a few lines.
+    using Index = std::int16_t;
+
     struct Channel {
-        int target = -1;
-        Kind kind = Kind::Position;
-        int axis = 0;
-        int field = -1;
         float sum = 0, weight = 0;
+        Index target = -1;
+        Index field = -1;
+        Kind kind = Kind::Position;
+        std::uint8_t axis = 0;
     };
 
     struct Target {
         Ref<SceneObject> object;
         SceneObject* live = nullptr;  ///< The object, or null once it is gone, as found for this pose.
         Vector3 restEuler{0};         ///< For Euler angles that no curve drives.
-        std::array<int, 3> rotation = {-1, -1, -1};
+        std::array<Index, 3> rotation = {-1, -1, -1};
         bool rotated = false;  ///< Whether any of `rotation` is a channel.
     };
 
     struct Binding {
         std::shared_ptr<const AnimationClip> clip;
-        std::vector<int> channels;  ///< One for each curve; -1 for one left out.
+        std::vector<Index> channels;  ///< One for each curve; -1 for one left out.
     };
 
     const Binding& Bind(const std::shared_ptr<const AnimationClip>& clip);
-    int FindChannel(const ClipCurve& curve);
-    int FindTarget(SceneObject& object);
+    Index FindChannel(const ClipCurve& curve);
+    Index FindTarget(SceneObject& object);
     static void WriteField(const Field& field, float value);
 
     Ref<SceneObject> root;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/core/fetch_ahead.h"
 #include "engine/navigation/nav_mesh_surface.h"
 
 namespace Engine {
@@ -148,7 +149,8 @@ void Navigation::Step() {
     // Agents and their objects lie all over memory, so each is visited twice only: once to note where it stands and
     // what it does, side by side with the others, and once to walk. Those a few places on are fetched meanwhile.
     const auto fetchAhead = [&](std::size_t i) {
-        if (i + 8 < count) __builtin_prefetch(agents[i + 8]);
+        // Walking reads most of an agent.
+        if (i + 8 < count) FetchAhead(agents[i + 8], sizeof(NavAgent));
         if (i + 4 < count) {
             // The object's pose and the flags that moving it reads span its first two lines.
             const char* object = reinterpret_cast<const char*>(&agents[i + 4]->GetObject());
