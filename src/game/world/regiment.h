@@ -34,7 +34,6 @@ public:
     /// which stand on the same places, leave room; at 0 they take their places. Their destinations change only when
     /// the number does.
     void StandBehind(int formations);
-    bool IsOpen() const { return formationsAhead == 0; }
     void March();
     /// Puts the regiment where its march has brought it along the path.
     void UpdateTransform();
